@@ -1,0 +1,56 @@
+// Intrusive reference counting for every engine object, and the auto-release
+// pool that the frame drains once, after drawing.
+#pragma once
+
+#include <vector>
+
+namespace eng {
+
+/// Base of every reference-counted engine object. A new object starts with one
+/// reference, owned by whoever called `new`; `autorelease()` hands that
+/// reference to the pool, which releases it when the frame ends.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain();
+    /// Drops one reference; the object is deleted when none is left.
+    void release();
+    /// Releases this object at the next drain of the auto-release pool.
+    Ref* autorelease();
+    unsigned referenceCount() const { return refs_; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref() = default;
+
+private:
+    unsigned refs_ = 1;
+};
+
+/// The one pool of objects to release at the end of the frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& instance();
+
+    void add(Ref* object);
+    /// Releases every object added so far; objects auto-released while
+    /// draining wait for the next drain. Keeps its capacity between frames.
+    void drain();
+    bool contains(const Ref* object) const;
+
+private:
+    std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;
+};
+
+/// Hands a freshly made object to the pool and returns it with its own type.
+template <class T>
+T* autoreleased(T* object)
+{
+    object->autorelease();
+    return object;
+}
+
+} // namespace eng
