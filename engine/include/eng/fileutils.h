@@ -1,15 +1,21 @@
 // Finding and reading files: search paths, whole-file reads through one hook,
-// the writable directory.
+// atomic whole-file writes, the writable directory.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace eng {
 
-/// Process-wide file access. Search paths and settings are changed on the main
-/// thread; the read functions may be called from any thread.
+/// Process-wide file access.
+/// Thread rules: search paths, the writable path and the notice switch are set
+/// on the main thread before any worker reads (they are not locked); the read
+/// functions, `setReadHook` and `writeFileAtomically` may be called from any
+/// thread. The hook itself runs on the reading thread, so it must be safe to
+/// call from several threads at once.
 class FileUtils {
 public:
     /// Sees the full path and the raw bytes of every whole-file read and may
@@ -32,7 +38,13 @@ public:
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
 
+    /// Replaces the read hook; an empty hook leaves the bytes as read.
     void setReadHook(ReadHook hook);
+
+    /// Writes `path` whole or not at all: a temporary file in the same
+    /// directory, flushed to the disk, then renamed over `path`. A crash at
+    /// any moment leaves the old file or the new one. False on any failure.
+    static bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
 
     const std::string& writablePath() const { return writablePath_; }
     void setWritablePath(const std::string& dir);
@@ -42,8 +54,11 @@ public:
     bool isPopupNotify() const { return popupNotify_; }
 
 private:
+    ReadHook hook() const;
+
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::mutex hookMutex_;
     ReadHook readHook_;
     bool popupNotify_ = true;
 };

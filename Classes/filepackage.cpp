@@ -1,0 +1,62 @@
+// Content packages: head, index and data inside one sealed file.
+#include "filepackage.h"
+
+#include <algorithm>
+
+#include "contentkey.h"
+#include "filestream.h"
+
+bool CFilePackage::Load(const std::string& fileName)
+{
+    return Load(fileName, Crypt::kContentKey, Crypt::kContentKeyLen);
+}
+
+bool CFilePackage::Load(const std::string& fileName, const unsigned char* key, int keyLen)
+{
+    IFileStream plain(fileName.c_str(), key, keyLen);
+    return Load(plain);
+}
+
+bool CFilePackage::Load(MemoryStream& plain)
+{
+    Entries_.clear();
+    IStreamProxy in(plain);
+    in >> Head_;
+    if (!plain.GetState() || !Head_.Check())
+        return false;
+    for (int i = 0; i < static_cast<int32_t>(Head_.Count_); ++i) {
+        if (!LoadEntry(plain))
+            return false;
+    }
+    return true;
+}
+
+bool CFilePackage::LoadEntry(MemoryStream& plain)
+{
+    IStreamProxy in(plain);
+    FileIndex index;
+    in >> index;
+    if (!plain.GetState())
+        return false;
+    const int next = plain.Pos();
+    // Offsets beyond the 32-bit positions and sizes beyond what remains are
+    // refused before any buffer is made.
+    if (index.Offset_ > INT32_MAX || !plain.SetPos(static_cast<int>(index.Offset_)))
+        return false;
+    if (index.Size_ > static_cast<uint32_t>(plain.Size() - plain.Pos()))
+        return false;
+    std::vector<unsigned char> bytes(index.Size_);
+    in >> bytes;
+    if (!plain.GetState())
+        return false;
+    const std::string name(index.Name_, std::find(index.Name_, index.Name_ + kNameSize, '\0'));
+    Entries_.emplace(name, std::move(bytes));
+    plain.SetPos(next);
+    return true;
+}
+
+const std::vector<unsigned char>* CFilePackage::Get(const std::string& name) const
+{
+    const auto it = Entries_.find(name);
+    return it == Entries_.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,175 @@
+// Finding and reading files, and writing them whole through a temporary file.
+#include "eng/fileutils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+
+bool isAbsolute(const std::string& name)
+{
+    return !name.empty() && name[0] == '/';
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool readWhole(const std::string& path, std::vector<unsigned char>& out)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        out.insert(out.end(), chunk, chunk + got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool writeAll(int fd, const unsigned char* p, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A new file beside `path` with a name no other writer uses; the usual mode
+// of a new file (umask applies). Returns the descriptor, or -1.
+int createTemp(const std::string& path, std::string& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself durable; failure here is not worth failing the write.
+void syncDirectory(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileUtils& FileUtils::instance()
+{
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::addSearchPath(const std::string& dir)
+{
+    if (dir.empty())
+        return;
+    searchPaths_.push_back(dir.back() == '/' ? dir : dir + "/");
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty() || isAbsolute(name))
+        return name;
+    for (const std::string& dir : searchPaths_) {
+        const std::string path = dir + name;
+        if (isRegularFile(path))
+            return path;
+    }
+    return name;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const
+{
+    return !name.empty() && isRegularFile(fullPathForFilename(name));
+}
+
+FileUtils::ReadHook FileUtils::hook() const
+{
+    std::lock_guard<std::mutex> lock(hookMutex_);
+    return readHook_;
+}
+
+bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& out) const
+{
+    out.clear();
+    const std::string path = fullPathForFilename(name);
+    if (path.empty() || !readWhole(path, out)) {
+        out.clear();
+        if (popupNotify_)
+            std::fprintf(stderr, "eng: cannot read %s\n", name.c_str());
+        return false;
+    }
+    const ReadHook h = hook();
+    if (h && !h(path, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::readString(const std::string& name) const
+{
+    std::vector<unsigned char> bytes;
+    if (!readBytes(name, bytes))
+        return std::string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void FileUtils::setReadHook(ReadHook hook)
+{
+    std::lock_guard<std::mutex> lock(hookMutex_);
+    readHook_ = std::move(hook);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size)
+{
+    if (path.empty() || (size > 0 && !data))
+        return false;
+    std::string temp;
+    const int fd = createTemp(path, temp);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncDirectory(path);
+    return true;
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    writablePath_ = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
+} // namespace eng
