@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "contentkey.h"
+#include "cptfile.h"
 #include "crypt.h"
 #include "eng/fileutils.h"
 #include "filepackage.h"
+#include "ini.h"
 
 namespace {
 
@@ -205,6 +207,54 @@ int CmdUnpack(const Options& o)
     return result;
 }
 
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonRecord(const CRecord& record)
+{
+    std::string out = "{";
+    for (const auto& kv : record.Values())
+        out += (out.size() > 1 ? ", " : "") + JsonString(kv.first) + ": " + JsonString(kv.second);
+    return out + "}";
+}
+
+// Reads like the game: whole, deciphered when the name ends in ".cpt".
+int CmdIni(const Options& o)
+{
+    CptFile::InstallReadHook(o.Key_.data(), static_cast<int>(o.Key_.size()));
+    Bytes bytes;
+    if (!eng::FileUtils::instance().readBytes(o.Args_[1], bytes) || bytes.size() > kMaxContent)
+        return Fail(o.Args_[1] + ": cannot read");
+    CIni ini;
+    ini.Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    std::string out = "{";
+    for (const auto& section : ini.Sections()) {
+        out += (out.size() > 1 ? ",\n  " : "\n  ") + JsonString(section.first) + ": [";
+        const std::vector<CRecord>& records = section.second.Records();
+        for (size_t i = 0; i < records.size(); ++i)
+            out += (i ? ", " : "") + JsonRecord(records[i]);
+        out += "]";
+    }
+    out += out.size() > 1 ? "\n}\n" : "}\n";
+    std::fputs(out.c_str(), stdout);
+    return kOk;
+}
+
 struct Command {
     const char* Name_;
     size_t MinArgs_;
@@ -218,6 +268,7 @@ const Command kCommands[] = {
     {"pack", 2, SIZE_MAX, CmdPack},
     {"list", 1, 1, CmdList},
     {"unpack", 2, 2, CmdUnpack},
+    {"ini", 1, 1, CmdIni},
 };
 
 } // namespace

@@ -1,0 +1,80 @@
+// The save file: header, game data and statistics as one 2072-byte file.
+#include "gstoragedata.h"
+
+#include "memorystream.h"
+
+namespace {
+
+template <typename T>
+OStreamProxy& WriteRecord(OStreamProxy& out, const T& record)
+{
+    out.Write(&record, static_cast<int>(sizeof record));
+    return out;
+}
+
+template <typename T>
+bool ReadRecord(IStreamProxy& in, T& record)
+{
+    const int len = static_cast<int>(sizeof record);
+    if (in.Read(&record, len) == len)
+        return true;
+    in.SetState(false);
+    return false;
+}
+
+} // namespace
+
+OStreamProxy& operator<<(OStreamProxy& out, const CVersion& v) { return WriteRecord(out, v); }
+OStreamProxy& operator<<(OStreamProxy& out, const CGameData& d) { return WriteRecord(out, d); }
+OStreamProxy& operator<<(OStreamProxy& out, const CStatistics& s) { return WriteRecord(out, s); }
+
+IStreamProxy& operator>>(IStreamProxy& in, CVersion& v)
+{
+    if (ReadRecord(in, v) && !v.Check())
+        in.SetState(false);
+    return in;
+}
+
+IStreamProxy& operator>>(IStreamProxy& in, CGameData& d)
+{
+    ReadRecord(in, d);
+    return in;
+}
+
+IStreamProxy& operator>>(IStreamProxy& in, CStatistics& s)
+{
+    ReadRecord(in, s);
+    return in;
+}
+
+CGStorageData& CGStorageData::Instance()
+{
+    static CGStorageData data;
+    return data;
+}
+
+bool CGStorageData::Load()
+{
+    if (FileName_.empty()) {
+        Reset();
+        return false;
+    }
+    IFStream file(FileName_.c_str());
+    IStreamProxy in(file);
+    CVersion version;
+    in >> version >> GameData_ >> Statistics_;
+    if (file.GetState())
+        return true;
+    Reset();
+    return false;
+}
+
+bool CGStorageData::Save()
+{
+    if (FileName_.empty())
+        return false;
+    OFStream file(FileName_.c_str());
+    OStreamProxy out(file);
+    out << CVersion() << GameData_ << Statistics_;
+    return file.GetState();
+}

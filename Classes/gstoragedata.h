@@ -1,0 +1,85 @@
+// The save file: best scores, statistics and the tips-seen flag, kept in
+// memory and written whole as little-endian records after every change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class IStreamProxy;
+class OStreamProxy;
+
+/// The 8-byte file header.
+struct CVersion {
+    static constexpr uint32_t kMagic = 0x93E170A2;
+    uint32_t Version_ = 1;
+    uint32_t Magic_ = kMagic;
+    /// The version number is not tested.
+    bool Check() const { return Magic_ == kMagic; }
+};
+
+/// The four best scores, 1032 bytes on disk.
+class CGameData {
+public:
+    int32_t GetBeatRaceScore() const { return BeatRace_; }
+    void SetBeatRaceScore(int32_t score) { BeatRace_ = score; }
+    int32_t GetBeatArcadeScore() const { return BeatArcade_; }
+    void SetBeatArcadeScore(int32_t score) { BeatArcade_ = score; }
+    int32_t GetBasketRaceScore() const { return BasketRace_; }
+    void SetBasketRaceScore(int32_t score) { BasketRace_ = score; }
+    int32_t GetBasketArcadeScore() const { return BasketArcade_; }
+    void SetBasketArcadeScore(int32_t score) { BasketArcade_ = score; }
+    /// All 1032 bytes to zero.
+    void Reset() { *this = CGameData(); }
+
+private:
+    int32_t BeatRace_ = 0;
+    int32_t BeatArcade_ = 0;
+    int32_t BasketRace_ = 0;
+    int32_t BasketArcade_ = 0;
+    unsigned char Reserved_[1016] = {}; // room for later fields, carried unchanged
+};
+
+/// Counters kept across plays, 1032 bytes on disk.
+struct CStatistics {
+    /// Review prompts shown; 255 once the player accepted.
+    int32_t ReviewCount_ = 0;
+    /// Total play time in seconds.
+    int32_t PlayTime_ = 0;
+    unsigned char Reserved1_[12] = {};
+    /// 1 once the tap game's first-play hint was completed.
+    int32_t TipsSeen_ = 0;
+    unsigned char Reserved2_[1008] = {};
+};
+
+static_assert(sizeof(CVersion) == 8, "save header is 8 bytes");
+static_assert(sizeof(CGameData) == 1032, "game data is 1032 bytes on disk");
+static_assert(sizeof(CStatistics) == 1032, "statistics are 1032 bytes on disk");
+
+OStreamProxy& operator<<(OStreamProxy& out, const CVersion& v);
+/// Clears the state on a short read or a wrong magic.
+IStreamProxy& operator>>(IStreamProxy& in, CVersion& v);
+OStreamProxy& operator<<(OStreamProxy& out, const CGameData& d);
+IStreamProxy& operator>>(IStreamProxy& in, CGameData& d);
+OStreamProxy& operator<<(OStreamProxy& out, const CStatistics& s);
+IStreamProxy& operator>>(IStreamProxy& in, CStatistics& s);
+
+/// The single owner of the save data.
+class CGStorageData {
+public:
+    static CGStorageData& Instance();
+
+    /// The full path of the save file.
+    void SetFileName(const char* fileName) { FileName_ = fileName ? fileName : ""; }
+    /// True when the whole file was read; otherwise the scores are zeroed.
+    bool Load();
+    /// Writes the file whole (replacing it atomically); false only without a file name.
+    bool Save();
+    /// Zeroes the scores; the statistics stay.
+    void Reset() { GameData_.Reset(); }
+
+    CGameData GameData_;
+    CStatistics Statistics_;
+
+private:
+    std::string FileName_;
+};
