@@ -53,4 +53,36 @@ T* autoreleased(T* object)
     return object;
 }
 
+/// Finishes a factory: hands the object to the pool when `initialised`,
+/// otherwise destroys it and returns null.
+template <class T>
+T* autoreleasedOrNull(T* object, bool initialised)
+{
+    if (initialised)
+        return autoreleased(object);
+    object->release();
+    return nullptr;
+}
+
+/// Holds a reference for the lifetime of a scope, so an object survives a
+/// call-back that removes it from wherever it was kept.
+class KeepAlive {
+public:
+    explicit KeepAlive(Ref* object) : object_(object)
+    {
+        if (object_)
+            object_->retain();
+    }
+    ~KeepAlive()
+    {
+        if (object_)
+            object_->release();
+    }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    Ref* object_;
+};
+
 } // namespace eng
