@@ -1,0 +1,54 @@
+// The run-time state the whole game shares (chosen game and mode, first play,
+// background, graphics restore) and the listeners told of its changes.
+#pragma once
+
+#include <vector>
+
+/// Told when a notifying value of CGData is set. Every listener leaves
+/// (`CGData::Leave`) before it is destroyed.
+class CGDataCallBack {
+public:
+    virtual ~CGDataCallBack() = default;
+    virtual void OnLevelChanged(int) {}
+    virtual void OnFirstPlayChanged(int) {}
+    virtual void OnEnterBackGroundChanged(bool) {}
+    virtual void OnGlRestoreChanged(bool) {}
+};
+
+class CGData {
+public:
+    static CGData* Instance();
+
+    /// 1 race, 2 arcade.
+    int GetMode() const { return Mode_; }
+    void SetMode(int mode) { Mode_ = mode; }
+    /// 1 the tap game, 2 the sorting game.
+    int GetPlayMode() const { return PlayMode_; }
+    void SetPlayMode(int playMode) { PlayMode_ = playMode; }
+
+    bool GetFirstPlay() const { return FirstPlay_; }
+    bool GetEnterBackGround() const { return EnterBackGround_; }
+    bool GetGlRestore() const { return GlRestore_; }
+    /// The setters below notify every listener, even when the value is unchanged.
+    void SetFirstPlay(bool firstPlay);
+    void SetEnterBackGround(bool background);
+    void SetGlRestore(bool restore);
+
+    /// Appends a listener unless it is already listening.
+    void Join(CGDataCallBack* listener);
+    /// Removes a listener; the others keep their order.
+    void Leave(CGDataCallBack* listener);
+
+private:
+    CGData() = default;
+
+    template <class Notify>
+    void NotifyAll(Notify notify) const;
+
+    int Mode_ = 0;
+    int PlayMode_ = 0;
+    bool FirstPlay_ = false;
+    bool EnterBackGround_ = false;
+    bool GlRestore_ = false;
+    std::vector<CGDataCallBack*> Listeners_;
+};
