@@ -1,0 +1,141 @@
+// The engine's file utilities: name resolution, the read hook (also from
+// worker threads) and atomic whole-file writes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+#include "eng/fileutils.h"
+
+namespace {
+
+using eng::FileUtils;
+using Bytes = std::vector<unsigned char>;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/fileutilsXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        Dir_ = tmpl;
+        FileUtils::instance().setPopupNotify(false);
+    }
+    void TearDown() override
+    {
+        FileUtils::instance().setReadHook(nullptr);
+        std::system(("rm -rf " + Dir_).c_str());
+    }
+
+    std::string Put(const std::string& name, const std::string& content)
+    {
+        const std::string path = Dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::vector<std::string> DirEntries() const
+    {
+        std::vector<std::string> names;
+        DIR* d = opendir(Dir_.c_str());
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+        return names;
+    }
+
+    std::string Dir_;
+};
+
+TEST_F(FileUtilsTest, RelativeNamesAreSearchedAbsoluteOnesKept)
+{
+    ::mkdir((Dir_ + "/a").c_str(), 0700);
+    ::mkdir((Dir_ + "/b").c_str(), 0700);
+    Put("b/only-b.txt", "b");
+    Put("a/both.txt", "a");
+    Put("b/both.txt", "b");
+    FileUtils& f = FileUtils::instance();
+    f.addSearchPath(Dir_ + "/a");
+    f.addSearchPath(Dir_ + "/b/");
+    EXPECT_EQ(f.fullPathForFilename("only-b.txt"), Dir_ + "/b/only-b.txt");
+    EXPECT_EQ(f.fullPathForFilename("both.txt"), Dir_ + "/a/both.txt");
+    EXPECT_EQ(f.fullPathForFilename("nowhere.txt"), "nowhere.txt");
+    EXPECT_EQ(f.fullPathForFilename("/abs/x"), "/abs/x");
+    EXPECT_TRUE(f.isFileExist("both.txt"));
+    EXPECT_FALSE(f.isFileExist("nowhere.txt"));
+    EXPECT_FALSE(f.isFileExist(Dir_ + "/a")) << "a directory is not a file";
+    EXPECT_EQ(f.readString("only-b.txt"), "b");
+}
+
+TEST_F(FileUtilsTest, HookSeesFullPathAndMayReplaceOrFailTheRead)
+{
+    const std::string path = Put("x.bin", "raw");
+    FileUtils& f = FileUtils::instance();
+    std::string seen;
+    f.setReadHook([&](const std::string& p, Bytes& bytes) {
+        seen = p;
+        if (bytes.size() == 3 && bytes[0] == 'r') {
+            bytes.assign({'n', 'e', 'w', '!'});
+            return true;
+        }
+        return false;
+    });
+    Bytes out;
+    EXPECT_TRUE(f.readBytes(path, out));
+    EXPECT_EQ(out, Bytes({'n', 'e', 'w', '!'}));
+    EXPECT_EQ(seen, path);
+    Put("y.bin", "other");
+    out.assign(5, 1);
+    EXPECT_FALSE(f.readBytes(Dir_ + "/y.bin", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(f.readString(Dir_ + "/y.bin"), "");
+    EXPECT_FALSE(f.readBytes(Dir_ + "/missing", out));
+}
+
+TEST_F(FileUtilsTest, HookedReadsFromManyThreads)
+{
+    const std::string path = Put("t.bin", "0123456789");
+    FileUtils::instance().setReadHook([](const std::string&, Bytes& bytes) {
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(b + 1);
+        return true;
+    });
+    std::atomic<int> good{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 8; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 50; ++i)
+                good += FileUtils::instance().readString(path) == "123456789:";
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(good.load(), 400);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
+{
+    const std::string path = Put("save.dat", "old old old");
+    const std::string data(5000, 'n');
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, data.data(), data.size()));
+    EXPECT_EQ(FileUtils::instance().readString(path), data);
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, nullptr, 0));
+    EXPECT_EQ(FileUtils::instance().readString(path), "");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>({"save.dat"}));
+    EXPECT_FALSE(FileUtils::writeFileAtomically(Dir_ + "/no/such/dir/f", "x", 1));
+    EXPECT_FALSE(FileUtils::writeFileAtomically("", "x", 1));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteOverADirectoryFailsAndCleansUp)
+{
+    ::mkdir((Dir_ + "/target").c_str(), 0700);
+    EXPECT_FALSE(FileUtils::writeFileAtomically(Dir_ + "/target", "x", 1));
+    EXPECT_EQ(DirEntries(), std::vector<std::string>({"target"}));
+}
+
+} // namespace
