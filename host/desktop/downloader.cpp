@@ -1,0 +1,194 @@
+// libcurl transfers on worker threads, reports handed over under a mutex.
+#include "downloader.h"
+
+#include "atomicfile.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+struct Downloader::Transfer {
+    uint64_t id;
+    std::string url, path;
+    bool cancelled = false;          // under the downloader's mutex
+    std::atomic<bool> abort{false};  // read by curl's callbacks
+    std::atomic<bool> done{false};
+    int fd = -1;
+    std::string tempPath;
+    int64_t received = 0;
+    int lastPercent = -1;
+    bool tooLarge = false;
+    std::thread thread;
+};
+
+Downloader::Downloader(DownloadOptions options) : options_(std::move(options)) {
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == 0;
+    if (!curlReady && options_.log) options_.log("download: libcurl did not initialise");
+    if (!options_.log) options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+}
+
+Downloader::~Downloader() {
+    for (auto& t : transfers_) cancel(t->url);
+    for (auto& t : transfers_) t->thread.join();
+}
+
+void Downloader::start(const std::string& url, const std::string& path) {
+    reap();
+    for (auto& t : transfers_)
+        if (t->url == url && !t->cancelled && !t->done) {
+            options_.log("download: already fetching " + url);
+            return;
+        }
+    if (path.empty()) {
+        fail(url, "no local path given");
+        return;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->id = nextId_++;
+    t->url = url;
+    t->path = path;
+    Transfer& ref = *t;
+    transfers_.push_back(std::move(t));
+    ref.thread = std::thread([this, &ref] { run(ref); });
+}
+
+void Downloader::fail(const std::string& url, const std::string& why) {
+    options_.log("download: " + url + " failed: " + why);
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back({0, {DownloadReport::Complete, url, 0}});
+}
+
+void Downloader::cancel(const std::string& url) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& t : transfers_) {
+        if (t->url != url || t->cancelled) continue;
+        t->cancelled = true;
+        t->abort = true;
+        uint64_t id = t->id;
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](auto& q) { return q.first == id; }), queue_.end());
+    }
+}
+
+std::vector<DownloadReport> Downloader::takeReports() {
+    std::vector<DownloadReport> out;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& q : queue_) out.push_back(std::move(q.second));
+        queue_.clear();
+    }
+    reap();
+    return out;
+}
+
+bool Downloader::busy() {
+    reap();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !transfers_.empty() || !queue_.empty();
+}
+
+void Downloader::reap() {
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
+        if ((*it)->done) {
+            (*it)->thread.join();
+            it = transfers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Downloader::report(Transfer& t, DownloadReport::Kind kind, int value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!t.cancelled) queue_.push_back({t.id, {kind, t.url, value}});
+}
+
+void Downloader::run(Transfer& t) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(t.path).parent_path(), ec);
+    std::string error;
+    bool ok = false;
+    t.fd = createTempBeside(t.path, t.tempPath);
+    if (t.fd < 0) {
+        error = "cannot create a file beside " + t.path;
+    } else {
+        ok = fetch(t, error) && !t.abort;
+        if (ok && options_.finish) ok = options_.finish(t.tempPath, t.path, error);
+        if (ok && !t.abort) {
+            ok = commitTemp(t.fd, t.tempPath, t.path);
+            if (!ok) error = "cannot write " + t.path;
+        } else {
+            discardTemp(t.fd, t.tempPath);
+            ok = false;
+        }
+    }
+    if (t.abort) options_.log("download: " + t.url + " cancelled");
+    else options_.log("download: " + t.url + (ok ? " done" : " failed: " + error));
+    report(t, DownloadReport::Complete, ok ? 1 : 0);
+    t.done = true;
+}
+
+bool Downloader::fetch(Transfer& t, std::string& error) {
+    struct Context {
+        Downloader* self;
+        Transfer* t;
+    } ctx{this, &t};
+    auto onData = +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* c = static_cast<Context*>(user);
+        size_t n = size * count;
+        if (c->t->received + int64_t(n) > c->self->options_.maxBytes) {
+            c->t->tooLarge = true;
+            return 0;
+        }
+        for (size_t done = 0; done < n;) {
+            ssize_t w = write(c->t->fd, data + done, n - done);
+            if (w <= 0) return 0;
+            done += size_t(w);
+        }
+        c->t->received += int64_t(n);
+        return n;
+    };
+    auto onProgress = +[](void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
+        auto* c = static_cast<Context*>(user);
+        if (c->t->abort) return 1;
+        int percent = total > 0 ? int(now * 100 / total) : -1;
+        if (percent >= 0 && percent != c->t->lastPercent) {
+            c->t->lastPercent = percent;
+            c->self->report(*c->t, DownloadReport::Progress, percent);
+        }
+        return 0;
+    };
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        error = "libcurl unavailable";
+        return false;
+    }
+    CURL* h = curl.get();
+    char message[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
+    // Only web addresses: the address comes from content, and file: or other schemes must not be reachable.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(options_.timeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(std::min(options_.timeoutSeconds, 15)));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &ctx);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    CURLcode rc = curl_easy_perform(h);
+    if (rc == CURLE_OK) return true;
+    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) error = "larger than " + std::to_string(options_.maxBytes) + " bytes";
+    else error = message[0] ? message : curl_easy_strerror(rc);
+    return false;
+}

@@ -1,0 +1,64 @@
+// Downloads for the game: each transfer runs with libcurl on its own worker
+// thread into a temporary file; reports queue up until the main thread takes
+// them, so the game only ever hears of downloads on its own thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct DownloadReport {
+    enum Kind { Progress, Complete } kind;
+    std::string url;
+    int value;   // Progress: percent; Complete: 1 success, 0 failure
+};
+
+struct DownloadOptions {
+    int64_t maxBytes = 20 * 1024 * 1024;
+    int timeoutSeconds = 60;
+    /// Runs on the worker once the whole file is in `tempPath`, before it is
+    /// renamed to `target`; false (with `error`) fails the download.
+    std::function<bool(const std::string& tempPath, const std::string& target, std::string& error)> finish;
+    /// Where log lines go; called from worker threads.
+    std::function<void(const std::string&)> log;
+};
+
+class Downloader {
+public:
+    explicit Downloader(DownloadOptions options);
+    /// Cancels every transfer and waits for the workers.
+    ~Downloader();
+    Downloader(const Downloader&) = delete;
+    Downloader& operator=(const Downloader&) = delete;
+
+    /// Starts fetching `url` into `path`; a second start for a running url is ignored.
+    void start(const std::string& url, const std::string& path);
+    /// Queues an immediate failure report for `url`.
+    void fail(const std::string& url, const std::string& why);
+    /// Aborts the transfer of `url`: no more reports, the partial file is removed.
+    void cancel(const std::string& url);
+    /// Reports since the last call, in order (main thread).
+    std::vector<DownloadReport> takeReports();
+    /// True while a transfer runs or a report waits.
+    bool busy();
+
+private:
+    struct Transfer;
+    void run(Transfer& t);
+    bool fetch(Transfer& t, std::string& error);
+    void report(Transfer& t, DownloadReport::Kind kind, int value);
+    void reap();
+
+    DownloadOptions options_;
+    std::list<std::unique_ptr<Transfer>> transfers_;   // main thread only
+    uint64_t nextId_ = 1;
+    std::mutex mutex_;                                 // guards queue_ and Transfer::cancelled
+    std::deque<std::pair<uint64_t, DownloadReport>> queue_;   // by transfer id
+};

@@ -1,0 +1,8 @@
+// Small JSON writing helpers for the drive protocol's answers and the logs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// `text` as a JSON string literal, quotes included; control bytes as \u00XX.
+std::string jsonString(std::string_view text);

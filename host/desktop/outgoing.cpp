@@ -1,0 +1,104 @@
+// Outgoing titles and commands mapped to the desktop's actions.
+#include "outgoing.h"
+
+#include "json.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const std::string kSeparator = "\x01\x02";
+
+bool parseScore(const std::string& text, long long& score) {
+    if (text.empty()) return false;
+    try {
+        size_t used = 0;
+        score = std::stoll(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate)
+    : services_(services), analytics_(privateDir + "analytics.log"), leaderboard_(privateDir + "leaderboard.txt"),
+      storeTemplate_(std::move(storeTemplate)) {}
+
+bool OutgoingHandler::isValidAppId(const std::string& id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_';
+    });
+}
+
+void OutgoingHandler::handle(const std::string& title, const std::string& text) {
+    if (title == "@cmd@") {
+        auto sep = text.find(kSeparator);
+        if (sep == std::string::npos) command(text, "");
+        else command(text.substr(0, sep), text.substr(sep + kSeparator.size()));
+    } else if (title == "@analytics_page@") {
+        if (!analytics_.page(text)) services_.log("analytics: cannot write the log");
+    } else if (title == "@analytics_event@") {
+        if (!analytics_.event(text)) services_.log("analytics: cannot write the log");
+    } else if (title == "@download@") {
+        download(text);
+    } else if (title == "@cancel_download@") {
+        services_.cancelDownload(text);
+    } else {
+        services_.showMessageBox(title, text);
+    }
+}
+
+void OutgoingHandler::command(const std::string& word, const std::string& param) {
+    if (word == "hide_ad" || word == "show_ad" || word == "show_fullad") {
+        services_.log("ads: " + word + " (no ads on a desktop)");
+    } else if (word == "openstore") {
+        openStore(param);
+    } else if (word == "submit_score") {
+        submitScore(param);
+    } else if (word == "show_leaderboard") {
+        services_.showMessageBox("Leaderboard", leaderboard_.describe());
+    } else if (word == "share") {
+        auto sep = param.find(kSeparator);
+        std::string shared = sep == std::string::npos ? param : param.substr(0, sep) + "\n" + param.substr(sep + 2);
+        services_.setClipboard(shared);
+        services_.log("share: " + jsonString(shared));
+    } else if (word == "exit") {
+        services_.log("exit: " + jsonString(param));
+        services_.requestExit();
+    } else {
+        services_.log("cmd: unknown command " + jsonString(word) + " " + jsonString(param));
+    }
+}
+
+void OutgoingHandler::openStore(const std::string& id) {
+    if (!isValidAppId(id)) {
+        services_.log("openstore: refused app id " + jsonString(id));
+        return;
+    }
+    std::string url = storeTemplate_;
+    for (auto at = url.find("{id}"); at != std::string::npos; at = url.find("{id}", at + id.size()))
+        url.replace(at, 4, id);
+    services_.log("openstore: " + url);
+}
+
+void OutgoingHandler::submitScore(const std::string& param) {
+    auto comma = param.rfind(',');
+    long long score = 0;
+    if (comma == std::string::npos || !parseScore(param.substr(comma + 1), score)) {
+        services_.log("submit_score: refused " + jsonString(param));
+        return;
+    }
+    std::string id = param.substr(0, comma);
+    bool ok = leaderboard_.submit(id, score);
+    services_.log("submit_score: " + jsonString(id) + " " + std::to_string(score) + (ok ? "" : " not recorded"));
+}
+
+void OutgoingHandler::download(const std::string& text) {
+    // A request without a path still gets its failure report from the downloader.
+    auto comma = text.find(',');
+    if (comma == std::string::npos) services_.startDownload(text, "");
+    else services_.startDownload(text.substr(0, comma), text.substr(comma + 1));
+}

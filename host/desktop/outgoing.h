@@ -1,0 +1,32 @@
+// The host's side of the game's outgoing channel: every (title, text) pair the
+// game hands to the message-box facility is turned into an action here.
+#pragma once
+
+#include "analyticslog.h"
+#include "hostservices.h"
+#include "leaderboard.h"
+
+#include <string>
+
+class OutgoingHandler {
+public:
+    /// Files go to `privateDir` (ends in "/"); `storeTemplate` holds "{id}".
+    OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate);
+
+    /// Acts on one message and returns at once (downloads run elsewhere).
+    void handle(const std::string& title, const std::string& text);
+
+    /// True when `id` is safe to put into a store address.
+    static bool isValidAppId(const std::string& id);
+
+private:
+    void command(const std::string& word, const std::string& param);
+    void openStore(const std::string& id);
+    void submitScore(const std::string& param);
+    void download(const std::string& text);
+
+    HostServices& services_;
+    AnalyticsLog analytics_;
+    Leaderboard leaderboard_;
+    std::string storeTemplate_;
+};

@@ -1,0 +1,206 @@
+// Settings from defaults, a config file of "name = value" lines and flags.
+#include "settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Apply = std::function<std::string(Settings&, const std::string&)>;
+
+struct Option {
+    const char* name;
+    const char* argName;   // nullptr: a switch without a value, flags only
+    const char* help;
+    Apply apply;           // returns an error text, empty when fine
+};
+
+bool parseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+Apply text(std::string Settings::*field) {
+    return [field](Settings& s, const std::string& v) { s.*field = v; return std::string(); };
+}
+
+Apply nonEmpty(std::string Settings::*field) {
+    return [field](Settings& s, const std::string& v) {
+        if (v.empty()) return std::string("must not be empty");
+        s.*field = v;
+        return std::string();
+    };
+}
+
+Apply positive(int64_t Settings::*field) {
+    return [field](Settings& s, const std::string& v) {
+        int64_t n;
+        if (!parseInt(v, 1, std::numeric_limits<int64_t>::max(), n)) return std::string("needs a positive whole number");
+        s.*field = n;
+        return std::string();
+    };
+}
+
+std::string applyScreen(Settings& s, const std::string& v) {
+    auto x = v.find('x');
+    int64_t w, h;
+    if (x == std::string::npos || !parseInt(v.substr(0, x), 1, 16384, w) || !parseInt(v.substr(x + 1), 1, 16384, h))
+        return "needs WIDTHxHEIGHT in pixels";
+    s.screenWidth = int(w);
+    s.screenHeight = int(h);
+    return {};
+}
+
+std::string applyEpoch(Settings& s, const std::string& v) {
+    int64_t n;
+    if (!parseInt(v, 0, int64_t(1) << 40, n)) return "needs seconds since 1970";
+    s.epoch = n;
+    return {};
+}
+
+std::string applyTimeout(Settings& s, const std::string& v) {
+    int64_t n;
+    if (!parseInt(v, 1, 86400, n)) return "needs seconds (1 to 86400)";
+    s.downloadTimeout = int(n);
+    return {};
+}
+
+std::string applyStoreUrl(Settings& s, const std::string& v) {
+    if (v.find("{id}") == std::string::npos) return "needs the place holder {id}";
+    s.storeUrl = v;
+    return {};
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {"headless", nullptr, "run without a window", [](Settings& s, const std::string&) { s.headless = true; return std::string(); }},
+        {"drive", nullptr, "take drive-protocol commands on standard input (with --headless)",
+         [](Settings& s, const std::string&) { s.drive = true; return std::string(); }},
+        {"storage", "DIR", "external storage directory (private files go to DIR/<package>/)", nonEmpty(&Settings::storageDir)},
+        {"package", "NAME", "package name, also the app id", nonEmpty(&Settings::packageName)},
+        {"user", "ID", "user id handed to the game", nonEmpty(&Settings::userId)},
+        {"resources", "DIR", "directory of the sealed resources", nonEmpty(&Settings::resourcesDir)},
+        {"writable", "DIR", "engine's writable directory (default: the private directory)", nonEmpty(&Settings::writableDir)},
+        {"screen", "WxH", "screen (window) size in pixels", applyScreen},
+        {"epoch", "SECONDS", "headless wall clock at start", applyEpoch},
+        {"featured-url", "URL", "featured-content address (empty: downloads fail)", text(&Settings::featuredUrl)},
+        {"store-url", "TEMPLATE", "store page address, {id} stands for the app id", applyStoreUrl},
+        {"max-download", "BYTES", "largest download accepted", positive(&Settings::maxDownloadBytes)},
+        {"max-unpacked", "BYTES", "largest total size unpacked from an archive", positive(&Settings::maxUnpackedBytes)},
+        {"max-entries", "COUNT", "most entries unpacked from an archive", positive(&Settings::maxArchiveEntries)},
+        {"download-timeout", "SECONDS", "time allowed for one download", applyTimeout},
+    };
+    return table;
+}
+
+const Option* findOption(const std::string& name) {
+    for (const Option& o : options())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string userDir(const char* xdgName, const char* homeSuffix) {
+    return envOr(xdgName, envOr("HOME", ".") + homeSuffix) + "/pondaria";
+}
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+// Reads "name = value" lines; '#' starts a comment line. Returns an error text.
+std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s) {
+    std::ifstream in(path);
+    if (!in) return mustExist ? "cannot read config file " + path : std::string();
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        std::string where = path + ":" + std::to_string(number) + ": ";
+        auto eq = line.find('=');
+        if (eq == std::string::npos) return where + "expected name = value";
+        std::string name = trim(line.substr(0, eq));
+        const Option* o = findOption(name);
+        if (!o || !o->argName) return where + "unknown setting '" + name + "'";
+        std::string err = o->apply(s, trim(line.substr(eq + 1)));
+        if (!err.empty()) return where + name + " " + err;
+    }
+    return {};
+}
+
+std::string configPath(const std::vector<std::string>& args, bool& explicitPath) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--config") {
+            explicitPath = true;
+            return args[i + 1];
+        }
+    explicitPath = false;
+    return userDir("XDG_CONFIG_HOME", "/.config") + "/pondaria.conf";
+}
+
+std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            r.help = true;
+            return {};
+        }
+        if (a == "--config") {
+            if (++i == args.size()) return "--config needs FILE";
+            continue;
+        }
+        const Option* o = a.rfind("--", 0) == 0 ? findOption(a.substr(2)) : nullptr;
+        if (!o) return "unknown option '" + a + "' (see --help)";
+        std::string value;
+        if (o->argName) {
+            if (++i == args.size()) return a + " needs " + o->argName;
+            value = args[i];
+        }
+        std::string err = o->apply(r.settings, value);
+        if (!err.empty()) return a + " " + err;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Settings::privateDir() const {
+    std::string dir = storageDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir + packageName + "/";
+}
+
+SettingsResult parseSettings(const std::vector<std::string>& args, const std::string& resourcesDefault) {
+    SettingsResult r;
+    r.settings.storageDir = userDir("XDG_DATA_HOME", "/.local/share");
+    r.settings.resourcesDir = resourcesDefault;
+    bool explicitPath;
+    std::string path = configPath(args, explicitPath);
+    r.error = applyConfigFile(path, explicitPath, r.settings);
+    if (r.error.empty()) r.error = applyFlags(args, r);
+    if (r.error.empty() && r.settings.drive && !r.settings.headless) r.error = "--drive needs --headless";
+    return r;
+}
+
+std::string settingsUsage() {
+    std::string out = "usage: pondaria [--headless [--drive]] [options]\n  --config FILE  settings file of name = value lines\n";
+    for (const Option& o : options()) {
+        std::string flag = std::string("--") + o.name + (o.argName ? std::string(" ") + o.argName : "");
+        out += "  " + flag + std::string(flag.size() < 28 ? 28 - flag.size() : 1, ' ') + o.help + "\n";
+    }
+    return out;
+}

@@ -1,0 +1,44 @@
+// The desktop host's settings: defaults, an optional config file and
+// command-line flags, in rising order of precedence.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Settings {
+    bool headless = false;
+    bool drive = false;
+    std::string storageDir;      // external storage handed to the game
+    std::string packageName = "org.pondaria.game";
+    std::string userId = "desktop";
+    std::string resourcesDir;    // the sealed resources
+    std::string writableDir;     // engine's writable directory; empty = private dir
+    int screenWidth = 0;         // 0 = choose from the display (window) or 800x1280
+    int screenHeight = 0;
+    std::optional<int64_t> epoch;   // headless wall clock at start
+    std::string featuredUrl;     // empty: every download fails at once
+    std::string storeUrl = "https://store.invalid/app/{id}";
+    int64_t maxDownloadBytes = 20 * 1024 * 1024;
+    int64_t maxUnpackedBytes = 64 * 1024 * 1024;
+    int64_t maxArchiveEntries = 1000;
+    int downloadTimeout = 60;    // seconds for a whole transfer
+
+    /// The game's private directory: storage + package + "/", as the game forms it.
+    std::string privateDir() const;
+};
+
+/// What parsing the command line gave: settings, or an error, or a request for help.
+struct SettingsResult {
+    Settings settings;
+    std::string error;   // one line; empty when parsing succeeded
+    bool help = false;
+};
+
+/// Defaults, then the config file (--config FILE, else the default file when it
+/// exists), then the flags. `resourcesDefault` is the build's Resources/.
+SettingsResult parseSettings(const std::vector<std::string>& args, const std::string& resourcesDefault);
+
+/// The flags, one a line, for --help.
+std::string settingsUsage();

@@ -1,0 +1,143 @@
+// Safe zip unpacking with libzip: check every entry, stage, then rename.
+#include "unpacker.h"
+
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    zip_uint64_t index;
+    std::string name;
+    zip_uint64_t size;
+};
+
+using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+
+bool isRegularFile(zip_t* za, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (opsys != ZIP_OPSYS_UNIX) return true;   // other systems record no links
+    mode_t mode = attributes >> 16;
+    return (mode & S_IFMT) == 0 || S_ISREG(mode);
+}
+
+// Sorts the entries into kept files and skipped names (unsafe, links, repeated
+// names); false when a cap is exceeded.
+bool collectEntries(zip_t* za, const UnpackLimits& limits, std::vector<Entry>& kept, UnpackResult& r) {
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count > limits.maxEntries) {
+        r.error = "archive has " + std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries);
+        return false;
+    }
+    int64_t total = 0;
+    std::set<std::string> seen;
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
+            r.error = "unreadable entry " + std::to_string(i);
+            return false;
+        }
+        std::string name = st.name;
+        if (!name.empty() && name.back() == '/') continue;   // folders come with their files
+        if (!isSafeEntryName(name) || !isRegularFile(za, i) || !seen.insert(name).second) {
+            r.skipped.push_back(name);
+            continue;
+        }
+        total += int64_t(st.size);
+        if (st.size > zip_uint64_t(limits.maxTotalBytes) || total > limits.maxTotalBytes) {
+            r.error = "archive unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes";
+            return false;
+        }
+        kept.push_back({i, name, st.size});
+    }
+    return true;
+}
+
+bool extractEntry(zip_t* za, const Entry& e, const fs::path& target, std::string& error) {
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(za, e.index, 0), zip_fclose);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    std::unique_ptr<FILE, decltype(&fclose)> out(std::fopen(target.c_str(), "wb"), fclose);
+    if (!in || !out) {
+        error = "cannot unpack " + e.name;
+        return false;
+    }
+    char buf[64 * 1024];
+    zip_uint64_t done = 0;
+    for (zip_int64_t n; (n = zip_fread(in.get(), buf, sizeof buf)) != 0; done += zip_uint64_t(n)) {
+        if (n < 0 || std::fwrite(buf, 1, size_t(n), out.get()) != size_t(n)) {
+            error = "damaged or unwritable entry " + e.name;
+            return false;
+        }
+    }
+    if (done != e.size || std::fflush(out.get()) != 0) {
+        error = "damaged entry " + e.name;
+        return false;
+    }
+    return true;
+}
+
+bool moveIntoPlace(const fs::path& staging, const fs::path& dest, const std::vector<Entry>& kept, std::string& error) {
+    for (const Entry& e : kept) {
+        std::error_code ec;
+        fs::create_directories((dest / e.name).parent_path(), ec);
+        fs::rename(staging / e.name, dest / e.name, ec);
+        if (ec) {
+            error = "cannot place " + e.name + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool isSafeEntryName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+UnpackResult unpackArchive(const std::string& zipPath, const std::string& destDir, const UnpackLimits& limits) {
+    UnpackResult r;
+    int code = 0;
+    Archive za(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code), zip_discard);
+    if (!za) {
+        r.error = "not a usable zip archive";
+        return r;
+    }
+    std::vector<Entry> kept;
+    if (!collectEntries(za.get(), limits, kept, r)) return r;
+
+    fs::path dest(destDir);
+    std::error_code ec;
+    fs::create_directories(dest, ec);
+    std::string pattern = (dest / ".unpack-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        r.error = "cannot create a staging directory in " + destDir;
+        return r;
+    }
+    fs::path staging(pattern);
+    bool ok = true;
+    for (size_t i = 0; ok && i < kept.size(); ++i) ok = extractEntry(za.get(), kept[i], staging / kept[i].name, r.error);
+    ok = ok && moveIntoPlace(staging, dest, kept, r.error);
+    fs::remove_all(staging, ec);
+    r.ok = ok;
+    r.files = ok ? kept.size() : 0;
+    return r;
+}
