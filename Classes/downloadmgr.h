@@ -1,0 +1,54 @@
+// Download requests to the host, one at a time per address, and the host's
+// progress and completion reports passed on to listeners of that address.
+#pragma once
+
+#include "eng/ref.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class DownloadCallback {
+public:
+    virtual ~DownloadCallback() = default;
+    virtual void OnDownloadProgress(const std::string& url, int progress) = 0;
+    /// `result` 0 success, 1 failure, 2 cancelled by the game.
+    virtual void OnDownloadComplete(const std::string& url, int result) = 0;
+};
+
+class CDownloadMgr : public eng::Ref {
+public:
+    static CDownloadMgr* Instance();
+
+    /// Sends "@download@" unless the address is still pending; always true.
+    bool Download(const std::string& url, const std::string& filePath);
+    /// Tells the listeners (result 2), then sends "@cancel_download@"; only
+    /// for a pending address.
+    void CancelDownload(const std::string& url);
+
+    void OnProgress(const std::string& url, int progress);
+    void OnComplete(const std::string& url, bool success);
+
+    /// Listeners are not owned and stay after completion; duplicates count twice.
+    void AddCallBack(DownloadCallback* listener, const std::string& url);
+    /// Removes the listener's first registration for the address.
+    void DelCallBack(DownloadCallback* listener, const std::string& url);
+    /// Removes the listener's first registration for every address.
+    void DelCallBack(DownloadCallback* listener);
+    /// Forgets the address and all its listeners.
+    void DelCallBack(const std::string& url);
+
+    CDownloadMgr(const CDownloadMgr&) = delete;
+    CDownloadMgr& operator=(const CDownloadMgr&) = delete;
+    ~CDownloadMgr() override = default;
+
+private:
+    CDownloadMgr() = default;
+
+    std::vector<DownloadCallback*> ListenersOf(const std::string& url) const;
+    bool RemovePending(const std::string& url);
+    void Complete(const std::string& url, int result);
+
+    std::vector<std::string> Pending_;
+    std::map<std::string, std::vector<DownloadCallback*>> Listeners_;
+};

@@ -1,0 +1,44 @@
+// The outgoing host channel.
+#include "hostbridge.h"
+
+#include "eng/messagebox.h"
+
+namespace {
+const char kSeparator[] = "\x01\x02";
+}
+
+void SendHostCommand(const std::string& command, const std::string& param)
+{
+    eng::showMessageBox("@cmd@", param.empty() ? command : command + kSeparator + param);
+}
+
+void ShareScore(int score, const std::string& more)
+{
+    std::string text = "I have beaten " + std::to_string(score) + " frogs, could you beat me?";
+    if (!more.empty())
+        text += kSeparator + more;
+    SendHostCommand("share", text);
+}
+
+AdCtrlProxy* AdCtrlProxy::Instance()
+{
+    static AdCtrlProxy proxy;
+    return &proxy;
+}
+
+void AdCtrlProxy::Enable(bool on) { SendHostCommand(on ? "show_ad" : "hide_ad", ""); }
+
+void AdCtrlProxy::ShowFullAD() { SendHostCommand("show_fullad", ""); }
+
+namespace Analytics {
+
+void Page(const char* name) { eng::showMessageBox("@analytics_page@", name); }
+
+void Event(const char* name, const std::string& key, const std::string& value)
+{
+    eng::showMessageBox("@analytics_event@", std::string(name) + "," + key + "," + value);
+}
+
+void Event(const char* name, int key, const std::string& value) { Event(name, std::to_string(key), value); }
+
+} // namespace Analytics
