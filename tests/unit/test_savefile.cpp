@@ -1,0 +1,188 @@
+// The save file: its 2072-byte layout, loads that fail part-way, and saves
+// that survive the process being killed at any moment.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "eng/fileutils.h"
+#include "gstoragedata.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void PutLE(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+class SaveFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/savefileXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        Dir_ = tmpl;
+        Path_ = Dir_ + "/save.dat";
+        eng::FileUtils::instance().setPopupNotify(false);
+        Data().GameData_.Reset();
+        Data().Statistics_ = CStatistics();
+        Data().SetFileName(Path_.c_str());
+    }
+    void TearDown() override { std::system(("rm -rf " + Dir_).c_str()); }
+
+    static CGStorageData& Data() { return CGStorageData::Instance(); }
+
+    void Write(const Bytes& bytes) const
+    {
+        std::ofstream(Path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    }
+    Bytes Read() const
+    {
+        std::ifstream in(Path_, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // A valid file: scores 11..14, review 3, play time 100, tips seen, a reserved byte.
+    static Bytes Fixture(uint32_t version, uint32_t magic)
+    {
+        Bytes b(2072, 0);
+        PutLE(b, 0, version);
+        PutLE(b, 4, magic);
+        for (uint32_t i = 0; i < 4; ++i)
+            PutLE(b, 8 + 4 * i, 11 + i);
+        b[8 + 500] = 0x5A;
+        PutLE(b, 1040, 3);
+        PutLE(b, 1044, 100);
+        PutLE(b, 1060, 1);
+        b[1040 + 30] = 0x77;
+        return b;
+    }
+
+    static void SetScores(int32_t v)
+    {
+        CGameData& g = Data().GameData_;
+        g.SetBeatRaceScore(v);
+        g.SetBeatArcadeScore(v);
+        g.SetBasketRaceScore(v);
+        g.SetBasketArcadeScore(v);
+    }
+
+    static void ExpectScores(int32_t a, int32_t b, int32_t c, int32_t d)
+    {
+        const CGameData& g = Data().GameData_;
+        EXPECT_EQ(g.GetBeatRaceScore(), a);
+        EXPECT_EQ(g.GetBeatArcadeScore(), b);
+        EXPECT_EQ(g.GetBasketRaceScore(), c);
+        EXPECT_EQ(g.GetBasketArcadeScore(), d);
+    }
+
+    std::string Dir_, Path_;
+};
+
+TEST_F(SaveFile, FreshInstallFailsToLoadWithZeroScores)
+{
+    SetScores(9);
+    EXPECT_FALSE(Data().Load());
+    ExpectScores(0, 0, 0, 0);
+}
+
+TEST_F(SaveFile, LoadsAFileOf2072BytesWhateverItsVersion)
+{
+    Write(Fixture(2, 0x93E170A2));
+    ASSERT_TRUE(Data().Load());
+    ExpectScores(11, 12, 13, 14);
+    EXPECT_EQ(Data().Statistics_.ReviewCount_, 3);
+    EXPECT_EQ(Data().Statistics_.PlayTime_, 100);
+    EXPECT_EQ(Data().Statistics_.TipsSeen_, 1);
+}
+
+TEST_F(SaveFile, SaveWritesTheLayoutAndCarriesReservedBytes)
+{
+    Write(Fixture(1, 0x93E170A2));
+    ASSERT_TRUE(Data().Load());
+    Data().GameData_.SetBasketArcadeScore(40);
+    Data().Statistics_.PlayTime_ = 160;
+    EXPECT_TRUE(Data().Save());
+    Bytes expected = Fixture(1, 0x93E170A2);
+    PutLE(expected, 20, 40);
+    PutLE(expected, 1044, 160);
+    const Bytes written = Read();
+    ASSERT_EQ(written.size(), 2072u);
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 8), Bytes({1, 0, 0, 0, 0xA2, 0x70, 0xE1, 0x93}));
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(SaveFile, WrongMagicZeroesScoresAndKeepsStatistics)
+{
+    Data().Statistics_.PlayTime_ = 55;
+    Write(Fixture(1, 0x93E170A2 ^ 0x00010000));
+    EXPECT_FALSE(Data().Load());
+    ExpectScores(0, 0, 0, 0);
+    EXPECT_EQ(Data().Statistics_.PlayTime_, 55);
+}
+
+TEST_F(SaveFile, TruncatedFileFillsStatisticsUpToTheCut)
+{
+    Data().Statistics_.TipsSeen_ = 9;
+    std::memset(Data().Statistics_.Reserved2_ + 500, 0x33, 8);
+    Bytes b = Fixture(1, 0x93E170A2);
+    b.resize(1500);
+    b[1040 + 459] = 0x99;
+    Write(b);
+    EXPECT_FALSE(Data().Load());
+    ExpectScores(0, 0, 0, 0);
+    const CStatistics& s = Data().Statistics_;
+    EXPECT_EQ(std::memcmp(&s, b.data() + 1040, 460), 0) << "the first 460 bytes come from the file";
+    EXPECT_EQ(s.TipsSeen_, 1);
+    EXPECT_EQ(s.Reserved2_[500], 0x33) << "beyond the cut the old values stay";
+}
+
+TEST_F(SaveFile, NoFileNameNoSave)
+{
+    Data().SetFileName("");
+    EXPECT_FALSE(Data().Save());
+    EXPECT_FALSE(Data().Load());
+    EXPECT_TRUE(Read().empty());
+}
+
+// A child saves in a loop and is killed at a random moment; the file it leaves
+// must load, with all four scores from the same save.
+TEST_F(SaveFile, SurvivesBeingKilledMidSave)
+{
+    SetScores(0);
+    ASSERT_TRUE(Data().Save());
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t i = round * 100000;; ++i) {
+                SetScores(i);
+                Data().Save();
+            }
+        }
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 4000)(rng));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        SetScores(-1);
+        ASSERT_TRUE(Data().Load()) << "round " << round;
+        const CGameData& g = Data().GameData_;
+        const int32_t v = g.GetBeatRaceScore();
+        ASSERT_TRUE(g.GetBeatArcadeScore() == v && g.GetBasketRaceScore() == v && g.GetBasketArcadeScore() == v)
+            << "round " << round;
+    }
+}
+
+} // namespace
