@@ -1,17 +1,110 @@
-// The drawing back end as the frame sees it: one frame is begun, the running
-// scene is visited, and the frame is ended.
+// The drawing interface of a frame: textured quads and custom commands queued
+// in tree order, a model-view matrix stack and immediate primitives. A backend
+// (the SDL one, or a test's) supplies the device hooks.
 #pragma once
+
+#include "eng/geometry.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 namespace eng {
 
+class Renderer;
+class Texture;
+
+/// A corner of a quad: position in design units (y up), colour, and texture
+/// coordinates as fractions of the texture (v from the top row).
+struct Vertex {
+    Vec2 position;
+    Color4B color;
+    Vec2 texCoord;
+};
+
+/// Corners in the order top-left, bottom-left, top-right, bottom-right.
+struct Quad {
+    Vertex corners[4];
+};
+
+/// Work the renderer runs in its turn during the frame: give it the node's
+/// global z and a function (which usually captures the node's transform).
+struct CustomCommand {
+    float globalZ = 0;
+    std::function<void(Renderer&)> func;
+
+    void init(float z) { globalZ = z; }
+};
+
+/// Queued work runs at `endFrame()`, ordered by global z (lower first, ties in
+/// the order queued, so a tree drawn at one z keeps its tree order).
+/// Consecutive quads of one texture and z go to the device in one call.
 class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    /// Starts a frame; every draw call of the frame comes after this.
-    virtual void beginFrame() = 0;
-    /// Finishes the frame and presents it.
-    virtual void endFrame() = 0;
+    /// Empties the queue and resets the matrix stack and draw colour.
+    virtual void beginFrame();
+    /// Clears the target, runs the queue, presents.
+    virtual void endFrame();
+
+    /// Queues a quad already in world (design) space.
+    void addQuad(const Texture* texture, const Quad& quad, float globalZ = 0);
+    void addCustomCommand(const CustomCommand& command);
+
+    // The model-view matrix applies to the primitives below. The stack starts
+    // each frame with the identity.
+    void pushMatrix();
+    void loadMatrix(const AffineTransform& transform);
+    /// A pop without a matching push is a programming error.
+    void popMatrix();
+    const AffineTransform& matrix() const { return stack_.back(); }
+
+    // Primitives draw at once (call them from a custom command), in the
+    // current matrix's space.
+    void setDrawColor(Color4F color) { drawColor_ = color; }
+    Color4F drawColor() const { return drawColor_; }
+    void drawLine(Vec2 from, Vec2 to);
+    /// A filled convex polygon in `color` (the draw colour is left as it is).
+    void drawSolidPoly(const Vec2* points, size_t count, Color4F color);
+    /// The outline of a circle from `angle` (radians) round in `segments`
+    /// steps; with `lineToCenter` a radius closes it at the start angle.
+    void drawCircle(Vec2 center, float radius, float angle, unsigned segments, bool lineToCenter);
+
+    /// Device calls made by the last frame (each batch of quads is one).
+    size_t drawCalls() const { return drawCalls_; }
+
+protected:
+    // Device hooks; the base draws nothing (a renderer without a device).
+    virtual void clear() {}
+    virtual void present() {}
+    /// Triangles given by index triples over `vertices`; null texture: plain colour.
+    virtual void drawTriangles(const Texture*, const Vertex*, size_t, const int*, size_t) {}
+    /// A line strip through `points`, in design units.
+    virtual void drawLineStrip(const Vec2*, size_t, Color4B) {}
+
+private:
+    struct Command {
+        float globalZ;
+        const Texture* texture;  // quad batches
+        size_t first, count;     // quads_ range, or custom_ index (count 0)
+    };
+
+    const int* quadIndices(size_t quads);
+    void run(const Command& command);
+
+    std::vector<Command> commands_;
+    std::vector<Quad> quads_;
+    std::vector<CustomCommand> custom_;
+    std::vector<int> indices_;
+    std::vector<Vertex> scratch_;
+    std::vector<Vec2> points_;
+    std::vector<AffineTransform> stack_{AffineTransform::identity()};
+    Color4F drawColor_;
+    size_t drawCalls_ = 0;
 };
+
+/// Byte colour of a float colour (each channel clamped to 0..1).
+Color4B toColor4B(Color4F color);
 
 } // namespace eng

@@ -1,0 +1,71 @@
+// Where frames go: a resizable window or an offscreen picture of any size,
+// both drawn by the same renderer; saving a frame as PNG; window input.
+#pragma once
+
+#include "eng/events.h"
+#include "eng/geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Renderer;
+
+/// What the window reports. Touch points are in design units (through the
+/// running view); key codes are KeyCode values. Empty handlers ignore.
+struct InputHandlers {
+    std::function<void(TouchPhase phase, int id, Vec2 location)> touch;
+    std::function<void(int keyCode, bool pressed)> key;
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+    std::function<void()> quit;
+
+    /// Touches and keys go to the scene runner's event dispatcher.
+    static InputHandlers forRunner();
+};
+
+/// The design area (the running view's design resolution, or the target's
+/// pixels without one) is stretched over the whole target. The mouse is
+/// touch 0; Escape, Backspace and the back key are KeyCode 6; the menu key and
+/// F1 are KeyCode 7; minimising or losing focus enters the background, and
+/// restoring or regaining it returns. A lost device is rebuilt as `recreate()`.
+class Output {
+public:
+    /// A resizable window; null (and one log line) when it cannot be opened.
+    static std::unique_ptr<Output> openWindow(const std::string& title, int width, int height);
+    /// A software target of `width` x `height` pixels; needs no video driver.
+    static std::unique_ptr<Output> createOffscreen(int width, int height);
+
+    ~Output();
+
+    Renderer& renderer();
+    /// The target's size in pixels.
+    Size pixelSize() const;
+    bool isWindow() const;
+
+    /// The current frame's pixels, rows from the top; empty on failure.
+    std::vector<Color4B> readPixels() const;
+    /// One pixel of the current frame (x right, y down from the top left).
+    Color4B pixelAt(int x, int y) const;
+    /// Writes the current frame as a PNG; false (and one log line) on failure.
+    bool saveFrame(const std::string& path) const;
+
+    /// Rebuilds the device (as after a lost graphics context): every texture
+    /// uploads again from its kept pixels, then the runner's restore hooks run
+    /// and the renderer-recreated event is sent.
+    void recreate();
+
+    /// Handles the window's pending events (an offscreen target has none).
+    void pollEvents(const InputHandlers& handlers);
+
+    struct Impl;
+
+private:
+    explicit Output(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng

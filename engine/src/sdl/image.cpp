@@ -1,0 +1,93 @@
+// Picture decoding with SDL2_image; the pixels end up in our own buffer.
+#include "eng/image.h"
+
+#include "eng/fileutils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace eng {
+
+namespace {
+
+// The codecs load lazily; initialise them once, before any worker decodes.
+void initCodecs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+bool paletteHasAlpha(const SDL_Palette* palette)
+{
+    for (int i = 0; palette && i < palette->ncolors; ++i)
+        if (palette->colors[i].a != 255)
+            return true;
+    return false;
+}
+
+bool hasTransparency(SDL_Surface* s)
+{
+    return s->format->Amask != 0 || SDL_HasColorKey(s) || paletteHasAlpha(s->format->palette);
+}
+
+} // namespace
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t length)
+{
+    pixels_.clear();
+    width_ = height_ = 0;
+    if (!data || length == 0)
+        return false;
+    initCodecs();
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(length)), 1);
+    if (!decoded) {
+        std::fprintf(stderr, "Image: cannot decode %zu bytes: %s\n", length, IMG_GetError());
+        return false;
+    }
+    const PixelFormat format = hasTransparency(decoded) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(
+        decoded, format == PixelFormat::RGBA8888 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(decoded);
+    if (!converted) {
+        std::fprintf(stderr, "Image: cannot convert picture: %s\n", SDL_GetError());
+        return false;
+    }
+    const int rowBytes = converted->w * bytesPerPixel(format);
+    pixels_.resize(static_cast<std::size_t>(rowBytes) * converted->h);
+    for (int y = 0; y < converted->h; ++y)
+        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * rowBytes,
+                    static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch, rowBytes);
+    width_ = converted->w;
+    height_ = converted->h;
+    format_ = format;
+    SDL_FreeSurface(converted);
+    return !pixels_.empty();
+}
+
+bool Image::initWithImageFile(const std::string& name)
+{
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::instance().readBytes(name, bytes)) {
+        pixels_.clear();
+        std::fprintf(stderr, "Image: cannot read %s\n", name.c_str());
+        return false;
+    }
+    return initWithImageData(bytes.data(), bytes.size());
+}
+
+bool Image::initWithRawData(const unsigned char* data, PixelFormat format, int width, int height)
+{
+    if (!data || width <= 0 || height <= 0)
+        return false;
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    pixels_.assign(data, data + static_cast<std::size_t>(width) * height * bytesPerPixel(format));
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,236 @@
+// Windows and offscreen targets on SDL2, and the window's input.
+#include "eng/output.h"
+
+#include "sdlrenderer.h"
+
+#include "eng/scenerunner.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+
+namespace eng {
+
+struct Output::Impl {
+    SDL_Window* window = nullptr;    // owned; null offscreen
+    SDL_Surface* surface = nullptr;  // owned; the offscreen target
+    SdlRenderer renderer{nullptr};
+    bool background = false;
+
+    ~Impl()
+    {
+        SDL_Renderer* device = renderer.device();
+        renderer.bind(nullptr);
+        if (device)
+            SDL_DestroyRenderer(device);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (surface)
+            SDL_FreeSurface(surface);
+    }
+
+    SDL_Renderer* createDevice() const
+    {
+        if (!window)
+            return SDL_CreateSoftwareRenderer(surface);
+        SDL_Renderer* device = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        return device ? device : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+
+    void touch(const InputHandlers& h, TouchPhase phase, int x, int y) const
+    {
+        if (!h.touch)
+            return;
+        const View* view = SceneRunner::instance().getView();
+        int height = 0;
+        SDL_GetWindowSize(window, nullptr, &height);
+        const Vec2 pixel{static_cast<float>(x), static_cast<float>(y)};
+        h.touch(phase, 0, view ? view->screenToDesign(pixel) : Vec2(pixel.x, float(height) - pixel.y));
+    }
+
+    void setBackground(const InputHandlers& h, bool on)
+    {
+        if (background == on)
+            return;
+        background = on;
+        const auto& handler = on ? h.enterBackground : h.enterForeground;
+        if (handler)
+            handler();
+    }
+};
+
+namespace {
+
+int keyCodeOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_MENU:
+    case SDLK_F1:
+        return KeyCode::Menu;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+InputHandlers InputHandlers::forRunner()
+{
+    InputHandlers h;
+    h.touch = [](TouchPhase phase, int id, Vec2 location) {
+        SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, location);
+    };
+    h.key = [](int keyCode, bool pressed) { SceneRunner::instance().getEventDispatcher().dispatchKey(keyCode, pressed); };
+    return h;
+}
+
+Output::Output(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Output::~Output() = default;
+
+std::unique_ptr<Output> Output::openWindow(const std::string& title, int width, int height)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Output: no video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* device = impl->window ? impl->createDevice() : nullptr;
+    if (!device) {
+        std::fprintf(stderr, "Output: cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer.bind(device);
+    return std::unique_ptr<Output>(new Output(std::move(impl)));
+}
+
+std::unique_ptr<Output> Output::createOffscreen(int width, int height)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* device = impl->surface ? impl->createDevice() : nullptr;
+    if (!device) {
+        std::fprintf(stderr, "Output: cannot make a %dx%d target: %s\n", width, height, SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer.bind(device);
+    return std::unique_ptr<Output>(new Output(std::move(impl)));
+}
+
+Renderer& Output::renderer()
+{
+    return impl_->renderer;
+}
+
+Size Output::pixelSize() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer.device(), &w, &h);
+    return {float(w), float(h)};
+}
+
+bool Output::isWindow() const
+{
+    return impl_->window != nullptr;
+}
+
+std::vector<Color4B> Output::readPixels() const
+{
+    const Size size = pixelSize();
+    const int w = int(size.width), h = int(size.height);
+    static_assert(sizeof(Color4B) == 4, "Color4B is read as RGBA32 bytes");
+    std::vector<Color4B> pixels(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(impl_->renderer.device(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        std::fprintf(stderr, "Output: cannot read the frame: %s\n", SDL_GetError());
+        pixels.clear();
+    }
+    return pixels;
+}
+
+Color4B Output::pixelAt(int x, int y) const
+{
+    Color4B pixel{0, 0, 0, 0};
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(impl_->renderer.device(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    return pixel;
+}
+
+bool Output::saveFrame(const std::string& path) const
+{
+    std::vector<Color4B> pixels = readPixels();
+    const Size size = pixelSize();
+    SDL_Surface* frame = pixels.empty() ? nullptr
+        : SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(size.width), int(size.height), 32,
+                                             int(size.width) * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool saved = frame && IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!saved)
+        std::fprintf(stderr, "Output: cannot save %s: %s\n", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(frame);
+    return saved;
+}
+
+void Output::recreate()
+{
+    SDL_Renderer* old = impl_->renderer.device();
+    impl_->renderer.bind(nullptr);
+    SDL_DestroyRenderer(old);
+    SDL_Renderer* device = impl_->createDevice();
+    if (!device)
+        std::fprintf(stderr, "Output: cannot rebuild the renderer: %s\n", SDL_GetError());
+    impl_->renderer.bind(device);
+    SceneRunner::instance().restoreAfterContextLoss();
+}
+
+void Output::pollEvents(const InputHandlers& h)
+{
+    if (!impl_->window)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            if (h.quit)
+                h.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (View* view = SceneRunner::instance().getView())
+                    view->setFrameSize(float(e.window.data1), float(e.window.data2));
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                impl_->setBackground(h, true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                impl_->setBackground(h, false);
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            recreate();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (h.key && !e.key.repeat && keyCodeOf(e.key.keysym.sym) >= 0)
+                h.key(keyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                impl_->touch(h, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, e.button.x,
+                             e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                impl_->touch(h, TouchPhase::Moved, e.motion.x, e.motion.y);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,47 @@
+// The renderer on an SDL_Renderer: quads through SDL_RenderGeometry, textures
+// uploaded on first use and dropped when the device is lost.
+#pragma once
+
+#include "eng/renderer.h"
+
+#include <SDL.h>
+
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+class SdlRenderer : public Renderer {
+public:
+    /// `device` is not owned; `bind` another one after rebuilding it.
+    explicit SdlRenderer(SDL_Renderer* device) : device_(device) {}
+    ~SdlRenderer() override;
+
+    /// Forgets every uploaded texture (its device copy is gone or going) and
+    /// draws on `device` from now on; textures upload again when next drawn.
+    void bind(SDL_Renderer* device);
+    SDL_Renderer* device() const { return device_; }
+
+    void beginFrame() override;
+
+private:
+    struct Upload;
+
+    void clear() override;
+    void present() override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, const int* indices,
+                       size_t indexCount) override;
+    void drawLineStrip(const Vec2* points, size_t count, Color4B color) override;
+
+    SDL_Texture* deviceTexture(const Texture* texture);
+    SDL_FPoint toPixels(Vec2 design) const;
+    void dropUploads();
+
+    SDL_Renderer* device_;
+    std::unordered_set<Upload*> uploads_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_FPoint> points_;
+    float scaleX_ = 1, scaleY_ = 1, height_ = 0;  // design units to pixels, y flipped
+};
+
+} // namespace eng

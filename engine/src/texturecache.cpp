@@ -1,0 +1,193 @@
+// The texture cache and its pool of decoding workers.
+#include "eng/texturecache.h"
+
+#include "eng/fileutils.h"
+#include "eng/image.h"
+#include "eng/scenerunner.h"
+#include "eng/texture.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace eng {
+
+namespace {
+
+// Updates early in the frame, so handlers see their textures before the game's updates.
+constexpr int kUpdatePriority = -100;
+
+} // namespace
+
+TextureCache& TextureCache::instance()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::~TextureCache()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+    for (Request& r : decoded_)
+        if (r.image)
+            r.image->release();
+    removeAllTextures();
+}
+
+Texture* TextureCache::addImage(const std::string& file)
+{
+    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (Texture* cached = getTextureForKey(path))
+        return cached;
+    auto* image = new Image;
+    Texture* texture = image->initWithImageFile(path) ? Texture::createWithImage(image) : nullptr;
+    image->release();
+    if (!texture)
+        return nullptr;  // the image has said why
+    addTexture(texture, path);
+    return texture;
+}
+
+void TextureCache::addTexture(Texture* texture, const std::string& key)
+{
+    assert(texture && "TextureCache: null texture");
+    texture->retain();
+    Texture*& slot = textures_[key];
+    if (slot)
+        slot->release();
+    slot = texture;
+}
+
+void TextureCache::addImageAsync(const std::string& file, Handler handler)
+{
+    assert(handler && "TextureCache: an asynchronous load needs a handler");
+    Request request{FileUtils::instance().fullPathForFilename(file), std::move(handler)};
+    const bool cached = getTextureForKey(request.path) != nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (cached)
+            decoded_.push_back(std::move(request));
+        else
+            queued_.push_back(std::move(request));
+    }
+    if (!cached) {
+        startWorkers();
+        wake_.notify_one();
+    }
+    ++outstanding_;
+    Scheduler& scheduler = SceneRunner::instance().getScheduler();
+    if (!scheduler.isUpdateScheduled(this))
+        scheduler.scheduleUpdate(this, kUpdatePriority, false);
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& file) const
+{
+    const auto it = textures_.find(FileUtils::instance().fullPathForFilename(file));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture* texture)
+{
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second == texture) {
+            texture->release();
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& file)
+{
+    const auto it = textures_.find(FileUtils::instance().fullPathForFilename(file));
+    if (it == textures_.end())
+        return;
+    it->second->release();
+    textures_.erase(it);
+}
+
+void TextureCache::removeAllTextures()
+{
+    for (auto& [path, texture] : textures_)
+        texture->release();
+    textures_.clear();
+}
+
+void TextureCache::reloadAllTextures()
+{
+    for (auto& [path, texture] : textures_)
+        texture->reload();
+}
+
+void TextureCache::waitForAsyncLoads()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return queued_.empty() && busy_ == 0; });
+}
+
+void TextureCache::update(float)
+{
+    std::vector<Request> ready;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready.swap(decoded_);
+    }
+    for (Request& request : ready)
+        deliver(request);
+    outstanding_ -= static_cast<int>(ready.size());
+    if (outstanding_ == 0)
+        SceneRunner::instance().getScheduler().unscheduleUpdate(this);
+}
+
+void TextureCache::deliver(Request& request)
+{
+    Texture* texture = getTextureForKey(request.path);
+    if (!texture && request.image) {
+        texture = Texture::createWithImage(request.image);
+        if (texture)
+            addTexture(texture, request.path);
+    }
+    if (request.image)
+        request.image->release();
+    request.handler(texture);
+}
+
+void TextureCache::startWorkers()
+{
+    if (!workers_.empty())
+        return;
+    const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < count; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+void TextureCache::work()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (stopping_)
+            return;
+        Request request = std::move(queued_.front());
+        queued_.pop_front();
+        ++busy_;
+        lock.unlock();
+        auto* image = new Image;
+        if (!image->initWithImageFile(request.path)) {
+            image->release();
+            image = nullptr;
+        }
+        request.image = image;
+        lock.lock();
+        decoded_.push_back(std::move(request));
+        --busy_;
+        idle_.notify_all();
+    }
+}
+
+} // namespace eng
