@@ -1,0 +1,91 @@
+// Settings: defaults, the config file, flags over the file, and bad input.
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("host_settings_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "pondaria");
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void writeConfig(const std::string& text) { std::ofstream(dir_ / "pondaria" / "pondaria.conf") << text; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(SettingsTest, DefaultsWithoutFileOrFlags) {
+    SettingsResult r = parseSettings({}, "/res/");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.settings.storageDir, (dir_ / "data" / "pondaria").string());
+    EXPECT_EQ(r.settings.resourcesDir, "/res/");
+    EXPECT_EQ(r.settings.featuredUrl, "");
+    EXPECT_EQ(r.settings.maxDownloadBytes, 20 * 1024 * 1024);
+    EXPECT_FALSE(r.settings.headless);
+}
+
+TEST_F(SettingsTest, FlagsOverrideTheDefaultConfigFile) {
+    writeConfig("# comment\npackage = org.from.file\nscreen = 600x1024\nfeatured-url = http://127.0.0.1:1\n");
+    SettingsResult r = parseSettings({"--headless", "--drive", "--package", "org.flag"}, "/res/");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.settings.packageName, "org.flag");
+    EXPECT_EQ(r.settings.screenWidth, 600);
+    EXPECT_EQ(r.settings.screenHeight, 1024);
+    EXPECT_EQ(r.settings.featuredUrl, "http://127.0.0.1:1");
+    EXPECT_TRUE(r.settings.drive);
+}
+
+TEST_F(SettingsTest, PrivateDirFollowsTheGamesSlashRule) {
+    Settings s;
+    s.packageName = "p";
+    s.storageDir = "/a";
+    EXPECT_EQ(s.privateDir(), "/a/p/");
+    s.storageDir = "/a/";
+    EXPECT_EQ(s.privateDir(), "/a/p/");
+}
+
+TEST_F(SettingsTest, BadInputGivesOneLineErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--screen", "800"},
+        {"--screen", "0x5"},
+        {"--epoch", "-3"},
+        {"--epoch", "12abc"},
+        {"--max-download", "0"},
+        {"--storage"},
+        {"--store-url", "https://x/without-placeholder"},
+        {"--drive"},
+        {"--config", "/nonexistent/pondaria.conf"},
+        {"positional"},
+    };
+    for (const auto& args : cases) {
+        SettingsResult r = parseSettings(args, "/res/");
+        EXPECT_NE(r.error, "") << args[0];
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(SettingsTest, BadConfigLinesNameTheLine) {
+    for (const char* text : {"no equals sign\n", "colour = red\n", "headless = yes\n", "screen = big\n"}) {
+        writeConfig(std::string("package = ok\n") + text);
+        SettingsResult r = parseSettings({}, "/res/");
+        EXPECT_NE(r.error.find("pondaria.conf:2:"), std::string::npos) << text << " gave " << r.error;
+    }
+}
+
+TEST_F(SettingsTest, HelpIsRecognised) {
+    EXPECT_TRUE(parseSettings({"--help"}, "").help);
+    EXPECT_NE(settingsUsage().find("--featured-url URL"), std::string::npos);
+}
+
+} // namespace
