@@ -1,0 +1,73 @@
+// TTF labels: the text is rasterised again whenever it changes.
+#include "eng/ttflabel.h"
+
+#include "labelquad.h"
+#include "textrasterizer.h"
+
+namespace eng {
+
+TtfLabel* TtfLabel::create(const std::string& text, const std::string& fontFile, int fontSize,
+                           TextAlignment alignment)
+{
+    auto* label = new TtfLabel;
+    label->initWithString(text, fontFile, fontSize, alignment);
+    return autoreleased(label);
+}
+
+TtfLabel::TtfLabel()
+{
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+TtfLabel::~TtfLabel()
+{
+    if (texture_)
+        texture_->release();
+}
+
+bool TtfLabel::initWithString(const std::string& text, const std::string& fontFile, int fontSize,
+                              TextAlignment alignment)
+{
+    fontFile_ = fontFile;
+    fontSize_ = fontSize;
+    alignment_ = alignment;
+    text_ = text;
+    rebuild();
+    return init();
+}
+
+void TtfLabel::setString(const std::string& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    rebuild();
+}
+
+void TtfLabel::rebuild()
+{
+    if (texture_) {
+        texture_->release();
+        texture_ = nullptr;
+    }
+    RasterizedText pixels;
+    if (rasterizeText(fontFile_, fontSize_, text_, alignment_, pixels) && pixels.width > 0) {
+        const Size size(static_cast<float>(pixels.width), static_cast<float>(pixels.height));
+        texture_ = Texture::createWithData(pixels.rgba.data(), PixelFormat::RGBA8888, pixels.width, pixels.height,
+                                           size);
+        if (texture_)
+            texture_->retain();
+    }
+    setContentSize({static_cast<float>(pixels.width), static_cast<float>(pixels.height)});
+}
+
+void TtfLabel::draw(Renderer& renderer, const AffineTransform& world)
+{
+    if (!texture_)
+        return;
+    const Size size = getContentSize();
+    const Rect area(0, 0, size.width, size.height);
+    renderer.addQuad(texture_, labelQuad(world, area, *texture_, area, tintOf(*this)));
+}
+
+} // namespace eng
