@@ -108,11 +108,16 @@ void EventDispatcher::removeAllListeners()
 {
     std::vector<EventListener*> all;
     all.swap(fixed_);
+    std::vector<ActiveTouch> touches;
+    touches.swap(touches_);
     for (auto& entry : byNode_)
         all.insert(all.end(), entry.second.begin(), entry.second.end());
     byNode_.clear();
     for (EventListener* listener : all)
         unregister(listener);
+    for (ActiveTouch& t : touches)
+        for (EventListener* claimer : t.claimers)
+            claimer->release();
 }
 
 void EventDispatcher::unregister(EventListener* listener)

@@ -32,6 +32,7 @@ public:
     /// Does nothing when the listener is not registered.
     void removeListener(EventListener* listener);
     void removeListenersForNode(const Node* owner);
+    /// Also forgets the touches that are down.
     void removeAllListeners();
 
     /// A touch at `location` in design coordinates. A Began for an id that
