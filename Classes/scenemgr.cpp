@@ -1,0 +1,121 @@
+// The scene manager.
+#include "scenemgr.h"
+
+#include "enviroment.h"
+#include "gameclock.h"
+#include "gstoragedata.h"
+#include "hostbridge.h"
+#include "scenestandins.h"
+
+#include "eng/fileutils.h"
+#include "eng/scenerunner.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+CSceneMgr* CSceneMgr::Instance()
+{
+    static CSceneMgr* mgr = new CSceneMgr;
+    return mgr;
+}
+
+CSceneMgr::CSceneMgr()
+{
+    eng::FileUtils::instance().setPopupNotify(false);
+    PlayTimeMark_ = GameClock::Now();
+    srand48(static_cast<long>(PlayTimeMark_));
+    const std::string dir = CEnviroment::Instance()->GetSelfStorageDir();
+    CGStorageData::Instance().SetFileName((dir + "save.dat").c_str());
+    CGData::Instance()->SetFirstPlay(!CGStorageData::Instance().Load());
+    // Usually there already; a failure leaves the later writes to fail silently.
+    mkdir(dir.c_str(), 0777);
+    mkdir((dir + "More").c_str(), 0777);
+    CGData::Instance()->Join(this);
+}
+
+CSceneMgr::~CSceneMgr() { CGData::Instance()->Leave(this); }
+
+void CSceneMgr::Run() { ShowStart(); }
+
+void CSceneMgr::OnSceneEnd(eng::Scene*, int code, int)
+{
+    SetPlayTime();
+    switch (code) {
+    case kSceneCompany: ShowCompany(); break;
+    case kSceneStart: ShowStart(); break;
+    case kSceneMainMenu: ShowMainMenu(); break;
+    case kScenePlay: ShowPlay(); break;
+    case kSceneLevels: ShowLevels(); break;
+    case kSceneMode: ShowMode(); break;
+    case kScenePackage: ShowPackage(); break;
+    case kScenePop: PopScene(); break;
+    default: break;
+    }
+}
+
+void CSceneMgr::OnEnterBackGroundChanged(bool background)
+{
+    if (background)
+        SetPlayTime();
+    else
+        PlayTimeMark_ = GameClock::Now();
+}
+
+void CSceneMgr::ShowStart() { ChangeScene("start", CreateStartScene); }
+void CSceneMgr::ShowCompany() { ChangeScene("company", CreateCompanyScene); }
+void CSceneMgr::ShowMainMenu() { ChangeScene("main", CreateMainScene); }
+void CSceneMgr::ShowMode() { ChangeScene("mode", CreateModeScene); }
+
+void CSceneMgr::ShowPlay()
+{
+    ChangeScene("play", CGData::Instance()->GetPlayMode() == 2 ? CreatePlayScene2 : CreatePlayScene1);
+}
+
+void CSceneMgr::ShowLevels() { Analytics::Page("level"); }
+void CSceneMgr::ShowPackage() { Analytics::Page("package"); }
+
+void CSceneMgr::ChangeScene(const char* page, SceneFactory create)
+{
+    Analytics::Page(page);
+    AdCtrlProxy::Instance()->Enable(false);
+    // Made auto-released: once the frame ends the runner alone keeps it alive.
+    eng::Scene* scene = create(this);
+    if (scene) // a scene that failed to build leaves the current one on stage
+        RunScene(scene);
+}
+
+void CSceneMgr::RunScene(eng::Scene* scene)
+{
+    // The runner's replace also runs the first scene on an empty stage, and
+    // does so even before a scene asked for in this frame is on stage.
+    eng::SceneRunner::instance().replaceScene(scene);
+}
+
+void CSceneMgr::PushScene(eng::Scene* scene) { eng::SceneRunner::instance().pushScene(scene); }
+
+void CSceneMgr::PopScene() { eng::SceneRunner::instance().popScene(); }
+
+eng::Scene* CSceneMgr::GetCurScene() const { return eng::SceneRunner::instance().getRunningScene(); }
+
+void CSceneMgr::SetPlayTime()
+{
+    const time_t now = GameClock::Now();
+    if (now <= PlayTimeMark_)
+        return;
+    CGStorageData::Instance().Statistics_.PlayTime_ += static_cast<int32_t>(now - PlayTimeMark_);
+    PlayTimeMark_ = now;
+}
+
+void CSceneMgr::Pause()
+{
+    eng::SceneRunner::instance().pause();
+    SetPlayTime();
+    CGStorageData::Instance().Save();
+}
+
+void CSceneMgr::Resume()
+{
+    if (RunFlag_)
+        eng::SceneRunner::instance().resume();
+    PlayTimeMark_ = GameClock::Now();
+}

@@ -1,0 +1,86 @@
+// The flow from scene to scene: every full-screen scene reports how it ended
+// and the scene manager puts the next one on stage. It also keeps the play
+// time of the save data and decides at start whether this is the first play.
+#pragma once
+
+#include "gdata.h"
+
+#include <ctime>
+
+namespace eng {
+class Scene;
+}
+
+/// What every full-screen scene is built with, to report its end exactly once.
+class CSceneCallBack {
+public:
+    /// `scene` asks for the scene of `code`; `param` is carried along unused.
+    virtual void OnSceneEnd(eng::Scene* scene, int code, int param) = 0;
+
+protected:
+    ~CSceneCallBack() = default;
+};
+
+/// The scene-end codes.
+enum SceneCode {
+    kSceneCompany = 0,
+    kSceneStart = 1,
+    kSceneMainMenu = 2,
+    kScenePlay = 3,
+    kSceneLevels = 4,  // analytics page only
+    kSceneMode = 6,
+    kScenePackage = 7, // analytics page only
+    kScenePop = 8,
+};
+
+class CSceneMgr : public CSceneCallBack, public CGDataCallBack {
+public:
+    /// Made on first use and never destroyed.
+    static CSceneMgr* Instance();
+
+    /// Shows the start scene.
+    void Run();
+    /// Counts the play time, then acts on `code`; codes without an action leave
+    /// the current scene on stage.
+    void OnSceneEnd(eng::Scene* scene, int code, int param) override;
+    void OnEnterBackGroundChanged(bool background) override;
+    ~CSceneMgr() override;
+
+    /// Each sends its analytics page, hides the banner, then replaces the scene.
+    void ShowStart();
+    void ShowCompany();
+    void ShowMainMenu();
+    void ShowMode();
+    /// The sorting game for play mode 2, the tap game for any other.
+    void ShowPlay();
+    /// Analytics pages only.
+    void ShowLevels();
+    void ShowPackage();
+
+    void RunScene(eng::Scene* scene);
+    void PushScene(eng::Scene* scene);
+    void PopScene();
+    eng::Scene* GetCurScene() const;
+
+    /// Adds the whole seconds since the mark to the save data's play time
+    /// (without saving); a clock that did not pass the mark counts nothing.
+    void SetPlayTime();
+
+    /// Pauses the runner, counts the play time and saves.
+    void Pause();
+    /// Resumes the runner when the run flag is set; play time counts from now.
+    void Resume();
+    void SetRunFlag(bool run) { RunFlag_ = run; }
+
+    CSceneMgr(const CSceneMgr&) = delete;
+    CSceneMgr& operator=(const CSceneMgr&) = delete;
+
+private:
+    using SceneFactory = eng::Scene* (*)(CSceneCallBack*);
+
+    CSceneMgr();
+    void ChangeScene(const char* page, SceneFactory create);
+
+    time_t PlayTimeMark_;
+    bool RunFlag_ = true;
+};

@@ -1,0 +1,226 @@
+// Start-up and the scene flow: what the host sees at each scene change, the
+// launch settings, first play, play time against a steered clock, and the
+// surface's re-creation.
+#include "audio.h"
+#include "enviroment.h"
+#include "gameclock.h"
+#include "gdata.h"
+#include "gstoragedata.h"
+#include "nativebridge.h"
+#include "scenemgr.h"
+
+#include "eng/application.h"
+#include "eng/audio.h"
+#include "eng/fileutils.h"
+#include "eng/scenerunner.h"
+
+#include "fresh_process.h"
+#include "host_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+time_t fakeNow = 1700000000;
+time_t FakeClock() { return fakeNow; }
+
+std::string storage;
+
+/// Every process of this program: a private storage directory and the steered clock.
+class Storage : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/scenemgr-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        storage = pattern;
+        nativeSetEnviroment(storage.c_str(), "org.pond", "u");
+        eng::FileUtils::instance().setWritablePath(storage);
+        GameClock::SetSource(FakeClock);
+    }
+    void TearDown() override { system(("rm -rf '" + storage + "'").c_str()); }
+};
+const auto* const storageEnv = ::testing::AddGlobalTestEnvironment(new Storage);
+
+const char* OnStage()
+{
+    eng::Scene* scene = eng::SceneRunner::instance().getRunningScene();
+    return scene ? scene->typeName() : "(none)";
+}
+
+/// Ends the current scene with `code` and lets a frame pass.
+void End(int code)
+{
+    CSceneMgr::Instance()->OnSceneEnd(eng::SceneRunner::instance().getRunningScene(), code, 0);
+    eng::SceneRunner::instance().mainLoop(1.0f / 60);
+}
+
+TEST(SceneMgr, FirstPlayExactlyWhenNoValidSaveFile)
+{
+    EXPECT_IN_FRESH_PROCESS([] {
+        CSceneMgr::Instance();
+        return CGData::Instance()->GetFirstPlay();
+    });
+    CGStorageData::Instance().SetFileName((storage + "/org.pond/save.dat").c_str());
+    ASSERT_TRUE(CGStorageData::Instance().Save());
+    EXPECT_IN_FRESH_PROCESS([] {
+        CSceneMgr::Instance();
+        return !CGData::Instance()->GetFirstPlay();
+    });
+}
+
+TEST(SceneMgr, BuildsThePrivateDirectories)
+{
+    CSceneMgr::Instance();
+    struct stat st {};
+    EXPECT_EQ(stat((storage + "/org.pond/More").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST(SceneMgr, EachCodeSendsItsPageThenHidesTheBanner)
+{
+    struct Case { int code; const char* page; const char* scene; };
+    const Case cases[] = {
+        {1, "start", "CStartScene"},    {0, "company", "CCompanyScene"}, {2, "main", "CMainScene"},
+        {6, "mode", "CModeScene"},      {3, "play", "CPlayScene1"},      {4, "level", nullptr},
+        {5, nullptr, nullptr},          {7, "package", nullptr},         {9, nullptr, nullptr},
+        {-1, nullptr, nullptr},         {-2147483647 - 1, nullptr, nullptr},
+    };
+    CGData::Instance()->SetPlayMode(1);
+    End(1);
+    for (const Case& c : cases) {
+        const std::string before = OnStage();
+        HostCapture host;
+        End(c.code);
+        std::vector<HostMessage> expected;
+        if (c.page)
+            expected.emplace_back("@analytics_page@", c.page);
+        if (c.scene)
+            expected.emplace_back("@cmd@", "hide_ad");
+        EXPECT_EQ(host.sent, expected) << "code " << c.code;
+        EXPECT_STREQ(OnStage(), c.scene ? c.scene : before.c_str()) << "code " << c.code;
+    }
+}
+
+TEST(SceneMgr, PlayModeTwoBuildsTheSortingGameAnyOtherTheTapGame)
+{
+    struct Case { int playMode; const char* scene; };
+    const Case cases[] = {{2, "CPlayScene2"}, {1, "CPlayScene1"}, {0, "CPlayScene1"}, {3, "CPlayScene1"}, {-2, "CPlayScene1"}};
+    for (const Case& c : cases) {
+        CGData::Instance()->SetPlayMode(c.playMode);
+        End(3);
+        EXPECT_STREQ(OnStage(), c.scene) << "play mode " << c.playMode;
+    }
+}
+
+TEST(SceneMgr, PopCodeEmptiesTheStage)
+{
+    End(1);
+    End(8);
+    EXPECT_EQ(eng::SceneRunner::instance().getRunningScene(), nullptr);
+}
+
+TEST(SceneMgr, PlayTimeCountsForegroundSecondsOnly)
+{
+    CSceneMgr* mgr = CSceneMgr::Instance();
+    int32_t& playTime = CGStorageData::Instance().Statistics_.PlayTime_;
+    mgr->OnEnterBackGroundChanged(false); // the mark is now
+    const int32_t start = playTime;
+
+    fakeNow += 7;
+    End(5);
+    EXPECT_EQ(playTime, start + 7) << "across a scene end";
+
+    fakeNow += 2;
+    CGData::Instance()->SetEnterBackGround(true);
+    fakeNow += 600;
+    CGData::Instance()->SetEnterBackGround(false);
+    fakeNow += 1;
+    End(4);
+    EXPECT_EQ(playTime, start + 10) << "the background's 600 s are not counted";
+
+    fakeNow -= 50;
+    End(5);
+    EXPECT_EQ(playTime, start + 10) << "a clock set back counts nothing";
+    fakeNow += 49;
+    End(5);
+    EXPECT_EQ(playTime, start + 10) << "still before the mark";
+    fakeNow += 3;
+    End(5);
+    EXPECT_EQ(playTime, start + 12) << "counted again from the old mark";
+}
+
+TEST(SceneMgr, PauseSavesThePlayTimeAndResumeHonoursTheRunFlag)
+{
+    CSceneMgr* mgr = CSceneMgr::Instance();
+    eng::SceneRunner& runner = eng::SceneRunner::instance();
+    mgr->Resume();
+    const int32_t start = CGStorageData::Instance().Statistics_.PlayTime_;
+    fakeNow += 4;
+    mgr->Pause();
+    EXPECT_TRUE(runner.isPaused());
+    CGStorageData::Instance().Statistics_.PlayTime_ = 0;
+    ASSERT_TRUE(CGStorageData::Instance().Load());
+    EXPECT_EQ(CGStorageData::Instance().Statistics_.PlayTime_, start + 4);
+
+    mgr->SetRunFlag(false);
+    fakeNow += 30;
+    mgr->Resume();
+    EXPECT_TRUE(runner.isPaused());
+    mgr->SetRunFlag(true);
+    mgr->Resume();
+    EXPECT_FALSE(runner.isPaused());
+    End(5);
+    EXPECT_EQ(CGStorageData::Instance().Statistics_.PlayTime_, start + 4) << "resume moves the mark to now";
+}
+
+// The native start-up in a fresh process, as a host drives it.
+TEST(NativeStartUp, LaunchesTheStartSceneAndRestoresOnRecreation)
+{
+    EXPECT_IN_FRESH_PROCESS([] {
+        HostCapture host;
+        nativeInit(600, 1024);
+        eng::SceneRunner& runner = eng::SceneRunner::instance();
+        runner.mainLoop(1.0f / 60);
+        const bool launched =
+            runner.getView()->getName() == "Android app" && runner.getView()->getFrameSize() == eng::Size(600, 1024) &&
+            runner.getWinSize() == eng::Size(800, 1280) && CEnviroment::Instance()->GetScaleY() == 0.9375f &&
+            CEnviroment::Instance()->GetScaleX() == 1.0f && runner.getFrameInterval() == 1.0 / 60 &&
+            !runner.isDisplayStats() && std::string(OnStage()) == "CStartScene" &&
+            host.sent == std::vector<HostMessage>{{"@analytics_page@", "start"}, {"@cmd@", "hide_ad"}};
+        const bool restore = CGData::Instance()->GetGlRestore();
+        nativeInit(600, 1024);
+        const bool flipped = CGData::Instance()->GetGlRestore() == !restore;
+        nativeInit(600, 1024);
+        return launched && flipped && CGData::Instance()->GetGlRestore() == restore &&
+               std::string(OnStage()) == "CStartScene" && host.sent.size() == 2;
+    });
+}
+
+TEST(NativeStartUp, BackgroundStopsTheLoopAndAudioAndForegroundRestarts)
+{
+    EXPECT_IN_FRESH_PROCESS([] {
+        nativeInit(800, 1280);
+        eng::Application* app = eng::Application::instance();
+        eng::SceneRunner& runner = eng::SceneRunner::instance();
+        CAudio::Instance(); // its preloads out of the way
+        eng::Audio::instance().takeRequests();
+        const int32_t start = CGStorageData::Instance().Statistics_.PlayTime_;
+        fakeNow += 5;
+        app->onEnterBackground();
+        const bool stopped = !runner.isAnimating() && CGData::Instance()->GetEnterBackGround();
+        fakeNow += 100;
+        app->onEnterForeground();
+        std::vector<std::string> ops;
+        for (const eng::AudioRequest& r : eng::Audio::instance().takeRequests())
+            ops.push_back(eng::audioOpName(r.op));
+        return stopped && runner.isAnimating() && !CGData::Instance()->GetEnterBackGround() &&
+               ops == std::vector<std::string>{"stop_effects", "pause_music", "resume_music"} &&
+               CGStorageData::Instance().Statistics_.PlayTime_ == start + 5;
+    });
+}
+
+} // namespace
