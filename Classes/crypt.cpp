@@ -197,9 +197,9 @@ const uint32_t kInitS[4][256] = {
   },
 };
 
-inline uint32_t F(const BLOWFISH_CTX* ctx, uint32_t x)
+inline uint32_t F(const uint32_t (*S)[256], uint32_t x)
 {
-    return ((ctx->S[0][x >> 24] + ctx->S[1][(x >> 16) & 0xFF]) ^ ctx->S[2][(x >> 8) & 0xFF]) + ctx->S[3][x & 0xFF];
+    return ((S[0][x >> 24] + S[1][(x >> 16) & 0xFF]) ^ S[2][(x >> 8) & 0xFF]) + S[3][x & 0xFF];
 }
 
 inline uint32_t LoadBE(const unsigned char* p)
@@ -224,20 +224,26 @@ inline void StoreLE(unsigned char* p, uint32_t v)
 
 // Enciphers (P walked forwards) or deciphers (backwards) Lanes independent
 // blocks together, so their table look-ups overlap instead of waiting on one
-// another. Halves are in host order.
+// another. Rounds go in pairs, which saves the swap of the halves. Halves are
+// in host order.
 template <int Lanes, bool Forward>
 inline void Rounds(const BLOWFISH_CTX* ctx, uint32_t* l, uint32_t* r)
 {
-    for (int i = 0; i < 16; ++i) {
-        const uint32_t p = ctx->P[Forward ? i : 17 - i];
-        for (int k = 0; k < Lanes; ++k) {
-            l[k] ^= p;
-            r[k] ^= F(ctx, l[k]);
-            const uint32_t t = l[k]; l[k] = r[k]; r[k] = t;
-        }
+    const uint32_t* P = ctx->P;
+    const uint32_t (*S)[256] = ctx->S;
+#pragma GCC unroll 8
+    for (int i = 0; i < 16; i += 2) {
+        const uint32_t p0 = P[Forward ? i : 17 - i];
+        const uint32_t p1 = P[Forward ? i + 1 : 16 - i];
+        for (int k = 0; k < Lanes; ++k)
+            l[k] ^= p0;
+        for (int k = 0; k < Lanes; ++k)
+            r[k] ^= F(S, l[k]) ^ p1;
+        for (int k = 0; k < Lanes; ++k)
+            l[k] ^= F(S, r[k]);
     }
-    const uint32_t pr = ctx->P[Forward ? 16 : 1];
-    const uint32_t pl = ctx->P[Forward ? 17 : 0];
+    const uint32_t pr = P[Forward ? 16 : 1];
+    const uint32_t pl = P[Forward ? 17 : 0];
     for (int k = 0; k < Lanes; ++k) {
         const uint32_t t = l[k];
         l[k] = r[k] ^ pl;
@@ -270,7 +276,7 @@ inline void Blocks(const BLOWFISH_CTX* ctx, unsigned char* buf)
 template <bool Forward>
 void AllBlocks(const BLOWFISH_CTX* ctx, unsigned char* buf, int len)
 {
-    constexpr int kLanes = 4;
+    constexpr int kLanes = 8;
     const int blocks = len > 0 ? len / 8 : 0;
     int b = 0;
     for (; b + kLanes <= blocks; b += kLanes)

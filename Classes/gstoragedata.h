@@ -36,7 +36,7 @@ private:
     int32_t BeatArcade_ = 0;
     int32_t BasketRace_ = 0;
     int32_t BasketArcade_ = 0;
-    unsigned char Reserved_[1016] = {}; // room for later fields, carried unchanged
+    [[maybe_unused]] unsigned char Reserved_[1016] = {}; // room for later fields, carried unchanged
 };
 
 /// Counters kept across plays, 1032 bytes on disk.
