@@ -34,9 +34,12 @@ bool AtlasLabel::initWithString(const std::string& text, const std::string& shee
     cellWidth_ = cellWidth;
     cellHeight_ = cellHeight;
     firstChar_ = firstCharCode;
-    sheet_ = TextureCache::instance().addImage(sheetFile); // logs when missing
+    Texture* sheet = TextureCache::instance().addImage(sheetFile); // logs when missing
+    if (sheet)
+        sheet->retain();
     if (sheet_)
-        sheet_->retain();
+        sheet_->release();
+    sheet_ = sheet;
     setString(text);
     return init();
 }

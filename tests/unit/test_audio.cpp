@@ -38,8 +38,10 @@ std::string writeWav(const std::string& name)
     tag("data"); put(dataBytes, 4); b.resize(b.size() + dataBytes, 0);
     const std::string path = std::string(TEST_BUILD_DIR) + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    const bool written = f && std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    if (f)
+        std::fclose(f);
+    EXPECT_TRUE(written) << path;
     return path;
 }
 

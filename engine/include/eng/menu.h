@@ -20,7 +20,8 @@ struct Touch;
 /// items the one drawn on top wins. The touch then belongs to that item
 /// alone: it is shown selected while the finger is on it, unselected while
 /// the finger is off it, and activated when the touch ends on it. Ending
-/// elsewhere, or a cancel, activates nothing.
+/// elsewhere, or a cancel, activates nothing. One touch at a time: other
+/// fingers are not claimed while an item holds a touch.
 class Menu : public Layer {
 public:
     static Menu* create();
