@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,6 +103,7 @@ TEST_F(AudioTest, LogKeepsOnlyTheLatestRequests)
 
 TEST_F(AudioTest, DeviceBackendReadsThroughTheHookOnceAndSurvivesBadFiles)
 {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0); // a device every machine has
     Audio& audio = Audio::instance();
     if (!audio.openDevice())
         GTEST_SKIP() << "no audio device, not even the dummy driver";
