@@ -34,6 +34,8 @@ protected:
         node->setName(name);
         return node;
     }
+
+    std::vector<std::string> log;  // outlives the scenes that TearDown takes down
 };
 
 TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival)
@@ -134,7 +136,6 @@ struct Hooked : Node {
 
 TEST_F(NodeTest, EnterAndExitFollowTheStage)
 {
-    std::vector<std::string> log;
     Scene* scene = Scene::create();
     auto* parent = autoreleased(new Hooked(log, "parent"));
     parent->addChild(autoreleased(new Hooked(log, "child")));
