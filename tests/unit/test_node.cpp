@@ -157,13 +157,13 @@ TEST_F(NodeTest, OffStageNodeKeepsItsActionPausedUntilItEnters)
     SceneRunner::instance().runWithScene(scene);
     frames(1, 0);
     Node* node = Node::create();
+    node->retain();  // survives the frames it spends off stage
     node->runAction(MoveBy::create(1, {100, 0}));
     frames(2, 0.25f);
     EXPECT_FLOAT_EQ(node->getPosition().x, 0) << "not on stage yet";
     scene->addChild(node);
     frames(1, 0.25f);
     EXPECT_FLOAT_EQ(node->getPosition().x, 25);
-    node->retain();
     node->removeFromParentAndCleanup(false);
     frames(2, 0.25f);
     EXPECT_FLOAT_EQ(node->getPosition().x, 25);
