@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(HostBridge, CommandsAndTheirExactBytes)
@@ -84,14 +86,18 @@ TEST(HostBridge, MessagesReachListenersByFilter)
 
 TEST(HostBridge, EnvironmentNeedsAllThreeStrings)
 {
-    nativeSetEnviroment("/tmp/hostbridge-env", "org.pond", "u1");
-    EXPECT_EQ(CEnviroment::Instance()->GetSelfStorageDir(), "/tmp/hostbridge-env/org.pond/");
+    char dir[] = "/tmp/hostbridge-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    nativeSetEnviroment(dir, "org.pond", "u1");
+    const std::string self = std::string(dir) + "/org.pond/";
+    EXPECT_EQ(CEnviroment::Instance()->GetSelfStorageDir(), self);
     EXPECT_EQ(CEnviroment::Instance()->GetAppID(), "org.pond") << "the package name is the app id";
     nativeSetEnviroment("/elsewhere", nullptr, "u2");
     nativeSetEnviroment(nullptr, "x", "u2");
     nativeSetEnviroment("/elsewhere", "x", nullptr);
-    EXPECT_EQ(CEnviroment::Instance()->GetSelfStorageDir(), "/tmp/hostbridge-env/org.pond/");
+    EXPECT_EQ(CEnviroment::Instance()->GetSelfStorageDir(), self);
     EXPECT_EQ(CEnviroment::Instance()->GetUserID(), "u1");
+    system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 class Reports : public DownloadCallback {
