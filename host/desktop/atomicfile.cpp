@@ -1,8 +1,7 @@
-// Atomic whole-file writes through a temporary file and rename.
+// Temporary files beside their target, committed by rename.
 #include "atomicfile.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -26,19 +25,4 @@ bool commitTemp(int fd, const std::string& tempPath, const std::string& path) {
 void discardTemp(int fd, const std::string& tempPath) {
     close(fd);
     std::remove(tempPath.c_str());
-}
-
-bool writeFileAtomically(const std::string& path, std::string_view data) {
-    std::string temp;
-    int fd = createTempBeside(path, temp);
-    if (fd < 0) return false;
-    for (size_t done = 0; done < data.size();) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            discardTemp(fd, temp);
-            return false;
-        }
-        done += size_t(n);
-    }
-    return commitTemp(fd, temp, path);
 }

@@ -1,12 +1,8 @@
-// Whole-file writes that leave either the old or the new file, never a mix:
-// the bytes go to a temporary file in the same directory, renamed over the target.
+// Streamed whole-file writes that leave either the old or the new file: the
+// bytes go to a temporary file in the same directory, renamed over the target.
 #pragma once
 
 #include <string>
-#include <string_view>
-
-/// Writes `data` to `path` atomically; false (and the old file intact) on failure.
-bool writeFileAtomically(const std::string& path, std::string_view data);
 
 /// Creates a temporary file next to `path` ("path.part-XXXXXX"); returns its
 /// descriptor and sets `tempPath`, or -1.

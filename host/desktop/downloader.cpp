@@ -12,7 +12,7 @@
 
 struct Downloader::Transfer {
     uint64_t id;
-    std::string url, path;
+    std::string url, fetchUrl, path;
     bool cancelled = false;          // under the downloader's mutex
     std::atomic<bool> abort{false};  // read by curl's callbacks
     std::atomic<bool> done{false};
@@ -35,7 +35,7 @@ Downloader::~Downloader() {
     for (auto& t : transfers_) t->thread.join();
 }
 
-void Downloader::start(const std::string& url, const std::string& path) {
+void Downloader::start(const std::string& url, const std::string& fetchUrl, const std::string& path) {
     reap();
     for (auto& t : transfers_)
         if (t->url == url && !t->cancelled && !t->done) {
@@ -49,6 +49,7 @@ void Downloader::start(const std::string& url, const std::string& path) {
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->url = url;
+    t->fetchUrl = fetchUrl;
     t->path = path;
     Transfer& ref = *t;
     transfers_.push_back(std::move(t));
@@ -167,7 +168,7 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
     }
     CURL* h = curl.get();
     char message[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(h, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(h, CURLOPT_URL, t.fetchUrl.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
     // Only web addresses: the address comes from content, and file: or other schemes must not be reachable.
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

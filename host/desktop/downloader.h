@@ -38,8 +38,9 @@ public:
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
 
-    /// Starts fetching `url` into `path`; a second start for a running url is ignored.
-    void start(const std::string& url, const std::string& path);
+    /// Starts fetching `fetchUrl` into `path`, reported as `url` (the address the
+    /// game asked for); a second start for a running url is ignored.
+    void start(const std::string& url, const std::string& fetchUrl, const std::string& path);
     /// Queues an immediate failure report for `url`.
     void fail(const std::string& url, const std::string& why);
     /// Aborts the transfer of `url`: no more reports, the partial file is removed.

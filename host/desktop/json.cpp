@@ -1,6 +1,7 @@
 // JSON string escaping.
 #include "json.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::string jsonString(std::string_view text) {
@@ -23,4 +24,11 @@ std::string jsonString(std::string_view text) {
         }
     }
     return out + "\"";
+}
+
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", value == 0 ? 0.0 : value);   // no "-0"
+    return buf;
 }

@@ -1,7 +1,7 @@
 // Local leaderboard file: read whole, update, write back atomically.
 #include "leaderboard.h"
 
-#include "atomicfile.h"
+#include "eng/fileutils.h"
 
 #include <algorithm>
 #include <fstream>
@@ -38,7 +38,7 @@ bool Leaderboard::submit(const std::string& id, long long score) {
     std::string text;
     for (auto& [name, list] : boards)
         for (long long s : list) text += name + "\t" + std::to_string(s) + "\n";
-    return writeFileAtomically(path_, text);
+    return eng::FileUtils::writeFileAtomically(path_, text.data(), text.size());
 }
 
 std::string Leaderboard::describe() const {

@@ -1,7 +1,8 @@
 // Settings from defaults, a config file of "name = value" lines and flags.
 #include "settings.h"
 
-#include <cerrno>
+#include "numbers.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -17,16 +18,6 @@ struct Option {
     const char* help;
     Apply apply;           // returns an error text, empty when fine
 };
-
-bool parseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
-}
 
 Apply text(std::string Settings::*field) {
     return [field](Settings& s, const std::string& v) { s.*field = v; return std::string(); };

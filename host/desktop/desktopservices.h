@@ -1,0 +1,38 @@
+// The desktop's platform services for the game's outgoing messages: dialogs
+// and the clipboard in a window (log lines when headless), downloads, leaving.
+#pragma once
+
+#include "dialogs.h"
+#include "downloader.h"
+#include "hostservices.h"
+#include "settings.h"
+
+#include <memory>
+
+class DesktopServices : public HostServices {
+public:
+    /// `windowed`: show dialogs and use the clipboard; otherwise only log.
+    DesktopServices(const Settings& settings, bool windowed);
+
+    void showMessageBox(const std::string& title, const std::string& text) override;
+    void setClipboard(const std::string& text) override;
+    void requestExit() override { exitRequested_ = true; }
+    void startDownload(const std::string& url, const std::string& path) override;
+    void cancelDownload(const std::string& url) override { downloader_.cancel(url); }
+    void log(const std::string& line) override;
+
+    bool exitRequested() const { return exitRequested_; }
+    Downloader& downloader() { return downloader_; }
+
+    /// The address fetched for a request: one that starts with "/" is taken
+    /// relative to the featured-content address, any other as it is.
+    static std::string resolveUrl(const std::string& featured, const std::string& url);
+
+private:
+    bool unpackIfFeatured(const std::string& tempPath, const std::string& target, std::string& error);
+
+    const Settings& settings_;
+    std::unique_ptr<AsyncDialogs> dialogs_;   // null when headless
+    bool exitRequested_ = false;
+    Downloader downloader_;
+};

@@ -1,0 +1,41 @@
+// The drive protocol: one command a line in, one JSON answer a line out, over
+// a headless game with a virtual clock of 1/60 s per frame.
+#pragma once
+
+#include "gamehost.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Output;
+}
+
+class DriveSession {
+public:
+    /// Drives `host`, whose frames are drawn into the offscreen `output`.
+    DriveSession(GameHost& host, eng::Output& output);
+
+    /// Runs one command line and returns its answer (no line feed).
+    std::string execute(const std::string& line);
+    /// True once `quit` ran or the game asked to leave.
+    bool finished() const { return quit_ || host_.exitRequested(); }
+
+private:
+    struct Words;
+    std::string run(const Words& w);
+    std::string step(int64_t frames);
+    std::string touch(const Words& w);
+    std::string key(const Words& w);
+    std::string hostReport(const Words& w);
+    std::string shot(const Words& w);
+    std::string tree() const;
+    std::string messages();
+    std::string audio() const;
+    std::string files() const;
+    std::string downloads();
+
+    GameHost& host_;
+    eng::Output& output_;
+    bool quit_ = false;
+};

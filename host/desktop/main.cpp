@@ -1,0 +1,122 @@
+// pondaria: the game on a desktop, in a window or headless, optionally driven
+// over standard input by the drive protocol.
+#include "drive.h"
+#include "gamehost.h"
+#include "settings.h"
+#include "virtualclock.h"
+
+#include "eng/output.h"
+#include "eng/scenerunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// A portrait window of the design's shape that fits the usable screen.
+void fitWindow(Settings& s) {
+    if (s.screenWidth > 0) return;
+    s.screenWidth = 800;
+    s.screenHeight = 1280;
+    SDL_Rect usable;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    int height = std::min(1280, usable.h * 9 / 10);
+    s.screenHeight = height;
+    s.screenWidth = height * 800 / 1280;
+}
+
+// Frames at the runner's interval in real time until the game or the user ends it.
+int runRealTime(GameHost& host, eng::Output& output, bool headless) {
+    bool quit = false;
+    eng::InputHandlers input = eng::InputHandlers::forRunner();
+    input.enterBackground = [&] { host.enterBackground(); };
+    input.enterForeground = [&] { host.enterForeground(); };
+    input.quit = [&] { quit = true; };
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quit && !interrupted && !host.exitRequested()) {
+        output.pollEvents(input);
+        auto interval = std::chrono::duration<double>(eng::SceneRunner::instance().getFrameInterval());
+        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
+        auto now = Clock::now();
+        // A stall (a dragged window, a debugger) must not become one huge step.
+        float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        host.frame(dt);
+        if (headless) VirtualClock::tick();
+    }
+    return 0;
+}
+
+// Answers go to the original standard output; everything else printed there
+// from now on lands on standard error, so the answers stay clean.
+int runDrive(GameHost& host, eng::Output& output) {
+    int answerFd = dup(STDOUT_FILENO);
+    FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
+    if (!answers || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fprintf(stderr, "pondaria: cannot set up the drive channel\n");
+        return 1;
+    }
+    DriveSession session(host, output);
+    std::string line;
+    while (!session.finished() && std::getline(std::cin, line)) {
+        std::string answer = session.execute(line);
+        std::fprintf(answers, "%s\n", answer.c_str());
+        std::fflush(answers);
+    }
+    std::fclose(answers);
+    return 0;
+}
+
+int run(Settings settings) {
+    std::unique_ptr<eng::Output> output;
+    if (settings.headless) {
+        if (settings.screenWidth == 0) {
+            settings.screenWidth = 800;
+            settings.screenHeight = 1280;
+        }
+        VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
+        output = eng::Output::createOffscreen(settings.screenWidth, settings.screenHeight);
+    } else {
+        fitWindow(settings);
+        output = eng::Output::openWindow("Pondaria", settings.screenWidth, settings.screenHeight);
+    }
+    if (!output) {
+        std::fprintf(stderr, "pondaria: cannot open %s\n", settings.headless ? "an offscreen target" : "a window");
+        return 1;
+    }
+    eng::SceneRunner::instance().setRenderer(&output->renderer());
+    GameHost host(settings, !settings.headless, settings.drive);
+    eng::Size pixels = output->pixelSize();
+    host.start(int(pixels.width), int(pixels.height));
+    int status = settings.drive ? runDrive(host, *output) : runRealTime(host, *output, settings.headless);
+    eng::SceneRunner::instance().setRenderer(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), PONDARIA_RESOURCES_DIR);
+    if (parsed.help) {
+        std::fputs(settingsUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pondaria: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    std::signal(SIGTERM, [](int) { interrupted = 1; });
+    return run(parsed.settings);
+}
