@@ -107,7 +107,23 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         vertices_[i] = {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a},
                         {v.texCoord.x, v.texCoord.y}};
     }
+    if (t)
+        keepTurnedQuadsOffTheRectanglePath(count);
     SDL_RenderGeometry(device_, t, vertices_.data(), int(count), indices, int(indexCount));
+}
+
+void SdlRenderer::keepTurnedQuadsOffTheRectanglePath(size_t count)
+{
+    // The software device draws an axis-aligned textured quad as a rectangle
+    // copy and gets a quarter-turned texture wrong. A quad is turned when its
+    // first edge runs along one screen column but not along one texture column,
+    // or the other way round; moving a corner by a hundredth of a pixel sends
+    // it down the triangle path, which is exact.
+    for (size_t q = 0; q + 3 < count; q += 4) {
+        SDL_Vertex* v = &vertices_[q];
+        if ((v[0].position.x == v[1].position.x) != (v[0].tex_coord.x == v[1].tex_coord.x))
+            v[1].position.x += 1e-2f;
+    }
 }
 
 void SdlRenderer::drawLineStrip(const Vec2* points, size_t count, Color4B color)

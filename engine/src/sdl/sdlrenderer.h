@@ -35,6 +35,7 @@ private:
 
     SDL_Texture* deviceTexture(const Texture* texture);
     SDL_FPoint toPixels(Vec2 design) const;
+    void keepTurnedQuadsOffTheRectanglePath(size_t count);
     void dropUploads();
 
     SDL_Renderer* device_;

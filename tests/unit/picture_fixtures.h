@@ -1,0 +1,67 @@
+// Small pictures and sheets written by the tests that need them, in a
+// temporary directory removed afterwards.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "eng/geometry.h"
+
+namespace fixtures {
+
+using PixelFunction = std::function<eng::Color4B(int x, int y)>;
+
+/// A fresh directory under /tmp; removed with the object.
+class TempDir {
+public:
+    TempDir()
+    {
+        char tmpl[] = "/tmp/picturesXXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf " + path_).c_str()); }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+/// Writes a `w` x `h` RGBA PNG whose pixel (x, y from the top) is `pixel(x, y)`.
+inline bool writePng(const std::string& path, int w, int h, const PixelFunction& pixel)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const eng::Color4B c = pixel(x, y);
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+inline void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline bool sameColor(eng::Color4B a, eng::Color4B b, int tolerance = 2)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+constexpr eng::Color4B kRed{255, 0, 0, 255};
+constexpr eng::Color4B kGreen{0, 255, 0, 255};
+constexpr eng::Color4B kBlue{0, 0, 255, 255};
+constexpr eng::Color4B kWhite{255, 255, 255, 255};
+constexpr eng::Color4B kBlack{0, 0, 0, 255};
+constexpr eng::Color4B kClear{0, 0, 0, 0};
+
+} // namespace fixtures

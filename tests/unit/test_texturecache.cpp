@@ -1,0 +1,133 @@
+// The texture cache: loads by name, failures, removal, and asynchronous loads
+// delivered once each on the main thread during a frame.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "eng/scenerunner.h"
+#include "eng/texture.h"
+#include "eng/texturecache.h"
+#include "picture_fixtures.h"
+
+namespace {
+
+using namespace eng;
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneRunner::instance().reset();
+        ASSERT_TRUE(fixtures::writePng(dir_ / "a.png", 4, 2, [](int, int) { return fixtures::kRed; }));
+        ASSERT_TRUE(fixtures::writePng(dir_ / "b.png", 8, 8, [](int, int) { return fixtures::kBlue; }));
+        fixtures::writeText(dir_ / "corrupt.png", "\x89PNG\r\n\x1a\n not really");
+    }
+    void TearDown() override
+    {
+        cache().waitForAsyncLoads();
+        frame();
+        cache().removeAllTextures();
+        SceneRunner::instance().reset();
+    }
+    static TextureCache& cache() { return TextureCache::instance(); }
+    static void frame() { SceneRunner::instance().mainLoop(1.f / 60); }
+
+    fixtures::TempDir dir_;
+};
+
+TEST_F(TextureCacheTest, CachesByNameAndRefusesBadFiles)
+{
+    Texture* a = cache().addImage(dir_ / "a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pixelsWide(), 4);
+    EXPECT_EQ(a->pixelsHigh(), 2);
+    EXPECT_EQ(a->contentSize(), Size(4, 2));
+    EXPECT_EQ(cache().addImage(dir_ / "a.png"), a);
+    EXPECT_EQ(cache().getTextureForKey(dir_ / "a.png"), a);
+    EXPECT_EQ(cache().addImage(dir_ / "corrupt.png"), nullptr);
+    EXPECT_EQ(cache().addImage(dir_ / "missing.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey(dir_ / "corrupt.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemovedTexturesAreLoadedAgain)
+{
+    Texture* a = cache().addImage(dir_ / "a.png");
+    a->retain();
+    cache().removeTextureForKey(dir_ / "a.png");
+    EXPECT_EQ(cache().getTextureForKey(dir_ / "a.png"), nullptr);
+    Texture* again = cache().addImage(dir_ / "a.png");
+    EXPECT_NE(again, a);
+    cache().removeTexture(again);
+    EXPECT_EQ(cache().getTextureForKey(dir_ / "a.png"), nullptr);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(a->referenceCount(), 1u);  // only our reference is left
+    a->release();
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCompleteOnceEachOnTheMainThreadDuringAFrame)
+{
+    struct Call {
+        std::thread::id thread;
+        Texture* texture;
+    };
+    std::vector<std::pair<std::string, Call>> calls;
+    const std::vector<std::string> files = {"a.png", "b.png", "a.png", "corrupt.png", "missing.png"};
+    for (const std::string& f : files)
+        cache().addImageAsync(dir_ / f, [&calls, f](Texture* t) {
+            calls.push_back({f, {std::this_thread::get_id(), t}});
+        });
+    cache().waitForAsyncLoads();
+    EXPECT_TRUE(calls.empty()) << "handlers wait for a frame";
+    frame();
+    ASSERT_EQ(calls.size(), files.size());
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(calls.size(), files.size()) << "no handler runs twice";
+    for (const auto& [file, call] : calls) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(call.thread, std::this_thread::get_id());
+        EXPECT_EQ(call.texture, file == "a.png" || file == "b.png" ? cache().getTextureForKey(dir_ / file) : nullptr);
+    }
+    EXPECT_TRUE(cache().getTextureForKey(dir_ / "a.png"));
+    EXPECT_FALSE(SceneRunner::instance().getScheduler().isUpdateScheduled(&cache()));
+}
+
+TEST_F(TextureCacheTest, AsyncLoadOfACachedTextureWaitsForTheNextFrame)
+{
+    Texture* a = cache().addImage(dir_ / "a.png");
+    int calls = 0;
+    cache().addImageAsync(dir_ / "a.png", [&](Texture* t) {
+        EXPECT_EQ(t, a);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);
+    frame();
+    frame();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TextureCacheTest, HandlersMayRequestMoreLoads)
+{
+    int second = 0;
+    cache().addImageAsync(dir_ / "a.png", [&](Texture*) {
+        cache().addImageAsync(dir_ / "b.png", [&](Texture* t) { second += t ? 1 : 100; });
+    });
+    for (int i = 0; i < 3; ++i) {
+        cache().waitForAsyncLoads();
+        frame();
+    }
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(TextureCacheTest, ReloadDropsOnlyTheDeviceCopy)
+{
+    struct Copy : Texture::DeviceData {};
+    Texture* a = cache().addImage(dir_ / "a.png");
+    a->setDeviceData(std::make_unique<Copy>());
+    cache().reloadAllTextures();
+    EXPECT_EQ(a->deviceData(), nullptr);
+    EXPECT_EQ(cache().getTextureForKey(dir_ / "a.png"), a);
+    EXPECT_EQ(a->pixelsWide(), 4);
+}
+
+} // namespace
