@@ -40,7 +40,7 @@ bool CGOptions::Save()
 {
     if (!Changed_ || FileName_.empty())
         return false;
-    const unsigned char bytes[2] = {Music_ ? 1u : 0u, SoundFx_ ? 1u : 0u};
+    const unsigned char bytes[2] = {static_cast<unsigned char>(Music_), static_cast<unsigned char>(SoundFx_)};
     return eng::FileUtils::writeFileAtomically(FileName_, bytes, sizeof bytes);
 }
 
