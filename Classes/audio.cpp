@@ -38,7 +38,7 @@ void CAudio::TurnMusic(bool on)
     if (!on)
         eng::Audio::instance().stopMusic();
     else if (!CurMusic_.empty())
-        PlayMusic(CurMusic_.c_str(), true);
+        PlayMusic(std::string(CurMusic_).c_str(), true); // a copy: PlayMusic assigns CurMusic_
 }
 
 unsigned CAudio::PlaySoundFx(const char* file, bool loop)
