@@ -10,7 +10,6 @@
 #include "eng/audio.h"
 #include "eng/events.h"
 #include "eng/messagebox.h"
-#include "eng/output.h"
 #include "eng/scenerunner.h"
 
 #include <algorithm>
@@ -51,7 +50,12 @@ struct DriveSession::Words {
     std::string rest(size_t n) const { return n < size() ? line.substr(starts[n]) : std::string(); }
 };
 
-DriveSession::DriveSession(GameHost& host, eng::Output& output) : host_(host), output_(output) {}
+DriveSession::DriveSession(GameHost& host, eng::Output& output)
+    : host_(host), output_(output), input_(eng::InputHandlers::forRunner()) {
+    input_.enterBackground = [this] { host_.enterBackground(); };
+    input_.enterForeground = [this] { host_.enterForeground(); };
+    input_.quit = [this] { quit_ = true; };
+}
 
 std::string DriveSession::execute(const std::string& line) {
     std::string text = line;
@@ -108,7 +112,8 @@ std::string DriveSession::run(const Words& w) {
 
 std::string DriveSession::step(int64_t frames) {
     float dt = float(eng::SceneRunner::instance().getFrameInterval());
-    for (int64_t i = 0; i < frames && !host_.exitRequested(); ++i) {
+    for (int64_t i = 0; i < frames && !finished(); ++i) {
+        output_.pollEvents(input_);
         host_.frame(dt);
         VirtualClock::tick();
     }

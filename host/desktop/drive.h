@@ -1,19 +1,18 @@
 // The drive protocol: one command a line in, one JSON answer a line out, over
-// a headless game with a virtual clock of 1/60 s per frame.
+// a game with a virtual clock of 1/60 s per frame (headless, or in a window).
 #pragma once
 
 #include "gamehost.h"
 
+#include "eng/output.h"
+
 #include <string>
 #include <vector>
 
-namespace eng {
-class Output;
-}
-
 class DriveSession {
 public:
-    /// Drives `host`, whose frames are drawn into the offscreen `output`.
+    /// Drives `host`, whose frames are drawn into `output`; a window's own
+    /// input is taken each frame as well.
     DriveSession(GameHost& host, eng::Output& output);
 
     /// Runs one command line and returns its answer (no line feed).
@@ -37,5 +36,6 @@ private:
 
     GameHost& host_;
     eng::Output& output_;
+    eng::InputHandlers input_;
     bool quit_ = false;
 };

@@ -9,9 +9,9 @@
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
 
-GameHost::GameHost(const Settings& settings, bool windowed, bool recording)
-    : settings_(settings), services_(settings_, windowed),
-      outgoing_(services_, settings_.privateDir(), settings_.storeUrl), windowed_(windowed), recording_(recording) {
+GameHost::GameHost(const Settings& settings, HostMode mode)
+    : settings_(settings), services_(settings_, mode.windowed),
+      outgoing_(services_, settings_.privateDir(), settings_.storeUrl), mode_(mode) {
     eng::setMessageBoxHandler([this](const std::string& title, const std::string& text) { onOutgoing(title, text); });
 }
 
@@ -28,7 +28,7 @@ void GameHost::start(int width, int height) {
 void GameHost::frame(float dt) {
     deliverDownloads();
     // Headless frames replay exactly: what earlier frames asked to load is delivered now.
-    if (!windowed_) eng::TextureCache::instance().waitForAsyncLoads();
+    if (mode_.exact) eng::TextureCache::instance().waitForAsyncLoads();
     if (auto* app = eng::Application::instance()) app->step(dt);
     else eng::SceneRunner::instance().mainLoop(dt);
 }
@@ -48,13 +48,13 @@ void GameHost::enterForeground() {
 void GameHost::surfaceRecreated(int width, int height) { nativeInit(width, height); }
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text) {
-    if (recording_) messages_.push_back({title, text});
+    if (mode_.recording) messages_.push_back({title, text});
     outgoing_.handle(title, text);
 }
 
 void GameHost::deliverDownloads() {
     for (const DownloadReport& r : services_.downloader().takeReports()) {
-        if (recording_) delivered_.push_back(r);
+        if (mode_.recording) delivered_.push_back(r);
         if (r.kind == DownloadReport::Progress) nativeOnDownloadProgress(r.url.c_str(), r.value);
         else nativeOnDownloadComplete(r.url.c_str(), r.value);
     }

@@ -11,12 +11,15 @@
 #include <utility>
 #include <vector>
 
+struct HostMode {
+    bool windowed = false;    // dialogs and the clipboard
+    bool exact = false;       // frames wait for asynchronous loads, to replay exactly
+    bool recording = false;   // keep outgoing messages and download reports for the drive protocol
+};
+
 class GameHost {
 public:
-    /// `windowed` selects dialogs and the clipboard (headless frames wait for
-    /// asynchronous loads instead, to replay exactly); `recording` keeps every
-    /// outgoing message and delivered download report for the drive protocol.
-    GameHost(const Settings& settings, bool windowed, bool recording);
+    GameHost(const Settings& settings, HostMode mode);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -45,8 +48,7 @@ private:
     Settings settings_;
     DesktopServices services_;
     OutgoingHandler outgoing_;
-    bool windowed_;
-    bool recording_;
+    HostMode mode_;
     bool background_ = false;
     std::vector<Message> messages_;
     std::vector<DownloadReport> delivered_;

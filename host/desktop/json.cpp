@@ -1,6 +1,7 @@
 // JSON string escaping.
 #include "json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,6 @@ std::string jsonString(std::string_view text) {
 std::string jsonNumber(double value) {
     if (!std::isfinite(value)) return "0";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", value == 0 ? 0.0 : value);   // no "-0"
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value).ptr;   // shortest exact form, no "-0"
+    return std::string(buf, end);
 }

@@ -36,7 +36,7 @@ void fitWindow(Settings& s) {
 }
 
 // Frames at the runner's interval in real time until the game or the user ends it.
-int runRealTime(GameHost& host, eng::Output& output, bool headless) {
+int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     bool quit = false;
     eng::InputHandlers input = eng::InputHandlers::forRunner();
     input.enterBackground = [&] { host.enterBackground(); };
@@ -53,7 +53,7 @@ int runRealTime(GameHost& host, eng::Output& output, bool headless) {
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         host.frame(dt);
-        if (headless) VirtualClock::tick();
+        if (virtualClock) VirtualClock::tick();
     }
     return 0;
 }
@@ -80,12 +80,14 @@ int runDrive(GameHost& host, eng::Output& output) {
 
 int run(Settings settings) {
     std::unique_ptr<eng::Output> output;
+    bool exact = settings.headless || settings.drive;   // the wall clock then moves with the frames
+    if (exact)
+        VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
     if (settings.headless) {
         if (settings.screenWidth == 0) {
             settings.screenWidth = 800;
             settings.screenHeight = 1280;
         }
-        VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
         output = eng::Output::createOffscreen(settings.screenWidth, settings.screenHeight);
     } else {
         fitWindow(settings);
@@ -96,10 +98,10 @@ int run(Settings settings) {
         return 1;
     }
     eng::SceneRunner::instance().setRenderer(&output->renderer());
-    GameHost host(settings, !settings.headless, settings.drive);
+    GameHost host(settings, {!settings.headless, exact, settings.drive});
     eng::Size pixels = output->pixelSize();
     host.start(int(pixels.width), int(pixels.height));
-    int status = settings.drive ? runDrive(host, *output) : runRealTime(host, *output, settings.headless);
+    int status = settings.drive ? runDrive(host, *output) : runRealTime(host, *output, exact);
     eng::SceneRunner::instance().setRenderer(nullptr);
     return status;
 }

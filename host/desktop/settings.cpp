@@ -73,7 +73,7 @@ std::string applyStoreUrl(Settings& s, const std::string& v) {
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {"headless", nullptr, "run without a window", [](Settings& s, const std::string&) { s.headless = true; return std::string(); }},
-        {"drive", nullptr, "take drive-protocol commands on standard input (with --headless)",
+        {"drive", nullptr, "take drive-protocol commands on standard input (virtual clock)",
          [](Settings& s, const std::string&) { s.drive = true; return std::string(); }},
         {"storage", "DIR", "external storage directory (private files go to DIR/<package>/)", nonEmpty(&Settings::storageDir)},
         {"package", "NAME", "package name, also the app id", nonEmpty(&Settings::packageName)},
@@ -81,7 +81,7 @@ const std::vector<Option>& options() {
         {"resources", "DIR", "directory of the sealed resources", nonEmpty(&Settings::resourcesDir)},
         {"writable", "DIR", "engine's writable directory (default: the private directory)", nonEmpty(&Settings::writableDir)},
         {"screen", "WxH", "screen (window) size in pixels", applyScreen},
-        {"epoch", "SECONDS", "headless wall clock at start", applyEpoch},
+        {"epoch", "SECONDS", "wall clock at start with --headless or --drive", applyEpoch},
         {"featured-url", "URL", "featured-content address (empty: downloads fail)", text(&Settings::featuredUrl)},
         {"store-url", "TEMPLATE", "store page address, {id} stands for the app id", applyStoreUrl},
         {"max-download", "BYTES", "largest download accepted", positive(&Settings::maxDownloadBytes)},
@@ -183,7 +183,6 @@ SettingsResult parseSettings(const std::vector<std::string>& args, const std::st
     std::string path = configPath(args, explicitPath);
     r.error = applyConfigFile(path, explicitPath, r.settings);
     if (r.error.empty()) r.error = applyFlags(args, r);
-    if (r.error.empty() && r.settings.drive && !r.settings.headless) r.error = "--drive needs --headless";
     return r;
 }
 

@@ -17,7 +17,7 @@ struct Settings {
     std::string writableDir;     // engine's writable directory; empty = private dir
     int screenWidth = 0;         // 0 = choose from the display (window) or 800x1280
     int screenHeight = 0;
-    std::optional<int64_t> epoch;   // headless wall clock at start
+    std::optional<int64_t> epoch;   // virtual wall clock at start
     std::string featuredUrl;     // empty: every download fails at once
     std::string storeUrl = "https://store.invalid/app/{id}";
     int64_t maxDownloadBytes = 20 * 1024 * 1024;

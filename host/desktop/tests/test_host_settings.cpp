@@ -64,7 +64,6 @@ TEST_F(SettingsTest, BadInputGivesOneLineErrors) {
         {"--max-download", "0"},
         {"--storage"},
         {"--store-url", "https://x/without-placeholder"},
-        {"--drive"},
         {"--config", "/nonexistent/pondaria.conf"},
         {"positional"},
     };

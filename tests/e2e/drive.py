@@ -1,0 +1,105 @@
+"""A client for pondaria's drive protocol: starts the program in a fresh
+storage directory, sends commands and reads their JSON answers."""
+import json
+import os
+import queue
+import shutil
+import subprocess
+import tempfile
+import threading
+
+PONDARIA = os.environ.get("PONDARIA", "build/host/desktop/pondaria")
+PACKAGE = "org.pondaria.e2e"
+ANSWER_TIMEOUT = 60
+
+
+class DriveError(Exception):
+    pass
+
+
+class Game:
+    """One running pondaria with --drive; headless unless `windowed`."""
+
+    def __init__(self, *flags, windowed=False, storage=None, epoch=1000000000):
+        self.dir = tempfile.mkdtemp(prefix="pondaria-e2e-")
+        self.storage = storage or os.path.join(self.dir, "storage")
+        self.private = os.path.join(self.storage, PACKAGE)
+        env = dict(os.environ, XDG_CONFIG_HOME=self.dir, XDG_DATA_HOME=self.dir)
+        args = [PONDARIA, "--drive", "--storage", self.storage, "--package", PACKAGE, "--epoch", str(epoch)]
+        if not windowed:
+            args.insert(1, "--headless")
+        self.stderr_path = os.path.join(self.dir, "stderr.txt")
+        self._stderr = open(self.stderr_path, "wb")
+        self.proc = subprocess.Popen(list(args) + list(flags), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self._stderr, env=env)
+        self._lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self._lines.put(line)
+        self._lines.put(None)
+
+    def send(self, command):
+        """Sends one command and returns its answer as a dict."""
+        self.proc.stdin.write(command.encode("utf-8") + b"\n")
+        self.proc.stdin.flush()
+        try:
+            line = self._lines.get(timeout=ANSWER_TIMEOUT)
+        except queue.Empty:
+            raise DriveError("no answer to %r within %d s" % (command, ANSWER_TIMEOUT))
+        if line is None:
+            raise DriveError("pondaria ended before answering %r; stderr:\n%s" % (command, self.log()))
+        return json.loads(line)
+
+    def ok(self, command):
+        """Sends a command that must succeed."""
+        answer = self.send(command)
+        if answer.get("ok") is not True:
+            raise DriveError("%r answered %r" % (command, answer))
+        return answer
+
+    def files(self):
+        return {f["path"]: f["size"] for f in self.ok("files")["files"]}
+
+    def log(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def wait_exit(self, timeout=20):
+        """Waits for the program to end and returns its exit status."""
+        return self.proc.wait(timeout=timeout)
+
+    def close(self):
+        """Ends the input (as quit does), waits, cleans up; returns the exit status."""
+        if self.proc.poll() is None:
+            try:
+                self.proc.stdin.close()
+            except BrokenPipeError:
+                pass
+        try:
+            status = self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            status = self.proc.wait()
+        self.proc.stdout.close()
+        if not self.proc.stdin.closed:
+            self.proc.stdin.close()
+        self._stderr.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return status
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def png_size(path):
+    """(width, height) from a PNG file's header."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise ValueError("%s is not a PNG" % path)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")

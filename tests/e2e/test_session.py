@@ -1,0 +1,118 @@
+"""End-to-end: a headless session over the drive protocol."""
+import json
+import os
+import unittest
+
+from drive import Game, png_size
+
+SEP = "\x01\x02"
+
+
+class SessionTest(unittest.TestCase):
+    def setUp(self):
+        self.game = Game()
+
+    def tearDown(self):
+        self.game.close()
+
+    def test_first_messages_after_start(self):
+        messages = self.game.ok("messages")["messages"]
+        self.assertEqual(messages, [{"title": "@analytics_page@", "text": "start"},
+                                    {"title": "@cmd@", "text": "hide_ad"}])
+        self.assertEqual(self.game.ok("messages")["messages"], [])
+        self.assertIn("analytics.log", self.game.files())
+
+    def test_unknown_commands_and_bad_arguments_change_nothing(self):
+        g = self.game
+        g.ok("step 2")
+        before = (g.ok("tree"), g.files(), g.ok("step 0"))
+        g.ok("messages")
+        bad = ["bogus", "", "   ", "step", "step -1", "step 1.5", "step x", "step 99999999", "advance -1",
+               "advance nan", "tap 1", "tap a b", "down 1 2 3", "move inf 2", "key home", "key", "clock x",
+               "clock -5", "host", "host progress u", "host complete u x", "host message 1 x hi", "host bogus",
+               "shot", "tree extra", "quit now", "background 1", "messages please", "outgoing"]
+        for command in bad:
+            answer = g.send(command)
+            self.assertIs(answer["ok"], False, command)
+            self.assertIsInstance(answer["error"], str, command)
+            self.assertEqual(set(answer), {"ok", "error"}, command)
+        self.assertEqual((g.ok("tree"), g.files(), g.ok("step 0")), before)
+        self.assertEqual(g.ok("messages")["messages"], [])
+
+    def test_virtual_time_and_clock(self):
+        g = self.game
+        self.assertEqual(g.ok("step 60")["time"], 1)
+        self.assertEqual(g.ok("advance 1.5")["time"], 2.5)
+        self.assertAlmostEqual(g.ok("advance 0.001")["time"], 2.5 + 1 / 60, places=6)
+        g.ok("clock 5000")
+        g.ok("step 120")
+        g.ok("outgoing @analytics_page@ probe")
+        with open(os.path.join(g.private, "analytics.log")) as f:
+            lines = [json.loads(line) for line in f]
+        self.assertEqual(lines[0]["time"], 1000000000)  # the start page, at the epoch given
+        self.assertEqual(lines[-1], {"kind": "page", "name": "probe", "time": 5002})
+
+    def test_background_and_foreground(self):
+        g = self.game
+        g.ok("step 1")
+        g.ok("audio")
+        self.assertEqual(g.ok("background"), {"ok": True})
+        self.assertEqual(g.ok("step 30")["time"], 31 / 60)
+        self.assertEqual(g.ok("foreground"), {"ok": True})
+        self.assertEqual(g.ok("step 1")["time"], 32 / 60)
+        ops = [r["op"] for r in g.ok("audio")["requests"]]
+        self.assertIn("pause_music", ops)
+        self.assertIn("resume_music", ops)
+        self.assertLess(ops.index("pause_music"), ops.index("resume_music"))
+
+    def test_tree_lists_the_running_scene(self):
+        self.assertIsNone(self.game.ok("tree")["scene"])  # the first scene goes on stage in the first frame
+        self.game.ok("step 1")
+        scene = self.game.ok("tree")["scene"]
+        self.assertEqual((scene["x"], scene["y"], scene["w"], scene["h"]), (0, 0, 800, 1280))
+        self.assertIsInstance(scene["type"], str)
+        self.assertIsInstance(scene["children"], list)
+
+    def test_host_reports_are_accepted(self):
+        for command in ["host progress http://x/a 50", "host complete http://x/a 0", "host message 3 4 a text"]:
+            self.assertEqual(self.game.ok(command), {"ok": True})
+
+    def test_quit_exits_zero(self):
+        self.assertEqual(self.game.ok("quit"), {"ok": True})
+        self.assertEqual(self.game.wait_exit(), 0)
+
+    def test_end_of_input_exits_zero(self):
+        self.game.proc.stdin.close()
+        self.assertEqual(self.game.wait_exit(), 0)
+
+    def test_exit_command_ends_after_its_answer(self):
+        self.assertEqual(self.game.ok("outgoing @cmd@ exit" + SEP + "rate"), {"ok": True})
+        self.assertEqual(self.game.wait_exit(), 0)
+
+    def test_outgoing_commands_write_private_files(self):
+        g = self.game
+        g.ok("outgoing @cmd@ submit_score" + SEP + "board.one,7")
+        g.ok("outgoing @cmd@ submit_score" + SEP + "board.one,9")
+        g.ok("outgoing @cmd@ openstore" + SEP + "bad/id")
+        g.ok("outgoing Some title some text")
+        with open(os.path.join(g.private, "leaderboard.txt")) as f:
+            self.assertEqual(f.read(), "board.one\t9\nboard.one\t7\n")
+        log = g.log()
+        self.assertIn('openstore: refused app id "bad/id"', log)
+        self.assertIn('message box "Some": "title some text"', log)
+
+
+class ShotTest(unittest.TestCase):
+    def test_shot_writes_a_png_of_the_stated_size(self):
+        for screen, size in [(None, (800, 1280)), ("600x1024", (600, 1024))]:
+            with Game(*(["--screen", screen] if screen else [])) as g:
+                g.ok("step 2")
+                path = os.path.join(g.dir, "frame.png")
+                answer = g.ok("shot " + path)
+                self.assertEqual((answer["width"], answer["height"]), size)
+                self.assertEqual(png_size(path), size)
+                self.assertIs(g.send("shot " + os.path.join(g.dir, "missing", "dir", "x.png"))["ok"], False)
+
+
+if __name__ == "__main__":
+    unittest.main()
