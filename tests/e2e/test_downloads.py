@@ -1,0 +1,163 @@
+"""End-to-end: downloads through the host against a local HTTP server, and the
+featured-content archive unpacked into the private "More/" directory."""
+import io
+import os
+import time
+import unittest
+import zipfile
+
+from drive import Game
+from testserver import Route, TestServer
+
+DEADLINE = 30  # seconds any download may take here
+
+
+def archive(*entries):
+    """A zip of (name, bytes) entries; a name starting with "link:" becomes a symbolic link."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name.removeprefix("link:"))
+            info.create_system = 3
+            info.external_attr = (0o120777 if name.startswith("link:") else 0o100644) << 16
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+GOOD = archive(("startitems.pkg", b"new package"), ("icons/a.png", b"png bytes"))
+
+
+class DownloadTest(unittest.TestCase):
+    def setUp(self):
+        self.server = TestServer()
+        self.addCleanup(self.server.close)
+
+    def start(self, *flags, featured=True):
+        game = Game(*((["--featured-url", self.server.base] if featured else []) + list(flags)))
+        self.addCleanup(game.close)
+        # Content from an earlier run that a failed download must leave alone.
+        more = os.path.join(game.private, "More")
+        os.makedirs(more, exist_ok=True)
+        for name, data in [("startitems.pkg", b"old package"), ("more.zip", b"old archive")]:
+            with open(os.path.join(more, name), "wb") as f:
+                f.write(data)
+        self.more = more
+        return game
+
+    def download(self, game, url, target=None):
+        """Requests `url` as the game does and returns the reports until its completion."""
+        target = target or os.path.join(self.more, "more.zip")
+        game.ok("outgoing @download@ %s,%s" % (url, target))
+        reports = []
+        deadline = time.monotonic() + DEADLINE
+        while time.monotonic() < deadline:
+            game.ok("step 1")
+            reports += game.ok("downloads")["reports"]
+            if any(r["kind"] == "complete" for r in reports):
+                return reports
+            time.sleep(0.01)
+        self.fail("no completion for %s within %d s" % (url, DEADLINE))
+
+    def read(self, name):
+        with open(os.path.join(self.more, name), "rb") as f:
+            return f.read()
+
+    def assert_untouched(self, game):
+        self.assertEqual(self.read("startitems.pkg"), b"old package")
+        self.assertEqual(self.read("more.zip"), b"old archive")
+        self.assertEqual(sorted(game.files()), ["More/more.zip", "More/startitems.pkg", "analytics.log"])
+
+    def test_good_archive_is_unpacked_and_reported(self):
+        self.server.routes["/more/start.php"] = Route(GOOD)
+        game = self.start()
+        url = "/more/start.php?app=org.pondaria.e2e&scale=2&os=android&type=puzzle&version=0"
+        reports = self.download(game, url)  # relative: taken from the featured-content address
+        self.assertEqual(reports[-1], {"url": url, "kind": "complete", "status": 1})
+        self.assertTrue(all(r["url"] == url for r in reports))
+        self.assertEqual(self.server.requests, [url])
+        self.assertEqual(self.read("startitems.pkg"), b"new package")
+        self.assertEqual(self.read("icons/a.png"), b"png bytes")
+        self.assertEqual(self.read("more.zip"), GOOD)
+        self.assertEqual(sorted(game.files()),
+                         ["More/icons/a.png", "More/more.zip", "More/startitems.pkg", "analytics.log"])
+
+    def test_failures_leave_the_previous_content(self):
+        big = os.urandom(300000)
+        bomb = archive(("startitems.pkg", bytes(3000000)))
+        cases = [
+            ("404", "/missing", None, []),
+            ("truncated transfer", "/cut", Route(GOOD, truncate=len(GOOD) // 2), []),
+            ("over the download cap", "/big", Route(archive(("startitems.pkg", big))), ["--max-download", "100000"]),
+            ("over the unpack cap", "/bomb", Route(bomb), ["--max-unpacked", "1000000"]),
+            ("too many entries", "/many", Route(archive(*[("f%d" % i, b"x") for i in range(5)])),
+             ["--max-entries", "4"]),
+            ("not an archive", "/junk", Route(b"this is no zip file"), []),
+        ]
+        for what, path, route, flags in cases:
+            with self.subTest(what):
+                if route:
+                    self.server.routes[path] = route
+                game = self.start(*flags)
+                reports = self.download(game, self.server.url(path))
+                self.assertEqual(reports[-1]["status"], 0)
+                self.assert_untouched(game)
+                game.close()
+
+    def test_unsafe_entries_are_skipped(self):
+        outside = os.path.join("/tmp", "pondaria-e2e-absolute-%d" % os.getpid())
+        self.server.routes["/evil"] = Route(archive(
+            ("../evil", b"escaped"), ("icons/../../evil2", b"escaped"), (outside, b"escaped"),
+            ("link:linked", b"/etc/passwd"), ("startitems.pkg", b"new package")))
+        game = self.start()
+        reports = self.download(game, self.server.url("/evil"))
+        self.assertEqual(reports[-1]["status"], 1)
+        self.assertEqual(self.read("startitems.pkg"), b"new package")
+        self.assertFalse(os.path.lexists(outside))
+        self.assertFalse(os.path.lexists(os.path.join(self.more, "linked")))
+        self.assertEqual(sorted(game.files()), ["More/more.zip", "More/startitems.pkg", "analytics.log"])
+        storage_files = [os.path.join(d, f) for d, _, fs in os.walk(game.storage) for f in fs]
+        self.assertTrue(all(p.startswith(game.private) for p in storage_files), storage_files)
+
+    def test_other_files_are_stored_without_unpacking(self):
+        self.server.routes["/other.zip"] = Route(GOOD)
+        game = self.start()
+        target = os.path.join(game.private, "other.zip")
+        self.assertEqual(self.download(game, self.server.url("/other.zip"), target)[-1]["status"], 1)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), GOOD)
+        self.assertEqual(self.read("startitems.pkg"), b"old package")
+
+    def test_no_featured_address_fails_at_once(self):
+        game = self.start(featured=False)
+        reports = self.download(game, self.server.url("/more/start.php"))
+        self.assertEqual(reports, [{"url": self.server.url("/more/start.php"), "kind": "complete", "status": 0}])
+        self.assertEqual(self.server.requests, [])
+        self.assert_untouched(game)
+
+    def test_only_web_addresses_are_fetched(self):
+        game = self.start()
+        reports = self.download(game, "file:///etc/hostname", os.path.join(game.private, "copy"))
+        self.assertEqual(reports[-1]["status"], 0)
+        self.assertNotIn("copy", game.files())
+
+    def test_cancel_mid_transfer_leaves_no_partial_file(self):
+        self.server.routes["/slow"] = Route(archive(("startitems.pkg", os.urandom(400000))), trickle=True)
+        game = self.start()
+        url = self.server.url("/slow")
+        game.ok("outgoing @download@ %s,%s" % (url, os.path.join(self.more, "more.zip")))
+        deadline = time.monotonic() + DEADLINE
+        while not any(p.startswith("More/more.zip.part") and s > 0 for p, s in game.files().items()):
+            self.assertLess(time.monotonic(), deadline, "the transfer never started")
+            time.sleep(0.02)
+        game.ok("outgoing @cancel_download@ " + url)
+        self.assertTrue(self.server.hung_up.wait(DEADLINE), "the transfer went on after the cancel")
+        while any(".part" in p for p in game.files()):
+            self.assertLess(time.monotonic(), deadline, "the partial file stayed")
+            time.sleep(0.02)
+        game.ok("step 5")
+        self.assertEqual([r for r in game.ok("downloads")["reports"] if r["kind"] == "complete"], [])
+        self.assert_untouched(game)
+
+
+if __name__ == "__main__":
+    unittest.main()
