@@ -58,18 +58,8 @@ void Renderer::run(const Command& command)
         custom_[command.first].func(*this);
         return;
     }
-    drawTriangles(command.texture, quads_[command.first].corners, command.count * 4,
-                  quadIndices(command.count), command.count * 6);
+    drawQuads(command.texture, &quads_[command.first], command.count);
     ++drawCalls_;
-}
-
-const int* Renderer::quadIndices(size_t quads)
-{
-    for (int q = static_cast<int>(indices_.size() / 6); q < static_cast<int>(quads); ++q) {
-        const int base = q * 4;
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 3, base + 2, base + 1});
-    }
-    return indices_.data();
 }
 
 void Renderer::pushMatrix()
@@ -103,10 +93,10 @@ void Renderer::drawSolidPoly(const Vec2* points, size_t count, Color4F color)
     scratch_.clear();
     for (size_t i = 0; i < count; ++i)
         scratch_.push_back({matrix().apply(points[i]), c, {}});
-    std::vector<int> fan;
+    fan_.clear();
     for (int i = 1; i + 1 < static_cast<int>(count); ++i)
-        fan.insert(fan.end(), {0, i, i + 1});
-    drawTriangles(nullptr, scratch_.data(), scratch_.size(), fan.data(), fan.size());
+        fan_.insert(fan_.end(), {0, i, i + 1});
+    drawTriangles(scratch_.data(), scratch_.size(), fan_.data(), fan_.size());
     ++drawCalls_;
 }
 

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -15,6 +18,7 @@ namespace {
 
 // Updates early in the frame, so handlers see their textures before the game's updates.
 constexpr int kUpdatePriority = -100;
+constexpr int kWorkerNice = 10;
 
 } // namespace
 
@@ -168,6 +172,8 @@ void TextureCache::startWorkers()
 
 void TextureCache::work()
 {
+    // Decoding yields to the main thread, which has a frame to finish in time.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });

@@ -78,8 +78,10 @@ protected:
     // Device hooks; the base draws nothing (a renderer without a device).
     virtual void clear() {}
     virtual void present() {}
-    /// Triangles given by index triples over `vertices`; null texture: plain colour.
-    virtual void drawTriangles(const Texture*, const Vertex*, size_t, const int*, size_t) {}
+    /// Textured quads, all of one texture.
+    virtual void drawQuads(const Texture*, const Quad*, size_t) {}
+    /// Plain-colour triangles given by index triples over the vertices.
+    virtual void drawTriangles(const Vertex*, size_t, const int*, size_t) {}
     /// A line strip through `points`, in design units.
     virtual void drawLineStrip(const Vec2*, size_t, Color4B) {}
 
@@ -90,14 +92,13 @@ private:
         size_t first, count;     // quads_ range, or custom_ index (count 0)
     };
 
-    const int* quadIndices(size_t quads);
     void run(const Command& command);
 
     std::vector<Command> commands_;
     std::vector<Quad> quads_;
     std::vector<CustomCommand> custom_;
-    std::vector<int> indices_;
     std::vector<Vertex> scratch_;
+    std::vector<int> fan_;
     std::vector<Vec2> points_;
     std::vector<AffineTransform> stack_{AffineTransform::identity()};
     Color4F drawColor_;

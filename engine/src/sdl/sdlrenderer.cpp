@@ -4,9 +4,26 @@
 #include "eng/scenerunner.h"
 #include "eng/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace eng {
+
+namespace {
+
+// The software device draws an axis-aligned textured quad as a rectangle copy
+// and gets a quarter-turned texture wrong. A quad is turned when its left edge
+// (top-left `a` to bottom-left `b`) runs along one screen column but not along
+// one texture column, or the other way round; moving a corner by a hundredth
+// of a pixel sends it down the triangle path, which is exact.
+void nudgeIfTurned(const SDL_Vertex& a, SDL_Vertex& b)
+{
+    if ((a.position.x == b.position.x) != (a.tex_coord.x == b.tex_coord.x))
+        b.position.x += 1e-2f;
+}
+
+} // namespace
 
 /// The device copy of a texture; it tells its renderer when the texture dies.
 struct SdlRenderer::Upload : Texture::DeviceData {
@@ -95,35 +112,64 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture)
     return t;
 }
 
-void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, const int* indices,
-                                size_t indexCount)
+SDL_Vertex SdlRenderer::toDevice(const Vertex& v) const
 {
-    SDL_Texture* t = texture ? deviceTexture(texture) : nullptr;
-    if (texture && !t)
-        return;
-    vertices_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        vertices_[i] = {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a},
-                        {v.texCoord.x, v.texCoord.y}};
-    }
-    if (t)
-        keepTurnedQuadsOffTheRectanglePath(count);
-    SDL_RenderGeometry(device_, t, vertices_.data(), int(count), indices, int(indexCount));
+    return {toPixels(v.position), {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}};
 }
 
-void SdlRenderer::keepTurnedQuadsOffTheRectanglePath(size_t count)
+void SdlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count)
 {
-    // The software device draws an axis-aligned textured quad as a rectangle
-    // copy and gets a quarter-turned texture wrong. A quad is turned when its
-    // first edge runs along one screen column but not along one texture column,
-    // or the other way round; moving a corner by a hundredth of a pixel sends
-    // it down the triangle path, which is exact.
-    for (size_t q = 0; q + 3 < count; q += 4) {
-        SDL_Vertex* v = &vertices_[q];
-        if ((v[0].position.x == v[1].position.x) != (v[0].tex_coord.x == v[1].tex_coord.x))
-            v[1].position.x += 1e-2f;
+    SDL_Texture* t = deviceTexture(texture);
+    if (!t)
+        return;
+    vertices_.clear();
+    indices_.clear();
+    for (size_t q = 0; q < count; ++q)
+        addQuad(quads[q]);
+    SDL_RenderGeometry(device_, t, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+}
+
+void SdlRenderer::addQuad(const Quad& quad)
+{
+    // The software device overflows on large textured triangles, so big quads
+    // are cut into tiles of at most kTile pixels a side.
+    constexpr float kTile = 256;
+    const SDL_FPoint tl = toPixels(quad.corners[0].position), bl = toPixels(quad.corners[1].position),
+                     tr = toPixels(quad.corners[2].position);
+    const float across = std::hypot(tr.x - tl.x, tr.y - tl.y), down = std::hypot(bl.x - tl.x, bl.y - tl.y);
+    addTiles(quad, std::max(1, int(std::ceil(across / kTile))), std::max(1, int(std::ceil(down / kTile))));
+}
+
+void SdlRenderer::addTiles(const Quad& quad, int across, int down)
+{
+    const Vertex& tl = quad.corners[0];
+    const Vertex& bl = quad.corners[1];
+    const Vertex& tr = quad.corners[2];
+    const int base = int(vertices_.size());
+    for (int j = 0; j <= down; ++j) {
+        for (int i = 0; i <= across; ++i) {
+            const float s = float(i) / float(across), t = float(j) / float(down);
+            Vertex v = tl;  // one colour for the whole quad
+            v.position = tl.position + (tr.position - tl.position) * s + (bl.position - tl.position) * t;
+            v.texCoord = tl.texCoord + (tr.texCoord - tl.texCoord) * s + (bl.texCoord - tl.texCoord) * t;
+            vertices_.push_back(toDevice(v));
+        }
     }
+    for (int j = 0; j < down; ++j) {
+        for (int i = 0; i < across; ++i) {
+            const int a = base + j * (across + 1) + i, b = a + across + 1;  // b is below a
+            indices_.insert(indices_.end(), {a, b, a + 1, b + 1, a + 1, b});
+            nudgeIfTurned(vertices_[size_t(a)], vertices_[size_t(b)]);
+        }
+    }
+}
+
+void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const int* indices, size_t indexCount)
+{
+    vertices_.clear();
+    for (size_t i = 0; i < count; ++i)
+        vertices_.push_back(toDevice(vertices[i]));
+    SDL_RenderGeometry(device_, nullptr, vertices_.data(), int(count), indices, int(indexCount));
 }
 
 void SdlRenderer::drawLineStrip(const Vec2* points, size_t count, Color4B color)

@@ -29,18 +29,21 @@ private:
 
     void clear() override;
     void present() override;
-    void drawTriangles(const Texture* texture, const Vertex* vertices, size_t count, const int* indices,
-                       size_t indexCount) override;
+    void drawQuads(const Texture* texture, const Quad* quads, size_t count) override;
+    void drawTriangles(const Vertex* vertices, size_t count, const int* indices, size_t indexCount) override;
     void drawLineStrip(const Vec2* points, size_t count, Color4B color) override;
 
     SDL_Texture* deviceTexture(const Texture* texture);
     SDL_FPoint toPixels(Vec2 design) const;
-    void keepTurnedQuadsOffTheRectanglePath(size_t count);
+    SDL_Vertex toDevice(const Vertex& v) const;
+    void addQuad(const Quad& quad);
+    void addTiles(const Quad& quad, int across, int down);
     void dropUploads();
 
     SDL_Renderer* device_;
     std::unordered_set<Upload*> uploads_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;
     float scaleX_ = 1, scaleY_ = 1, height_ = 0;  // design units to pixels, y flipped
 };
