@@ -76,5 +76,6 @@ bool CGStorageData::Save()
     OFStream file(FileName_.c_str());
     OStreamProxy out(file);
     out << CVersion() << GameData_ << Statistics_;
-    return file.GetState();
+    // A write that did not reach the disk is a failure, not a success.
+    return file.GetState() && file.Commit();
 }

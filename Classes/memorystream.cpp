@@ -63,5 +63,12 @@ IFStream::IFStream(const char* fileName)
 // Atomic replace instead of a truncating write: a crash mid-save keeps the old file.
 OFStream::~OFStream()
 {
-    eng::FileUtils::writeFileAtomically(FileName_, GetBuf(), static_cast<size_t>(GetBufLen()));
+    if (!Committed_)
+        Commit();
+}
+
+bool OFStream::Commit()
+{
+    Committed_ = true;
+    return eng::FileUtils::writeFileAtomically(FileName_, GetBuf(), static_cast<size_t>(GetBufLen()));
 }

@@ -81,13 +81,18 @@ public:
 class OFStream : public MemoryStream {
 public:
     explicit OFStream(const char* fileName) : FileName_(fileName) {}
+    /// Writes the file now, unless Commit already did.
     virtual ~OFStream();
+
+    /// Writes the whole buffer to the file (atomically); true when it was written.
+    bool Commit();
 
     OFStream(const OFStream&) = delete;
     OFStream& operator=(const OFStream&) = delete;
 
 private:
     std::string FileName_;
+    bool Committed_ = false;
 };
 
 namespace fund {

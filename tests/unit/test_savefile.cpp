@@ -156,6 +156,16 @@ TEST_F(SaveFile, NoFileNameNoSave)
     EXPECT_TRUE(Read().empty());
 }
 
+TEST_F(SaveFile, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    ASSERT_TRUE(Data().Save());
+    const Bytes before = Read();
+    Data().SetFileName((Dir_ + "/missing/save.dat").c_str());
+    EXPECT_FALSE(Data().Save()) << "nothing reached the disk";
+    Data().SetFileName(Path_.c_str());
+    EXPECT_EQ(Read(), before);
+}
+
 // A child saves in a loop and is killed at a random moment; the file it leaves
 // must load, with all four scores from the same save.
 TEST_F(SaveFile, SurvivesBeingKilledMidSave)
