@@ -3,6 +3,8 @@
 #include "nativebridge.h"
 
 #include "appdelegate.h"
+#include "contentkey.h"
+#include "cptfile.h"
 #include "downloadmgr.h"
 #include "enviroment.h"
 #include "gdata.h"
@@ -21,6 +23,8 @@ void LogDebug(const char* tag, const char* text) { std::fprintf(stderr, "D/%s: %
 void StartUp(int width, int height)
 {
     LogDebug("main", "native init");
+    // Every resource read from here on deciphers ".cpt" names.
+    CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
     eng::View* view = eng::View::create("Android app");
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     eng::SceneRunner::instance().setView(view);
