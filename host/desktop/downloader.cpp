@@ -25,9 +25,9 @@ struct Downloader::Transfer {
 };
 
 Downloader::Downloader(DownloadOptions options) : options_(std::move(options)) {
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == 0;
-    if (!curlReady && options_.log) options_.log("download: libcurl did not initialise");
     if (!options_.log) options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == 0;
+    if (!curlReady) options_.log("download: libcurl did not initialise");
 }
 
 Downloader::~Downloader() {
@@ -82,12 +82,6 @@ std::vector<DownloadReport> Downloader::takeReports() {
     }
     reap();
     return out;
-}
-
-bool Downloader::busy() {
-    reap();
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !transfers_.empty() || !queue_.empty();
 }
 
 void Downloader::reap() {

@@ -47,8 +47,6 @@ public:
     void cancel(const std::string& url);
     /// Reports since the last call, in order (main thread).
     std::vector<DownloadReport> takeReports();
-    /// True while a transfer runs or a report waits.
-    bool busy();
 
 private:
     struct Transfer;

@@ -65,6 +65,15 @@ class SessionTest(unittest.TestCase):
         self.assertIn("resume_music", ops)
         self.assertLess(ops.index("pause_music"), ops.index("resume_music"))
 
+    def test_recreate_keeps_the_session_going(self):
+        g = self.game
+        g.ok("step 1")
+        tree = g.ok("tree")
+        self.assertEqual(g.ok("recreate"), {"ok": True})
+        g.ok("step 1")
+        self.assertEqual(g.ok("tree"), tree)
+        self.assertEqual(g.ok("shot " + os.path.join(g.dir, "after.png"))["width"], 800)
+
     def test_tree_lists_the_running_scene(self):
         self.assertIsNone(self.game.ok("tree")["scene"])  # the first scene goes on stage in the first frame
         self.game.ok("step 1")
