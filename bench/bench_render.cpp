@@ -54,6 +54,10 @@ const Pictures& pictures()
 void BM_RenderFrame_Engine(benchmark::State& state)
 {
     SceneRunner::instance().reset();
+    View* view = View::create("bench");
+    view->setFrameSize(kWidth, kHeight);
+    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
+    SceneRunner::instance().setView(view);
     auto out = Output::createOffscreen(kWidth, kHeight);
     Texture* bg = Texture::createWithData(pictures().background.data(), PixelFormat::RGB888, kWidth, kHeight,
                                           Size(kWidth, kHeight));
@@ -73,7 +77,7 @@ void BM_RenderFrame_Engine(benchmark::State& state)
     Renderer& r = out->renderer();
     for (auto _ : state) {
         r.beginFrame();
-        scene->visit(r, AffineTransform::identity());
+        scene->visit(r, view->designToScreenTransform());
         r.endFrame();
     }
     state.counters["draw_calls"] = double(r.drawCalls());

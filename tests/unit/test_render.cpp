@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         SceneRunner::instance().reset();
+        useView(64, 64, 64, 64);
         out_ = Output::createOffscreen(64, 64);
         ASSERT_TRUE(out_);
         root_ = Scene::create();
@@ -54,11 +55,19 @@ protected:
         SceneRunner::instance().reset();
     }
 
+    static void useView(float frameW, float frameH, float designW, float designH)
+    {
+        View* view = View::create("test");
+        view->setFrameSize(frameW, frameH);
+        ASSERT_TRUE(view->setDesignResolutionSize(designW, designH, ResolutionPolicy::ExactFit));
+        SceneRunner::instance().setView(view);
+    }
+    // As the runner draws: from the design area through the view's transform.
     void drawFrame()
     {
         Renderer& r = out_->renderer();
         r.beginFrame();
-        root_->visit(r, AffineTransform::identity());
+        root_->visit(r, SceneRunner::instance().getView()->designToScreenTransform());
         r.endFrame();
     }
     // Pixel at design point (x, y) of the 64 x 64 target, y up.
@@ -223,19 +232,17 @@ TEST_F(RenderTest, ConsecutiveQuadsOfOneTextureGoInOneCall)
 
 TEST_F(RenderTest, DesignAreaIsStretchedOverTheTarget)
 {
-    View* view = View::create("test");
-    view->setFrameSize(64, 128);
-    ASSERT_TRUE(view->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit));
-    SceneRunner::instance().setView(view);
-    out_ = Output::createOffscreen(64, 128);
+    // Design 32 x 32 on a 64 x 128 frame, drawn into a 32 x 64 target.
+    useView(64, 128, 32, 32);
+    out_ = Output::createOffscreen(32, 64);
     Sprite* s = add(Sprite::createWithTexture(twoBandTexture(4, 4, kRed, kRed)), {0, 0});
     s->setAnchorPoint({0, 0});
-    s->setScale(4);  // design 0..16 square: pixels x 0..32, rows 64..128
+    s->setScale(4);  // design 0..16 square: the target's lower-left quarter, x 0..16, rows 32..64
     drawFrame();
-    EXPECT_COLOR(out_->pixelAt(1, 127), kRed);
-    EXPECT_COLOR(out_->pixelAt(30, 66), kRed);
-    EXPECT_COLOR(out_->pixelAt(34, 100), kBlack);
-    EXPECT_COLOR(out_->pixelAt(10, 62), kBlack);
+    EXPECT_COLOR(out_->pixelAt(1, 63), kRed);
+    EXPECT_COLOR(out_->pixelAt(14, 34), kRed);
+    EXPECT_COLOR(out_->pixelAt(18, 50), kBlack);
+    EXPECT_COLOR(out_->pixelAt(5, 30), kBlack);
 }
 
 TEST_F(RenderTest, RecreateRebuildsTexturesFromKeptPixelsAndTellsListeners)

@@ -27,8 +27,8 @@ struct InputHandlers {
     static InputHandlers forRunner();
 };
 
-/// The design area (the running view's design resolution, or the target's
-/// pixels without one) is stretched over the whole target. The mouse is
+/// The running view's frame (so its design area, exact fit) is stretched
+/// over the whole target; a window's resizing changes the view's frame size. The mouse is
 /// touch 0; Escape, Backspace and the back key are KeyCode 6; the menu key and
 /// F1 are KeyCode 7; minimising or losing focus enters the background, and
 /// restoring or regaining it returns. A lost device is rebuilt as `recreate()`.

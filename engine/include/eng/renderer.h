@@ -14,8 +14,12 @@ namespace eng {
 class Renderer;
 class Texture;
 
-/// A corner of a quad: position in design units (y up), colour, and texture
-/// coordinates as fractions of the texture (v from the top row).
+/// A corner of a quad: position in screen units, colour, and texture
+/// coordinates as fractions of the texture (v from the top row). Screen units
+/// are the pixels of the running view's frame, y down from the top left: the
+/// space the runner's root transform (the view's design-to-screen transform)
+/// leads to; without a view, the target's pixels. The device stretches the
+/// frame over its target.
 struct Vertex {
     Vec2 position;
     Color4B color;
@@ -48,7 +52,7 @@ public:
     /// Clears the target, runs the queue, presents.
     virtual void endFrame();
 
-    /// Queues a quad already in world (design) space.
+    /// Queues a quad already in screen units.
     void addQuad(const Texture* texture, const Quad& quad, float globalZ = 0);
     void addCustomCommand(const CustomCommand& command);
 
@@ -82,7 +86,7 @@ protected:
     virtual void drawQuads(const Texture*, const Quad*, size_t) {}
     /// Plain-colour triangles given by index triples over the vertices.
     virtual void drawTriangles(const Vertex*, size_t, const int*, size_t) {}
-    /// A line strip through `points`, in design units.
+    /// A line strip through `points`, in screen units.
     virtual void drawLineStrip(const Vec2*, size_t, Color4B) {}
 
 private:

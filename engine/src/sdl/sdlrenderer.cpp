@@ -1,4 +1,4 @@
-// Drawing with SDL2: the design area stretched over the target (exact fit).
+// Drawing with SDL2: the view's frame stretched over the target.
 #include "sdlrenderer.h"
 
 #include "eng/scenerunner.h"
@@ -66,16 +66,15 @@ void SdlRenderer::beginFrame()
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(device_, &w, &h);
     const View* view = SceneRunner::instance().getView();
-    const Size design = view && view->getDesignResolutionSize().width > 0 ? view->getDesignResolutionSize()
-                                                                           : Size(float(w), float(h));
-    scaleX_ = float(w) / design.width;
-    scaleY_ = float(h) / design.height;
-    height_ = float(h);
+    const Size frame = view && view->getFrameSize().width > 0 && view->getFrameSize().height > 0
+        ? view->getFrameSize() : Size(float(w), float(h));
+    scaleX_ = float(w) / frame.width;
+    scaleY_ = float(h) / frame.height;
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 p) const
 {
-    return {p.x * scaleX_, height_ - p.y * scaleY_};
+    return {p.x * scaleX_, p.y * scaleY_};
 }
 
 void SdlRenderer::clear()
