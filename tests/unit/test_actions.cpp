@@ -82,11 +82,13 @@ TEST_F(ActionsTest, ZeroLengthRepeatRunsOnceAFrame)
 TEST_F(ActionsTest, StoppedActionLeavesTheNodeWhereItIs)
 {
     Action* move = node->runAction(MoveTo::create(1.0f, {100, 0}));
+    move->retain();  // a handle that outlives the run
     frames(5, 0.1f);
     node->stopAction(move);
     frames(5, 0.1f);
     EXPECT_NEAR(node->getPosition().x, 50, 1e-3);
     EXPECT_FALSE(move->isRunning());
+    move->release();
 }
 
 TEST_F(ActionsTest, StopAllActionsDropsThePendingCallBack)
