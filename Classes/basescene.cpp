@@ -1,0 +1,214 @@
+// Construction, builders, listeners and the end of a full-screen scene.
+#include "basescene.h"
+
+#include "audio.h"
+#include "cptfile.h"
+#include "enviroment.h"
+#include "framemgr.h"
+#include "label.h"
+#include "menuitemframe.h"
+#include "scenemgr.h"
+
+#include "eng/actions.h"
+#include "eng/events.h"
+#include "eng/frameanimation.h"
+#include "eng/menu.h"
+#include "eng/scenerunner.h"
+#include "eng/sprite.h"
+#include "eng/ttflabel.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+eng::EventDispatcher& Dispatcher()
+{
+    return eng::SceneRunner::instance().getEventDispatcher();
+}
+
+bool EndsWith(const std::string& text, const std::string& ending)
+{
+    const size_t at = text.rfind(ending);
+    return at != std::string::npos && at == text.size() - ending.size();
+}
+
+} // namespace
+
+CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, bool withClose, bool touchEnabled,
+                       bool adaptScale)
+    : Callback_(callback), TouchEnabled_(touchEnabled)
+{
+    eng::Scene::init();
+    Background_ = AddSprite(background, {400, 640}, nullptr, 0);
+    Menu_ = AddNode(eng::Menu::create(), {0, 0}, nullptr, kMenuZOrder);
+    // Only from here on are nodes scaled: never the background or the menu itself.
+    AdaptScale_ = adaptScale;
+    if (withClose)
+        CloseItem_ = AddMenuItem("exit", [this](eng::MenuItem* sender) { CloseClick(sender); }, {765, 1245});
+}
+
+bool CBaseScene::IsImageFile(const std::string& name)
+{
+    static const char* const kEndings[] = {".png", ".png.cpt", ".jpg", ".jpg.cpt", ".jpeg", ".jpeg.cpt"};
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::any_of(std::begin(kEndings), std::end(kEndings),
+                       [&](const char* ending) { return EndsWith(lower, ending); });
+}
+
+void CBaseScene::AdaptScale(eng::Node* node, const eng::Node* parent)
+{
+    if (!AdaptScale_ || !(parent == nullptr || parent == this || parent == Background_ || parent == Menu_))
+        return;
+    node->setScaleX(node->getScaleX() * CEnviroment::Instance()->GetScaleX());
+    node->setScaleY(node->getScaleY() * CEnviroment::Instance()->GetScaleY());
+}
+
+eng::Sprite* CBaseScene::AddSprite(const std::string& name, const eng::Vec2& position, eng::Node* parent,
+                                   int zOrder)
+{
+    eng::Sprite* sprite = IsImageFile(name) ? eng::Sprite::create(CptFileName(name))
+                                            : eng::Sprite::createWithSpriteFrameName(name + ".png");
+    return AddNode(sprite, position, parent, zOrder);
+}
+
+CLabel* CBaseScene::AddLabel(const std::string& text, const eng::Vec2& position, eng::Node* parent)
+{
+    return AddNode(CLabel::labelWithValue(text), position, parent, 0);
+}
+
+CLabel* CBaseScene::AddLabel(int value, const eng::Vec2& position, eng::Node* parent)
+{
+    return AddNode(CLabel::labelWithValue(value), position, parent, 0);
+}
+
+eng::Node* CBaseScene::AddTTFLabel(const std::string& text, int fontSize, const eng::Vec2& position,
+                                   eng::Node* parent)
+{
+    eng::TtfLabel* label = eng::TtfLabel::create(text, "font.ttf", fontSize, eng::TextAlignment::Center);
+    (parent ? parent : this)->addChild(label);
+    label->setPosition(position);
+    return label;
+}
+
+eng::Node* CBaseScene::AddTTFLabel(int value, int fontSize, const eng::Vec2& position, eng::Node* parent)
+{
+    return AddTTFLabel(std::to_string(value), fontSize, position, parent);
+}
+
+eng::Sprite* CBaseScene::AddAnimation(const std::string& name, const eng::Vec2& position, eng::Node* parent,
+                                      float delay)
+{
+    const CFrameMgr::FRAMES* frames = CFrameMgr::Instance()->GetFrames(name);
+    if (frames->empty())
+        return nullptr;
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frames->at(0));
+    sprite->runAction(eng::RepeatForever::create(eng::FrameAnimation::create(*frames, delay)));
+    return AddNode(sprite, position, parent, 0);
+}
+
+CMenuItemFrame* CBaseScene::AddMenuItem(const std::string& frameName, eng::MenuItem::Callback callback,
+                                        const eng::Vec2& position)
+{
+    return AddMenuItem(CMenuItemFrame::Create(frameName, std::move(callback)), position);
+}
+
+CMenuItemFrame* CBaseScene::AddMenuItem(const std::string& frameName, const std::string& secondName,
+                                        eng::MenuItem::Callback callback, const eng::Vec2& position)
+{
+    return AddMenuItem(CMenuItemFrame::Create(frameName, secondName, std::move(callback)), position);
+}
+
+CMenuItemFrame* CBaseScene::AddMenuItem(CMenuItemFrame* item, const eng::Vec2& position)
+{
+    return AddNode(item, position, Menu_, 0);
+}
+
+CSwitchMenuItem* CBaseScene::AddSwitchMenuItem(const char* frameName, eng::MenuItem::Callback callback,
+                                               const eng::Vec2& position)
+{
+    return AddNode(CSwitchMenuItem::itemFromFrameName(frameName, std::move(callback)), position, Menu_, 0);
+}
+
+void CBaseScene::ShowScene(int code, int param)
+{
+    if (Ending_)
+        return;
+    Ending_ = true;
+    UnRegTouch();
+    if (Menu_)
+        Menu_->setVisible(false);
+    if (Callback_)
+        Callback_->OnSceneEnd(this, code, param);
+}
+
+void CBaseScene::CloseClick(eng::MenuItem*)
+{
+    if (Ending_)
+        return;
+    CAudio::Instance()->ButtonClick();
+    OnClose();
+}
+
+bool CBaseScene::onKeyDown(int keyCode)
+{
+    if (keyCode != eng::KeyCode::Back)
+        return false;
+    CAudio::Instance()->ButtonClick();
+    OnClose();
+    return true;
+}
+
+void CBaseScene::onKeyReleased(int keyCode, eng::Event*)
+{
+    onKeyDown(keyCode);
+}
+
+void CBaseScene::UnRegTouch()
+{
+    TouchEnabled_ = false;
+    if (TouchListener_)
+        Dispatcher().removeListener(TouchListener_);
+    TouchListener_ = nullptr;
+    if (KeyListener_)
+        Dispatcher().removeListener(KeyListener_);
+    KeyListener_ = nullptr;
+}
+
+void CBaseScene::onEnter()
+{
+    eng::Scene::onEnter();
+    if (TouchEnabled_)
+        RegisterTouch();
+    RegisterKeys();
+}
+
+void CBaseScene::onExit()
+{
+    eng::Scene::onExit();
+    UnRegTouch();
+}
+
+void CBaseScene::RegisterTouch()
+{
+    if (TouchListener_)
+        return;
+    TouchListener_ = eng::TouchListener::create();
+    TouchListener_->setSwallowTouches(true);
+    TouchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    TouchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    TouchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    TouchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
+    Dispatcher().addListener(TouchListener_, this);
+}
+
+void CBaseScene::RegisterKeys()
+{
+    if (KeyListener_)
+        return;
+    KeyListener_ = eng::KeyboardListener::create();
+    KeyListener_->onKeyReleased = [this](int key, eng::Event* e) { onKeyReleased(key, e); };
+    Dispatcher().addListener(KeyListener_, this);
+}
