@@ -16,10 +16,10 @@ class Texture;
 
 /// A corner of a quad: position in screen units, colour, and texture
 /// coordinates as fractions of the texture (v from the top row). Screen units
-/// are the pixels of the running view's frame, y down from the top left: the
-/// space the runner's root transform (the view's design-to-screen transform)
-/// leads to; without a view, the target's pixels. The device stretches the
-/// frame over its target.
+/// are where the runner's root transform leads: with a view, the pixels of
+/// its frame, y down (the view's design-to-screen transform), which the
+/// device stretches over its target; without a view (identity root), the
+/// target's pixels, y up.
 struct Vertex {
     Vec2 position;
     Color4B color;

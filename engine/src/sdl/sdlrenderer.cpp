@@ -65,16 +65,21 @@ void SdlRenderer::beginFrame()
     Renderer::beginFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(device_, &w, &h);
+    // As the runner draws: through the view's design-to-screen transform into
+    // its frame (y down), or without a view straight in target pixels, y up.
     const View* view = SceneRunner::instance().getView();
-    const Size frame = view && view->getFrameSize().width > 0 && view->getFrameSize().height > 0
-        ? view->getFrameSize() : Size(float(w), float(h));
-    scaleX_ = float(w) / frame.width;
-    scaleY_ = float(h) / frame.height;
+    const Size frame = view ? view->getFrameSize() : Size();
+    if (frame.width > 0 && frame.height > 0) {
+        toTarget_ = {float(w) / frame.width, 0, 0, float(h) / frame.height, 0, 0};
+    } else {
+        toTarget_ = {1, 0, 0, -1, 0, float(h)};
+    }
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 p) const
 {
-    return {p.x * scaleX_, p.y * scaleY_};
+    const Vec2 q = toTarget_.apply(p);
+    return {q.x, q.y};
 }
 
 void SdlRenderer::clear()

@@ -45,7 +45,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;
-    float scaleX_ = 1, scaleY_ = 1;  // screen units to target pixels
+    AffineTransform toTarget_;  // screen units to target pixels
 };
 
 } // namespace eng
