@@ -60,6 +60,18 @@ CLabel* CLabel::labelWithValue(const std::string& text, const std::string& file,
     return eng::autoreleased(label);
 }
 
+// A child line shows its text as it is: a line feed already split the text,
+// so a backslash-n left in the line is not a break.
+CLabel* CLabel::MakeLine(const std::string& text) const
+{
+    auto* line = new CLabel(text, 0, File_, ItemW_, ItemH_, StartChar_);
+    if (!line->Init())
+        return eng::autoreleasedOrNull(line, false);
+    line->setString(text);
+    line->Size_ = {static_cast<float>(static_cast<int>(text.size()) * ItemW_), static_cast<float>(ItemH_)};
+    return eng::autoreleased(line);
+}
+
 CLabel* CLabel::labelWithValue(int value)
 {
     return labelWithValue(value, kDefaultSheet, kDefaultW, kDefaultH, kDefaultStart);
@@ -96,7 +108,7 @@ void CLabel::SetString(const std::string& text, bool fill)
     setString(lines.empty() ? "" : (fill ? FillString(lines[0], w) : lines[0]));
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        CLabel* child = labelWithValue(fill ? FillString(line, w) : line, File_, ItemW_, ItemH_, StartChar_);
+        CLabel* child = MakeLine(fill ? FillString(line, w) : line);
         if (!child)
             continue;
         const int width = fill ? w : static_cast<int>(line.size());

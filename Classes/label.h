@@ -47,6 +47,7 @@ protected:
 
 private:
     bool Init();
+    CLabel* MakeLine(const std::string& text) const;
     void RemoveLines();
 
     std::string Text_;
