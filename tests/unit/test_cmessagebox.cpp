@@ -1,0 +1,172 @@
+// The modal message box on a running scene: button layout, one result for two
+// quick presses, touches swallowed outside the buttons, and a handler that
+// tears down the box's parent.
+#include <gtest/gtest.h>
+
+#include "messagebox.h"
+
+#include "eng/scenerunner.h"
+#include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
+#include "eng/texture.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+class CMessageBoxTest;
+using Box = CMessageBox<fund::BindMember0<CMessageBoxTest>>;
+
+class CMessageBoxTest : public ::testing::Test {
+public:
+    void OnResult(void* box, int result)
+    {
+        results.push_back(result);
+        EXPECT_EQ(static_cast<Box*>(box)->getParent(), father) << "the handler runs before the box leaves";
+        if (tearDownFather)
+            scene->removeAllChildren();
+    }
+
+protected:
+    void SetUp() override
+    {
+        runner().reset();
+        AddFrame("dialog.png", 600, 400);
+        for (const char* name : {"b11.png", "b21.png", "b31.png"})
+            AddFrame(name, 100, 50);
+        scene = eng::Scene::create();
+        runner().runWithScene(scene);
+        Frame();
+        // The scene behind the box: counts the touches that reach it.
+        auto* behind = eng::TouchListener::create();
+        behind->onTouchBegan = [this](eng::Touch*, eng::Event*) { ++touchesBehind; return true; };
+        runner().getEventDispatcher().addListener(behind, scene);
+        father = eng::Node::create();
+        scene->addChild(father);
+    }
+    void TearDown() override
+    {
+        runner().reset();
+        eng::SpriteFrameCache::instance().removeAllSpriteFrames();
+    }
+
+    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
+    static void AddFrame(const char* name, int w, int h)
+    {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 255);
+        eng::Texture* t = eng::Texture::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, w, h,
+                                                       eng::Size(float(w), float(h)));
+        eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, float(w), float(h)}),
+                                                         name);
+    }
+    static void Frame(float dt = 1.0f / 60) { runner().mainLoop(dt); }
+    Box* Make(const char* b1, const char* b2, const char* b3, bool layout = true)
+    {
+        Box* box = Box::CreateInstance("dialog", father, {this, &CMessageBoxTest::OnResult}, b1, b2, b3, layout);
+        Frame();
+        return box;
+    }
+    // Press and release at a design point.
+    void Tap(eng::Vec2 p)
+    {
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, p);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, p);
+    }
+    // A button's centre in design coordinates (the box stands at the screen's centre).
+    static eng::Vec2 OnScreen(const CMenuItemFrame* item) { return item->getPosition() + eng::Vec2(400, 640); }
+
+    eng::Scene* scene = nullptr;
+    eng::Node* father = nullptr;
+    std::vector<int> results;
+    int touchesBehind = 0;
+    bool tearDownFather = false;
+};
+
+TEST_F(CMessageBoxTest, LayoutForOneTwoAndThreeButtons)
+{
+    const struct {
+        const char *b1, *b2, *b3;
+        std::vector<eng::Vec2> places;
+    } cases[] = {
+        {"b1", nullptr, nullptr, {{0, -120}}},
+        {"b1", "b2", nullptr, {{-120, -120}, {120, -120}}},
+        {"b1", "b2", "b3", {{-150, -40}, {0, -40}, {150, -40}}},
+    };
+    for (const auto& c : cases) {
+        Box* box = Make(c.b1, c.b2, c.b3);
+        EXPECT_EQ(box->getParent(), father);
+        EXPECT_EQ(box->getLocalZOrder(), 1001);
+        EXPECT_EQ(box->getPosition(), eng::Vec2(400, 640));
+        for (size_t i = 0; i < 3; ++i) {
+            CMenuItemFrame* item = box->GetMenuItem(static_cast<int>(i));
+            ASSERT_EQ(item != nullptr, i < c.places.size()) << i;
+            if (item) {
+                EXPECT_EQ(item->getPosition(), c.places[i]) << c.places.size() << " buttons, button " << i;
+            }
+        }
+        EXPECT_EQ(box->Convert({300, 200}), eng::Vec2(0, 0));
+        father->removeAllChildren();
+    }
+}
+
+TEST_F(CMessageBoxTest, TwoQuickPressesDeliverOnlyTheFirstResultOnce)
+{
+    Box* box = Make("b1", "b2", nullptr);
+    Tap(OnScreen(box->GetMenuItem(1)));
+    Tap(OnScreen(box->GetMenuItem(0)));
+    EXPECT_TRUE(box->IsHiding());
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(results, std::vector<int>{2});
+    EXPECT_EQ(father->getChildrenCount(), 0u) << "the box left its parent";
+    EXPECT_EQ(touchesBehind, 0);
+}
+
+TEST_F(CMessageBoxTest, TouchOutsideTheButtonsIsSwallowed)
+{
+    Box* box = Make("b1", nullptr, nullptr);
+    Tap({50, 50});
+    Tap({400, 640});
+    EXPECT_EQ(touchesBehind, 0);
+    EXPECT_FALSE(box->IsHiding());
+    Tap(OnScreen(box->GetMenuItem(0)));
+    EXPECT_TRUE(box->IsHiding()) << "a touch on the button reaches the menu";
+    EXPECT_EQ(touchesBehind, 0);
+}
+
+TEST_F(CMessageBoxTest, BoxOffTheScreensCentreStillTestsAgainstIt)
+{
+    father->setPosition(100, 100);
+    Box* box = Make("b1", nullptr, nullptr);
+    eng::Touch touch;
+    touch.location = {400, 520};
+    EXPECT_EQ(box->GetGlTouchPoint(&touch), eng::Vec2(0, -120));
+    EXPECT_FALSE(box->onTouchBegan(&touch, nullptr)) << "the button's place relative to the screen's centre";
+}
+
+TEST_F(CMessageBoxTest, HandlerMayTearDownTheParent)
+{
+    tearDownFather = true;
+    Box* box = Make("b1", nullptr, nullptr);
+    Tap(OnScreen(box->GetMenuItem(0)));
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(CMessageBoxTest, MenuKeyPressesTheLastButton)
+{
+    Make("b1", "b2", "b3");
+    runner().getEventDispatcher().dispatchKey(eng::KeyCode::Back, false);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_TRUE(results.empty()) << "the back key is the scene's";
+    runner().getEventDispatcher().dispatchKey(eng::KeyCode::Menu, false);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(results, std::vector<int>{3});
+}
+
+} // namespace
