@@ -164,6 +164,7 @@ TEST(Sheetpack, RefusesBadInputWithAClearMessage)
 {
     TempDir dir;
     ASSERT_TRUE(fixtures::writePng(dir / "wide.png", 100, 10, block(0, 0, 100, 10)));
+    ASSERT_TRUE(fixtures::writePng(dir / "huge.png", 2047, 4, block(0, 0, 2047, 4)));  // 2047 + padding > 2048
     ASSERT_EQ(std::system(("mkdir " + dir / "other && cp " + dir / "wide.png " + dir / "other/").c_str()), 0);
     fixtures::writeText(dir / "bad.png", "not a picture");
     const std::string out = dir / "s.png " + dir / "s.plist ";
@@ -173,6 +174,7 @@ TEST(Sheetpack, RefusesBadInputWithAClearMessage)
         std::string message;
     } cases[] = {
         {"--max-size 64 " + out + dir / "wide.png", 1, "do not fit"},
+        {out + dir / "huge.png", 1, "do not fit in one 2048x2048 sheet"},
         {out + dir / "wide.png " + dir / "other", 1, "two frames named wide.png"},
         {out + dir / "missing.png", 1, "cannot read"},
         {out + dir / "bad.png", 1, "cannot read"},
