@@ -177,8 +177,10 @@ void TextureCache::work()
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
-        if (stopping_)
+        if (stopping_) {
+            Image::endDecodingThread();
             return;
+        }
         Request request = std::move(queued_.front());
         queued_.pop_front();
         ++busy_;

@@ -32,6 +32,10 @@ public:
     /// Copies `width` x `height` pixels of `format`, rows from the top, tightly packed.
     bool initWithRawData(const unsigned char* data, PixelFormat format, int width, int height);
 
+    /// Frees what the codec keeps for the calling thread; a thread that
+    /// decoded calls it before it ends.
+    static void endDecodingThread();
+
     bool empty() const { return pixels_.empty(); }
     int width() const { return width_; }
     int height() const { return height_; }

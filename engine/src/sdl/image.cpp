@@ -68,6 +68,11 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
     return !pixels_.empty();
 }
 
+void Image::endDecodingThread()
+{
+    SDL_TLSCleanup();
+}
+
 bool Image::initWithImageFile(const std::string& name)
 {
     std::vector<unsigned char> bytes;
