@@ -158,7 +158,7 @@ TEST_F(CBaseSceneTest, AdaptingScenesScaleWhatIsAddedToTheSceneBackgroundOrMenu)
     EXPECT_TRUE(scaled(scene->AddSprite("frog", {0, 0}, scene->GetBackground())));
     EXPECT_EQ(scene->AddSprite("frog", {0, 0}, onScene)->getScaleX(), 1.0f) << "children of other nodes keep their scale";
     EXPECT_EQ(scene->AddTTFLabel(5, 20, {0, 0})->getScaleX(), 1.0f);
-    EXPECT_EQ(Run(false, false)->AddSprite("frog", {0, 0})->getScaleX(), 1.0f);
+    EXPECT_EQ(TestScene::Create(&ends, "bg.png", false, false)->AddSprite("frog", {0, 0})->getScaleX(), 1.0f);
 }
 
 TEST_F(CBaseSceneTest, SceneEndsOnceAndThenIgnoresCloseRequests)
