@@ -95,7 +95,7 @@ void SdlRenderer::present()
 
 SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture)
 {
-    auto* upload = static_cast<Upload*>(texture->deviceData());
+    auto* upload = dynamic_cast<Upload*>(texture->deviceData());
     if (upload && upload->owner == this)
         return upload->texture;
     const Image& image = texture->image();
