@@ -55,6 +55,10 @@ DriveSession::DriveSession(GameHost& host, eng::Output& output)
     input_.enterBackground = [this] { host_.enterBackground(); };
     input_.enterForeground = [this] { host_.enterForeground(); };
     input_.quit = [this] { quit_ = true; };
+    input_.surfaceRecreated = [this] {
+        eng::Size size = output_.pixelSize();
+        host_.surfaceRecreated(int(size.width), int(size.height));
+    };
 }
 
 std::string DriveSession::execute(const std::string& line) {
@@ -85,8 +89,7 @@ std::string DriveSession::run(const Words& w) {
     if (c == "foreground") return bare([&] { host_.enterForeground(); return kOk; });
     if (c == "recreate") return bare([&] {
         output_.recreate();
-        eng::Size size = output_.pixelSize();
-        host_.surfaceRecreated(int(size.width), int(size.height));
+        input_.surfaceRecreated();
         return kOk;
     });
     if (c == "clock") {

@@ -42,6 +42,10 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     input.enterBackground = [&] { host.enterBackground(); };
     input.enterForeground = [&] { host.enterForeground(); };
     input.quit = [&] { quit = true; };
+    input.surfaceRecreated = [&] {
+        eng::Size size = output.pixelSize();
+        host.surfaceRecreated(int(size.width), int(size.height));
+    };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!quit && !interrupted && !host.exitRequested()) {

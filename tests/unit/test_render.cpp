@@ -253,6 +253,8 @@ TEST_F(RenderTest, RecreateRebuildsTexturesFromKeptPixelsAndTellsListeners)
     SceneRunner::instance().getEventDispatcher().addListener(
         CustomListener::create(kEventRendererRecreated, [&](CustomEvent*) { ++recreated; }), 1);
     out_->recreate();
+    EXPECT_EQ(recreated, 0) << "rebuilding the device alone tells nobody";
+    InputHandlers::forRunner().surfaceRecreated();
     EXPECT_EQ(recreated, 1);
     drawFrame();
     EXPECT_COLOR(at(32, 32), kGreen);

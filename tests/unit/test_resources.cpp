@@ -16,6 +16,7 @@
 #include "cptfile.h"
 #include "crypt.h"
 #include "eng/fileutils.h"
+#include "eng/ref.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
 #include "eng/texture.h"
@@ -32,7 +33,12 @@ protected:
         eng::FileUtils::instance().addSearchPath(kResources);
         CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
     }
-    static void TearDownTestSuite() { eng::FileUtils::instance().setReadHook(nullptr); }
+    static void TearDownTestSuite()
+    {
+        eng::FileUtils::instance().setReadHook(nullptr);
+        // No frame loop runs here, so hand the auto-released objects back ourselves.
+        eng::AutoreleasePool::instance().drain();
+    }
 };
 
 TEST_F(Resources, SoundsLoadInTheMixerWithFittingLengths)

@@ -41,6 +41,7 @@ protected:
         handlers_.enterBackground = [this] { log_.push_back("background"); };
         handlers_.enterForeground = [this] { log_.push_back("foreground"); };
         handlers_.quit = [this] { log_.push_back("quit"); };
+        handlers_.surfaceRecreated = [this] { log_.push_back("recreated"); };
     }
     void TearDown() override
     {
@@ -136,15 +137,23 @@ TEST_F(WindowTest, ResizingChangesTheViewsFrame)
 
 TEST_F(WindowTest, QuitAndLostDevice)
 {
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&e);
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(poll(), (Log{"recreated", "quit"}));
+}
+
+TEST_F(WindowTest, RunnerHandlersRestoreOnceOnALostDevice)
+{
     int recreated = 0;
     SceneRunner::instance().getEventDispatcher().addListener(
         CustomListener::create(kEventRendererRecreated, [&](CustomEvent*) { ++recreated; }), 1);
     SDL_Event e{};
     e.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&e);
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-    EXPECT_EQ(poll(), Log{"quit"});
+    window_->pollEvents(InputHandlers::forRunner());
     EXPECT_EQ(recreated, 1);
 }
 

@@ -22,8 +22,11 @@ struct InputHandlers {
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
     std::function<void()> quit;
+    /// The device was lost and rebuilt (its textures upload again by themselves).
+    std::function<void()> surfaceRecreated;
 
-    /// Touches and keys go to the scene runner's event dispatcher.
+    /// Touches and keys go to the scene runner's event dispatcher; a rebuilt
+    /// surface restores the runner (restore hooks, renderer-recreated event).
     static InputHandlers forRunner();
 };
 
@@ -31,7 +34,7 @@ struct InputHandlers {
 /// over the whole target; a window's resizing changes the view's frame size. The mouse is
 /// touch 0; Escape, Backspace and the back key are KeyCode 6; the menu key and
 /// F1 are KeyCode 7; minimising or losing focus enters the background, and
-/// restoring or regaining it returns. A lost device is rebuilt as `recreate()`.
+/// restoring or regaining it returns. A lost device is rebuilt as `recreate()`, then `surfaceRecreated` runs.
 class Output {
 public:
     /// A resizable window; null (and one log line) when it cannot be opened.
@@ -54,8 +57,8 @@ public:
     bool saveFrame(const std::string& path) const;
 
     /// Rebuilds the device (as after a lost graphics context): every texture
-    /// uploads again from its kept pixels, then the runner's restore hooks run
-    /// and the renderer-recreated event is sent.
+    /// uploads again from its kept pixels. Restoring the rest is the owner's
+    /// call (an app restores through its own start-up path, once).
     void recreate();
 
     /// Handles the window's pending events (an offscreen target has none).

@@ -85,6 +85,7 @@ InputHandlers InputHandlers::forRunner()
         SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, location);
     };
     h.key = [](int keyCode, bool pressed) { SceneRunner::instance().getEventDispatcher().dispatchKey(keyCode, pressed); };
+    h.surfaceRecreated = [] { SceneRunner::instance().restoreAfterContextLoss(); };
     return h;
 }
 
@@ -184,7 +185,6 @@ void Output::recreate()
     if (!device)
         std::fprintf(stderr, "Output: cannot rebuild the renderer: %s\n", SDL_GetError());
     impl_->renderer.bind(device);
-    SceneRunner::instance().restoreAfterContextLoss();
 }
 
 void Output::pollEvents(const InputHandlers& h)
@@ -211,6 +211,8 @@ void Output::pollEvents(const InputHandlers& h)
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             recreate();
+            if (h.surfaceRecreated)
+                h.surfaceRecreated();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
