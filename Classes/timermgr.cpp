@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-TimeCallback::~TimeCallback() { CTimerMgr::Instance()->delTimer(this); }
+TimeCallback::~TimeCallback() { CTimerMgr::Instance()->Forget(this); }
 
 bool CTimerMgr::TimerParam::Trigger(float dt)
 {
@@ -45,6 +45,15 @@ void CTimerMgr::delTimer(TimeCallback* callback, int id)
         timers.erase(it);
 }
 
+void CTimerMgr::Forget(TimeCallback* callback)
+{
+    delTimer(callback);
+    // A deleted timer's due call still comes, but never one into a dead object.
+    for (auto& due : Due_)
+        if (due.first == callback)
+            due.first = nullptr;
+}
+
 void CTimerMgr::update(float dt) { tick(dt); }
 
 void CTimerMgr::tick(float dt)
@@ -56,5 +65,6 @@ void CTimerMgr::tick(float dt)
                 Due_.emplace_back(callback, timer.id);
     const size_t count = Due_.size();
     for (size_t i = 0; i < count; ++i)
-        Due_[i].first->onTime(Due_[i].second);
+        if (TimeCallback* callback = Due_[i].first)
+            callback->onTime(Due_[i].second);
 }

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-/// Base of every object that receives timers; its timers go when it does.
+/// Base of every object that receives timers; its timers go when it does, and
+/// so do its calls still due in a dispatch under way.
 class TimeCallback {
 public:
     virtual ~TimeCallback();
@@ -46,9 +47,14 @@ public:
     ~CTimerMgr() override;
 
 private:
+    friend class TimeCallback;
+
     CTimerMgr();
+    /// delTimer, and no call left in the due list: the object is being destroyed.
+    void Forget(TimeCallback* callback);
 
     std::map<TimeCallback*, std::vector<TimerParam>> Timers_;
-    // Emptied, never freed, at each tick: a tick allocates only to grow it.
+    // Emptied, never freed, at each tick: a tick allocates only to grow it. A
+    // null callback is one destroyed during the dispatch.
     std::vector<std::pair<TimeCallback*, int>> Due_;
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -41,6 +42,16 @@ public:
     }
     std::vector<int> fired;
     std::function<void(int)> react;
+};
+
+/// Counts into a counter that outlives it, so a call after its death shows.
+class Counter : public TimeCallback {
+public:
+    explicit Counter(int& calls) : Calls_(calls) {}
+    void onTime(int) override { ++Calls_; }
+
+private:
+    int& Calls_;
 };
 
 class TimerMgrTest : public ::testing::Test {
@@ -142,6 +153,25 @@ TEST_F(TimerMgrTest, DestroyedCallbackIsNeverCalledAgain)
     }
     mgr->tick(0.0f); // would call into freed memory if the destructor left it registered
     EXPECT_EQ(survivor.fired, std::vector<int>{1});
+}
+
+TEST_F(TimerMgrTest, CallbackDestroyedEarlierInTheDispatchIsNotCalled)
+{
+    // Members lie in address order, so the scan meets the killer first; the
+    // victim's storage stays valid, so a wrong call counts (or aborts).
+    struct Stage {
+        Probe killer;
+        std::optional<Counter> victim;
+    } stage;
+    int victimCalls = 0;
+    stage.victim.emplace(victimCalls);
+    ASSERT_TRUE(std::less<TimeCallback*>()(&stage.killer, &*stage.victim));
+    stage.killer.react = [&](int) { stage.victim.reset(); };
+    mgr->addTimer(&stage.killer, 1, 0.0f);
+    mgr->addTimer(&*stage.victim, 2, 0.0f);
+    mgr->tick(0.0f);
+    EXPECT_EQ(stage.killer.fired, std::vector<int>{1});
+    EXPECT_EQ(victimCalls, 0);
 }
 
 TEST_F(TimerMgrTest, TickAllocatesOnlyToGrowTheDueList)
