@@ -4,10 +4,11 @@
 
 #include "eng/fileutils.h"
 
+#include "tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,15 +23,8 @@ bool IsDirectory(const std::string& path)
 
 class EnviromentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/enviroment-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { system(("rm -rf '" + root + "'").c_str()); }
-
-    std::string root;
+    TempDir dir;
+    const std::string& root = dir.path();
     CEnviroment* env = CEnviroment::Instance();
 };
 

@@ -7,6 +7,7 @@
 #include "eng/fileutils.h"
 
 #include "fresh_process.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,26 +42,20 @@ void LoadSwitches(bool music, bool soundFx)
     CGOptions::Instance()->Load();
 }
 
+// One per process, fresh ones included; removed at exit.
+const TempDir dir;
+
 class GameAudioTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        char pattern[] = "/tmp/gameaudio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        eng::FileUtils::instance().setWritablePath(dir);
-    }
-    static void TearDownTestSuite() { system(("rm -rf '" + dir + "'").c_str()); }
+    static void SetUpTestSuite() { eng::FileUtils::instance().setWritablePath(dir.path()); }
     void SetUp() override
     {
         audio->Pause(); // back to a known stop, then a clean log
         Requests();
     }
 
-    static std::string dir;
     CAudio* audio = CAudio::Instance();
 };
-std::string GameAudioTest::dir;
 
 TEST(GameAudioLaunch, FirstUsePreloadsClickThenFailAndSwitchingOnWithoutMusicDoesNothing)
 {

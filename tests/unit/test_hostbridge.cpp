@@ -7,10 +7,9 @@
 #include "nativebridge.h"
 
 #include "host_capture.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -19,7 +18,7 @@ TEST(HostBridge, CommandsAndTheirExactBytes)
     struct Case { std::string command, param, text; };
     const Case cases[] = {
         {"hide_ad", "", "hide_ad"},
-        {"exit", "rate", std::string("exit\x01\x02rate", 10)},
+        {"exit", "rate", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
         {"submit_score", "board.a,17", "submit_score\x01\x02" "board.a,17"},
     };
     for (const Case& c : cases) {
@@ -27,7 +26,6 @@ TEST(HostBridge, CommandsAndTheirExactBytes)
         SendHostCommand(c.command, c.param);
         EXPECT_EQ(host.sent, (std::vector<HostMessage>{{"@cmd@", c.text}})) << c.command;
     }
-    EXPECT_EQ(std::string("exit\x01\x02rate").size(), 10u);
 }
 
 TEST(HostBridge, ShareTextAndItsOptionalTail)
@@ -86,10 +84,9 @@ TEST(HostBridge, MessagesReachListenersByFilter)
 
 TEST(HostBridge, EnvironmentNeedsAllThreeStrings)
 {
-    char dir[] = "/tmp/hostbridge-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    nativeSetEnviroment(dir, "org.pond", "u1");
-    const std::string self = std::string(dir) + "/org.pond/";
+    const TempDir dir;
+    nativeSetEnviroment(dir.path().c_str(), "org.pond", "u1");
+    const std::string self = dir.file("org.pond/");
     EXPECT_EQ(CEnviroment::Instance()->GetSelfStorageDir(), self);
     EXPECT_EQ(CEnviroment::Instance()->GetAppID(), "org.pond") << "the package name is the app id";
     nativeSetEnviroment("/elsewhere", nullptr, "u2");
@@ -97,7 +94,6 @@ TEST(HostBridge, EnvironmentNeedsAllThreeStrings)
     nativeSetEnviroment("/elsewhere", "x", nullptr);
     EXPECT_EQ(CEnviroment::Instance()->GetSelfStorageDir(), self);
     EXPECT_EQ(CEnviroment::Instance()->GetUserID(), "u1");
-    system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 class Reports : public DownloadCallback {

@@ -5,6 +5,7 @@
 #include "eng/fileutils.h"
 
 #include "fresh_process.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +16,22 @@
 
 namespace {
 
+// One per process, fresh ones included; removed at exit.
+const TempDir dir;
+
 class OptionsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        char pattern[] = "/tmp/options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        eng::FileUtils::instance().setWritablePath(dir);
-    }
-    static void TearDownTestSuite() { system(("rm -rf '" + dir + "'").c_str()); }
+    static void SetUpTestSuite() { eng::FileUtils::instance().setWritablePath(dir.path()); }
     void SetUp() override { unlink(File().c_str()); }
 
-    static std::string File() { return dir + "/options.dat"; }
+    static std::string File() { return dir.file("options.dat"); }
     static void WriteFile(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
     static std::string ReadFile()
     {
         std::ifstream in(File(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    static std::string dir;
 };
-std::string OptionsTest::dir;
 
 TEST_F(OptionsTest, FileBytesReadByBitZero)
 {
@@ -90,7 +84,7 @@ TEST_F(OptionsTest, FileNameIsTheWritableDirectoryAndTheName)
     options->SetFileName("other.dat");
     options->ToggleSoundFx();
     EXPECT_TRUE(options->Save());
-    std::ifstream written(dir + "/other.dat", std::ios::binary);
+    std::ifstream written(dir.file("other.dat"), std::ios::binary);
     EXPECT_TRUE(written.good());
     options->ToggleSoundFx();
     options->SetFileName("options.dat");

@@ -16,6 +16,7 @@
 
 #include "fresh_process.h"
 #include "host_capture.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,19 @@ namespace {
 time_t fakeNow = 1700000000;
 time_t FakeClock() { return fakeNow; }
 
-std::string storage;
+// Made in every process of this program, the fresh ones too, and removed at
+// its exit (std::exit included).
+const TempDir storage;
 
-/// Every process of this program: a private storage directory and the steered clock.
+/// Every process: the private storage directory and the steered clock.
 class Storage : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        char pattern[] = "/tmp/scenemgr-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        storage = pattern;
-        nativeSetEnviroment(storage.c_str(), "org.pond", "u");
-        eng::FileUtils::instance().setWritablePath(storage);
+        nativeSetEnviroment(storage.path().c_str(), "org.pond", "u");
+        eng::FileUtils::instance().setWritablePath(storage.path());
         GameClock::SetSource(FakeClock);
     }
-    void TearDown() override { system(("rm -rf '" + storage + "'").c_str()); }
 };
 const auto* const storageEnv = ::testing::AddGlobalTestEnvironment(new Storage);
 
@@ -64,7 +63,7 @@ TEST(SceneMgr, FirstPlayExactlyWhenNoValidSaveFile)
         CSceneMgr::Instance();
         return CGData::Instance()->GetFirstPlay();
     });
-    CGStorageData::Instance().SetFileName((storage + "/org.pond/save.dat").c_str());
+    CGStorageData::Instance().SetFileName(storage.file("org.pond/save.dat").c_str());
     ASSERT_TRUE(CGStorageData::Instance().Save());
     EXPECT_IN_FRESH_PROCESS([] {
         CSceneMgr::Instance();
@@ -76,7 +75,7 @@ TEST(SceneMgr, BuildsThePrivateDirectories)
 {
     CSceneMgr::Instance();
     struct stat st {};
-    EXPECT_EQ(stat((storage + "/org.pond/More").c_str(), &st), 0);
+    EXPECT_EQ(stat(storage.file("org.pond/More").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
