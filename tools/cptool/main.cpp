@@ -2,8 +2,6 @@
 // texts) with the same code the game reads them with.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -69,13 +67,10 @@ bool ParseHex(const std::string& hex, Bytes& out)
     return true;
 }
 
+// A plain read: the tool installs no read hook except for `ini`.
 bool ReadFile(const std::string& path, Bytes& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return eng::FileUtils::instance().readBytes(path, out);
 }
 
 bool WriteFile(const std::string& path, const Bytes& bytes)

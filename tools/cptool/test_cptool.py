@@ -71,6 +71,15 @@ class CptTool(unittest.TestCase):
             self.assertFalse(os.path.exists(self.path("out")))
         self.assertEqual(run("open", self.path("missing"), self.path("out")).returncode, 1)
 
+    def test_unreadable_inputs_fail_with_one_line(self):
+        os.mkdir(self.path("dir"))
+        for args in (["seal", "dir", "o"], ["open", "dir", "o"], ["pack", "o", "dir"], ["ini", "dir"]):
+            with self.subTest(args=args):
+                r = run(*[self.path(a) if a in ("dir", "o") else a for a in args])
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(len(r.stderr.strip().splitlines()), 1)
+                self.assertFalse(os.path.exists(self.path("o")))
+
     def test_key_option_overrides_the_build_key(self):
         self.put("p", b"Pondaria")
         self.assertEqual(run("--key", "0102030405", "seal", self.path("p"), self.path("k.cpt")).returncode, 0)
