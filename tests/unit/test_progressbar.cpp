@@ -67,6 +67,17 @@ TEST_F(CProgressBarTest, UnchangedValueDoesNothingUnlessForced)
     EXPECT_EQ(bar->GetFill()->getPosition(), eng::Vec2(10 + 145, 20));
 }
 
+TEST_F(CProgressBarTest, BarOfNothingShowsNoFill)
+{
+    CProgressBar* bar = CProgressBar::Create("bar", 0);
+    ASSERT_NE(bar, nullptr);
+    for (int val : {0, 1}) {
+        bar->SetVal(val, true);
+        EXPECT_EQ(bar->GetFill()->getTextureRect().size.width, 0) << val;
+        EXPECT_EQ(FillSpan(bar), std::make_pair(10.0f, 10.0f)) << val;
+    }
+}
+
 TEST_F(CProgressBarTest, MissingFramesMakeNoBar)
 {
     EXPECT_EQ(CProgressBar::Create("nothing", 10), nullptr);
