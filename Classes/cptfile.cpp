@@ -21,8 +21,8 @@ void InstallReadHook(const unsigned char* key, int keyLen)
     assert(key && keyLen >= 1);
     std::vector<unsigned char> copy(key, key + keyLen);
     // Each read keys its own cipher, so reads on several threads share nothing mutable.
-    eng::FileUtils::instance().setReadHook([copy](const std::string& path, std::vector<unsigned char>& bytes) {
-        if (!IsCptName(path) || bytes.empty())
+    eng::FileUtils::instance().setReadHook([copy](const std::string& name, std::vector<unsigned char>& bytes) {
+        if (!IsCptName(name) || bytes.empty())
             return true;
         if (bytes.size() > INT_MAX)
             return false;

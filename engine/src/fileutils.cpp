@@ -126,7 +126,9 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
         return false;
     }
     const ReadHook h = hook();
-    if (h && !h(path, out)) {
+    // The requested name, not the resolved path: a suffix rule must not see
+    // the search directory.
+    if (h && !h(name, out)) {
         out.clear();
         return false;
     }

@@ -9,6 +9,7 @@
 #include "cptfile.h"
 #include "crypt.h"
 #include "eng/fileutils.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -29,21 +30,14 @@ class CptRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/cptfileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir_ = tmpl;
         eng::FileUtils::instance().setPopupNotify(false);
         CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
     }
-    void TearDown() override
-    {
-        eng::FileUtils::instance().setReadHook(nullptr);
-        std::system(("rm -rf " + Dir_).c_str());
-    }
+    void TearDown() override { eng::FileUtils::instance().setReadHook(nullptr); }
 
     std::string Put(const std::string& name, const Bytes& bytes)
     {
-        const std::string path = Dir_ + "/" + name;
+        const std::string path = Dir_.file(name);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
         return path;
     }
@@ -58,7 +52,7 @@ protected:
         return out;
     }
 
-    std::string Dir_;
+    TempDir Dir_;
 };
 
 TEST_F(CptRead, SealedNamesReadDecipheredOthersRaw)
@@ -68,6 +62,19 @@ TEST_F(CptRead, SealedNamesReadDecipheredOthersRaw)
     EXPECT_EQ(f.readString(Put("t.txt.cpt", sealed)), "hello, pond");
     EXPECT_EQ(f.readString(Put("t.txt.CPT", sealed)), std::string(sealed.begin(), sealed.end()));
     EXPECT_EQ(f.readString(Put("t.txt", sealed)), std::string(sealed.begin(), sealed.end()));
+}
+
+// The suffix rule applies to the name as asked for, not to the path it was
+// found under: ".cpt" alone stays raw even inside a search directory.
+TEST_F(CptRead, SuffixIsTestedOnTheRequestedName)
+{
+    const Bytes sealed = Sealed("x");
+    Put(".cpt", sealed);
+    Put("a.cpt", sealed);
+    eng::FileUtils& f = eng::FileUtils::instance();
+    f.addSearchPath(Dir_.path());
+    EXPECT_EQ(f.readString(".cpt"), std::string(sealed.begin(), sealed.end()));
+    EXPECT_EQ(f.readString("a.cpt"), "x");
 }
 
 TEST_F(CptRead, EmptyPlaintextIsDataAndBadEnvelopeIsMissing)

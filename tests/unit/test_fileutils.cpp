@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "eng/fileutils.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -19,18 +20,8 @@ using Bytes = std::vector<unsigned char>;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/fileutilsXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir_ = tmpl;
-        FileUtils::instance().setPopupNotify(false);
-    }
-    void TearDown() override
-    {
-        FileUtils::instance().setReadHook(nullptr);
-        std::system(("rm -rf " + Dir_).c_str());
-    }
+    void SetUp() override { FileUtils::instance().setPopupNotify(false); }
+    void TearDown() override { FileUtils::instance().setReadHook(nullptr); }
 
     std::string Put(const std::string& name, const std::string& content)
     {
@@ -50,7 +41,8 @@ protected:
         return names;
     }
 
-    std::string Dir_;
+    TempDir Temp_;
+    const std::string Dir_ = Temp_.path();
 };
 
 TEST_F(FileUtilsTest, RelativeNamesAreSearchedAbsoluteOnesKept)
@@ -73,7 +65,7 @@ TEST_F(FileUtilsTest, RelativeNamesAreSearchedAbsoluteOnesKept)
     EXPECT_EQ(f.readString("only-b.txt"), "b");
 }
 
-TEST_F(FileUtilsTest, HookSeesFullPathAndMayReplaceOrFailTheRead)
+TEST_F(FileUtilsTest, HookSeesTheRequestedNameAndMayReplaceOrFailTheRead)
 {
     const std::string path = Put("x.bin", "raw");
     FileUtils& f = FileUtils::instance();
@@ -96,6 +88,9 @@ TEST_F(FileUtilsTest, HookSeesFullPathAndMayReplaceOrFailTheRead)
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(f.readString(Dir_ + "/y.bin"), "");
     EXPECT_FALSE(f.readBytes(Dir_ + "/missing", out));
+    f.addSearchPath(Dir_);
+    EXPECT_TRUE(f.readBytes("x.bin", out));
+    EXPECT_EQ(seen, "x.bin") << "a searched name reaches the hook as it was asked for";
 }
 
 TEST_F(FileUtilsTest, HookedReadsFromManyThreads)

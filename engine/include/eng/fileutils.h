@@ -18,9 +18,10 @@ namespace eng {
 /// call from several threads at once.
 class FileUtils {
 public:
-    /// Sees the full path and the raw bytes of every whole-file read and may
-    /// replace the bytes (to decipher them). Returning false fails the read.
-    using ReadHook = std::function<bool(const std::string& fullPath, std::vector<unsigned char>& bytes)>;
+    /// Sees the name as requested and the raw bytes of every whole-file read
+    /// and may replace the bytes (to decipher them). Returning false fails the
+    /// read.
+    using ReadHook = std::function<bool(const std::string& name, std::vector<unsigned char>& bytes)>;
 
     static FileUtils& instance();
 
