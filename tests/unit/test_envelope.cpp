@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "crypt.h"
 #include "filestream.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -150,14 +150,6 @@ TEST(Envelope, EmptyPlaintextIsOneBlockOfZeros)
 
 class FileStreams : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/envelopeXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir_ = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf " + Dir_).c_str()); }
-
     static Bytes ReadRaw(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -169,12 +161,12 @@ protected:
     }
     static Bytes Content(const MemoryStream& s) { return s.GetBuf() ? Bytes(s.GetBuf(), s.GetBuf() + s.Size()) : Bytes(); }
 
-    std::string Dir_;
+    TempDir Dir_;
 };
 
 TEST_F(FileStreams, WrittenFileIsSealedAndReadsBack)
 {
-    const std::string path = Dir_ + "/options.dat";
+    const std::string path = Dir_.file("options.dat");
     {
         OFileStream out(path.c_str(), kKey, sizeof kKey);
         OStreamProxy(out).Write("Pondaria", 8);
@@ -187,7 +179,7 @@ TEST_F(FileStreams, WrittenFileIsSealedAndReadsBack)
 
 TEST_F(FileStreams, UnreadableFilesGiveAnEmptyGoodStream)
 {
-    const std::string path = Dir_ + "/f";
+    const std::string path = Dir_.file("f");
     const struct { const char* What_; Bytes File_; bool Write_; } cases[] = {
         {"missing", {}, false},
         {"empty envelope", Hex("b7fcf5e4daf35d9e"), true},

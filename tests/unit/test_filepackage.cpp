@@ -13,6 +13,7 @@
 #include "eng/fileutils.h"
 #include "filepackage.h"
 #include "memorystream.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -129,14 +130,7 @@ TEST(FilePackage, CountIsSigned)
 
 class SealedPackage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/filepackageXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir_ = tmpl;
-        eng::FileUtils::instance().setPopupNotify(false);
-    }
-    void TearDown() override { std::system(("rm -rf " + Dir_).c_str()); }
+    void SetUp() override { eng::FileUtils::instance().setPopupNotify(false); }
 
     std::string Put(const std::string& name, const Bytes& plain)
     {
@@ -145,12 +139,12 @@ protected:
         Bytes sealed(static_cast<size_t>(Crypt::bf::GetEncryptLength(static_cast<int>(plain.size()))));
         int len = 0;
         cipher.Encrypt(plain.data(), static_cast<int>(plain.size()), sealed.data(), len);
-        const std::string path = Dir_ + "/" + name;
+        const std::string path = Dir_.file(name);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(sealed.data()), len);
         return path;
     }
 
-    std::string Dir_;
+    TempDir Dir_;
 };
 
 TEST_F(SealedPackage, LoadReplacesThePreviousEntries)
@@ -161,10 +155,10 @@ TEST_F(SealedPackage, LoadReplacesThePreviousEntries)
     ASSERT_TRUE(p.Load(Put("two.pkg", Plain({{kData1, 4, "info.txt"}}, "text"))));
     EXPECT_EQ(p.Get("icon.png"), nullptr);
     EXPECT_EQ(Entry(p, "info.txt"), "text");
-    EXPECT_FALSE(p.Load(Dir_ + "/missing.pkg"));
+    EXPECT_FALSE(p.Load(Dir_.file("missing.pkg")));
     EXPECT_TRUE(p.Entries().empty());
     const unsigned char otherKey[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_FALSE(p.Load(Dir_ + "/two.pkg", otherKey, 8));
+    EXPECT_FALSE(p.Load(Dir_.file("two.pkg"), otherKey, 8));
 }
 
 } // namespace

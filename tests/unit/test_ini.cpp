@@ -11,6 +11,7 @@
 #include "crypt.h"
 #include "eng/fileutils.h"
 #include "ini.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -124,9 +125,8 @@ TEST(Ini, IsNotSpace)
 
 TEST(Ini, ReadsTheSealedFileOfTheName)
 {
-    char tmpl[] = "/tmp/iniXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const TempDir temp;
+    const std::string& dir = temp.path();
     const std::string text = "Leaderboard{\nid=1, val=board.one\n}\n";
     Crypt::bf cipher;
     cipher.SetKey(Crypt::kContentKey, Crypt::kContentKeyLen);
@@ -148,7 +148,6 @@ TEST(Ini, ReadsTheSealedFileOfTheName)
     CIni noPackage(nullptr, "x");
     EXPECT_TRUE(noPackage.Sections().empty());
     eng::FileUtils::instance().setReadHook(nullptr);
-    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace

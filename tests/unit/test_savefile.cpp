@@ -15,6 +15,7 @@
 
 #include "eng/fileutils.h"
 #include "gstoragedata.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -30,17 +31,11 @@ class SaveFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/savefileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir_ = tmpl;
-        Path_ = Dir_ + "/save.dat";
         eng::FileUtils::instance().setPopupNotify(false);
         Data().GameData_.Reset();
         Data().Statistics_ = CStatistics();
         Data().SetFileName(Path_.c_str());
     }
-    void TearDown() override { std::system(("rm -rf " + Dir_).c_str()); }
-
     static CGStorageData& Data() { return CGStorageData::Instance(); }
 
     void Write(const Bytes& bytes) const
@@ -87,7 +82,8 @@ protected:
         EXPECT_EQ(g.GetBasketArcadeScore(), d);
     }
 
-    std::string Dir_, Path_;
+    TempDir Dir_;
+    const std::string Path_ = Dir_.file("save.dat");
 };
 
 TEST_F(SaveFile, FreshInstallFailsToLoadWithZeroScores)
@@ -160,7 +156,7 @@ TEST_F(SaveFile, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
     ASSERT_TRUE(Data().Save());
     const Bytes before = Read();
-    Data().SetFileName((Dir_ + "/missing/save.dat").c_str());
+    Data().SetFileName(Dir_.file("missing/save.dat").c_str());
     EXPECT_FALSE(Data().Save()) << "nothing reached the disk";
     Data().SetFileName(Path_.c_str());
     EXPECT_EQ(Read(), before);

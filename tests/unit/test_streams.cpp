@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "memorystream.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -110,22 +111,14 @@ TEST(StreamProxy, ByteVectorReadsItsOwnSize)
 
 class FileStreams : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/streamsXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir_ = tmpl;
-        Path_ = Dir_ + "/save.dat";
-    }
-    void TearDown() override { std::system(("rm -rf " + Dir_).c_str()); }
-
     long FileSize() const
     {
         struct stat st;
         return ::stat(Path_.c_str(), &st) == 0 ? st.st_size : -1;
     }
 
-    std::string Dir_, Path_;
+    TempDir Dir_;
+    const std::string Path_ = Dir_.file("save.dat");
 };
 
 TEST_F(FileStreams, WrittenOnDestructionAndReadWhole)
@@ -145,7 +138,7 @@ TEST_F(FileStreams, EmptyOFStreamTruncatesAndMissingFileReadsEmpty)
     std::ofstream(Path_) << "old content";
     { OFStream out(Path_.c_str()); }
     EXPECT_EQ(FileSize(), 0);
-    IFStream missing((Dir_ + "/none").c_str());
+    IFStream missing(Dir_.file("none").c_str());
     EXPECT_EQ(missing.Size(), 0);
     EXPECT_TRUE(missing.GetState());
 }
