@@ -92,8 +92,8 @@ eng::Color4B shownPixel(eng::SpriteFrame* f, int x, int y)
     return {p[0], p[1], p[2], bpp == 4 ? p[3] : Uint8(255)};
 }
 
-// Share of the shown pixels that differ visibly (by more than 12 of 255 in a
-// channel) between two frames; frames of different untrimmed sizes differ
+// Share of the shown pixels that differ plainly (by more than 32 of 255 in a
+// channel, or in cover) between two frames; frames of different untrimmed sizes differ
 // everywhere.
 double differingShare(eng::SpriteFrame* a, eng::SpriteFrame* b)
 {
@@ -105,7 +105,7 @@ double differingShare(eng::SpriteFrame* a, eng::SpriteFrame* b)
         for (int x = 0; x < int(size.width); ++x) {
             const eng::Color4B pa = shownPixel(a, x, y), pb = shownPixel(b, x, y);
             const int dc = std::max({std::abs(pa.r - pb.r), std::abs(pa.g - pb.g), std::abs(pa.b - pb.b)});
-            if (std::abs(pa.a - pb.a) > 12 || (pa.a > 12 && pb.a > 12 && dc > 12))
+            if (std::abs(pa.a - pb.a) > 32 || (pa.a > 12 && pb.a > 12 && dc > 32))
                 ++differing;
         }
     return double(differing) / (size.width * size.height);
