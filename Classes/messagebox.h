@@ -18,6 +18,7 @@
 
 #include <cassert>
 #include <string>
+#include <utility>
 
 template <class FUNC>
 class CMessageBox : public eng::Node {
@@ -82,14 +83,13 @@ public:
             return;
         Hiding_ = true;
         Fader()->runAction(eng::Sequence::create(
-            {eng::FadeOut::create(kFadeTime), eng::CallBack::create([this, result] { AnimationEnd(result); })}));
+            {eng::FadeOut::create(kFadeTime), eng::CallBack::create(Own([this, result] { AnimationEnd(result); }))}));
     }
     void AnimationEnd(int result) { Hide(result); }
     /// Delivers the result, then leaves the parent. The handler may tear down
-    /// the parent's contents: the box stays alive until this returns.
+    /// the parent's contents: the box's own call-backs keep it alive meanwhile.
     void Hide(int result)
     {
-        eng::KeepAlive keep(this);
         if (!Shown_)
             return;
         OnHide();
@@ -168,13 +168,13 @@ protected:
             Rect_ = Background_->getTextureRect();
         }
         Fader()->runAction(
-            eng::Sequence::create({eng::FadeIn::create(kFadeTime), eng::CallBack::create([this] { OnShow(); })}));
+            eng::Sequence::create({eng::FadeIn::create(kFadeTime), eng::CallBack::create(Own([this] { OnShow(); }))}));
         if (button1)
-            AddButton(0, button1, [this](eng::MenuItem* s) { OnButton1(s); });
+            AddButton(0, button1, Own([this](eng::MenuItem* s) { OnButton1(s); }));
         if (button1 && button2)
-            AddButton(1, button2, [this](eng::MenuItem* s) { OnButton2(s); });
+            AddButton(1, button2, Own([this](eng::MenuItem* s) { OnButton2(s); }));
         if (button1 && button3)
-            AddButton(2, button3, [this](eng::MenuItem* s) { OnButton3(s); });
+            AddButton(2, button3, Own([this](eng::MenuItem* s) { OnButton3(s); }));
         if (layout)
             Layout(button2 != nullptr, button3 != nullptr);
     }
@@ -200,6 +200,13 @@ private:
     {
         return CBaseScene::IsImageFile(name) ? eng::Sprite::create(name)
                                              : eng::Sprite::createWithSpriteFrameName(name + ".png");
+    }
+    // The fades run on the picture and the presses on the buttons, but they
+    // call into the box, which the result's handler may tear down.
+    template <class F>
+    fund::Retaining<F> Own(F call)
+    {
+        return fund::Retained(this, std::move(call));
     }
     float W() const { return Rect_.size.width; }
     float H() const { return Rect_.size.height; }

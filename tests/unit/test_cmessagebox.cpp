@@ -18,20 +18,39 @@ namespace {
 class CMessageBoxTest;
 using Box = CMessageBox<fund::BindMember0<CMessageBoxTest>>;
 
+// Counts destructions. As a game layer it hears its dialog's result and drops
+// itself from the scene, as a replay drops the old game.
+class Probe : public eng::Node {
+public:
+    static Probe* Create() { return eng::autoreleased(new Probe); }
+    ~Probe() override { ++destroyed; }
+    void OnResult(void*, int)
+    {
+        removeFromParentAndCleanup(true);
+        EXPECT_EQ(destroyed, 0) << "the layer lives until its handler returns";
+    }
+    static int destroyed;
+};
+int Probe::destroyed = 0;
+using LayerBox = CMessageBox<fund::BindMember0<Probe, void (Probe::*)(void*, int)>>;
+
 class CMessageBoxTest : public ::testing::Test {
 public:
     void OnResult(void* box, int result)
     {
         results.push_back(result);
         EXPECT_EQ(static_cast<Box*>(box)->getParent(), father) << "the handler runs before the box leaves";
-        if (tearDownFather)
+        if (tearDownFather) {
             scene->removeAllChildren();
+            EXPECT_EQ(Probe::destroyed, 0) << "the box lives until its handler returns";
+        }
     }
 
 protected:
     void SetUp() override
     {
         runner().reset();
+        Probe::destroyed = 0;
         AddFrame("dialog.png", 600, 400);
         for (const char* name : {"b11.png", "b21.png", "b31.png"})
             AddFrame(name, 100, 50);
@@ -149,11 +168,26 @@ TEST_F(CMessageBoxTest, HandlerMayTearDownTheParent)
 {
     tearDownFather = true;
     Box* box = Make("b1", nullptr, nullptr);
+    box->AddChild(Probe::Create(), {0, 0}, 0);
     Tap(OnScreen(box->GetMenuItem(0)));
     for (int i = 0; i < 40; ++i)
         Frame();
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(Probe::destroyed, 1) << "then the box goes";
+}
+
+TEST_F(CMessageBoxTest, HandlerMayDropItsOwnObject)
+{
+    Probe* layer = Probe::Create();
+    scene->addChild(layer);
+    LayerBox* box = LayerBox::CreateInstance("dialog", layer, {layer, &Probe::OnResult}, "b1", nullptr, nullptr, true);
+    Frame();
+    Tap(box->GetMenuItem(0)->getPosition() + eng::Vec2(400, 640));
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(Probe::destroyed, 1) << "then the layer goes, with its box";
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "only the fixture's own parent is left";
 }
 
 TEST_F(CMessageBoxTest, MenuKeyPressesTheLastButton)
