@@ -190,16 +190,18 @@ int CmdUnpack(const Options& o)
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return Fail(dir + ": not a directory");
-    int result = kOk;
+    // Every entry that can be written is; the first fault is the one line reported.
+    std::string fault = loaded ? "" : o.Args_[1] + ": package did not load completely";
     for (const auto& entry : package.Entries()) {
+        std::string problem;
         if (!SafeEntryName(entry.first))
-            result = Fail("refused entry name \"" + entry.first + "\"");
+            problem = "refused entry name \"" + entry.first + "\"";
         else if (!WriteFile(dir + "/" + entry.first, entry.second))
-            result = Fail(dir + "/" + entry.first + ": cannot write");
+            problem = dir + "/" + entry.first + ": cannot write";
+        if (fault.empty())
+            fault = problem;
     }
-    if (!loaded)
-        result = Fail(o.Args_[1] + ": package did not load completely");
-    return result;
+    return fault.empty() ? kOk : Fail(fault);
 }
 
 std::string JsonString(const std::string& s)

@@ -123,6 +123,7 @@ class CptTool(unittest.TestCase):
         os.mkdir(self.path("out"))
         r = run("unpack", pkg, self.path("out"))
         self.assertEqual(r.returncode, 1)
+        self.assertEqual(len(r.stderr.strip().splitlines()), 1)
         self.assertEqual(sorted(os.listdir(self.path("out"))), ["ok"])
         self.assertEqual(sorted(os.listdir(self.dir)), ["h.pkg", "h.pkg.plain", "out"])
 
