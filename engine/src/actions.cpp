@@ -152,7 +152,25 @@ void Place::update(float)
 
 CallBack* CallBack::create(std::function<void()> function)
 {
-    return autoreleased(new CallBack(std::move(function)));
+    return create(std::move(function), nullptr);
+}
+
+CallBack* CallBack::create(std::function<void()> function, Ref* keepAlive)
+{
+    return autoreleased(new CallBack(std::move(function), keepAlive));
+}
+
+CallBack::CallBack(std::function<void()> function, Ref* keepAlive)
+    : FiniteTimeAction(0), function_(std::move(function)), keepAlive_(keepAlive)
+{
+    if (keepAlive_)
+        keepAlive_->retain();
+}
+
+CallBack::~CallBack()
+{
+    if (keepAlive_)
+        keepAlive_->release();
 }
 
 void CallBack::update(float)

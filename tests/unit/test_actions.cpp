@@ -129,6 +129,55 @@ TEST_F(ActionsTest, CallBackMayRemoveItsNodeAndStartOtherActions)
     EXPECT_EQ(later, 1);
 }
 
+// A layer that counts its destruction and works on itself when called back.
+struct Owner : Node {
+    explicit Owner(bool* dead) : dead_(dead) {}
+    ~Owner() override { *dead_ = true; }
+    void tearDown()
+    {
+        removeFromParent();  // the tree held the last reference
+        setTag(7);           // still alive: the call-back keeps it
+    }
+    bool* dead_;
+};
+
+TEST_F(ActionsTest, CallBackKeepsItsOwnerAliveThroughTheCallAndReleasesItAfter)
+{
+    bool dead = false;
+    auto* owner = autoreleased(new Owner(&dead));
+    node->getParent()->addChild(owner);
+    Node* child = Node::create();
+    owner->addChild(child);
+    bool aliveAfterRemoval = false;
+    child->runAction(Sequence::create({Delay::create(0.1f), CallBack::create([&] {
+                                           owner->tearDown();
+                                           aliveAfterRemoval = !dead && owner->getTag() == 7;
+                                       }, owner)}));
+    frames(6);
+    EXPECT_TRUE(aliveAfterRemoval) << "the owner outlives a call that removes it";
+    EXPECT_TRUE(dead) << "the finished call-back lets it go";
+}
+
+TEST_F(ActionsTest, PendingCallBackKeepsItsOwnerUntilDroppedOrRun)
+{
+    for (const bool stop : {false, true}) {
+        bool dead = false;
+        auto* owner = new Owner(&dead);  // held by nothing but us and the call-back
+        bool ran = false;
+        node->runAction(Sequence::create(
+            {Delay::create(0.1f), CallBack::create([&] { ran = owner->dead_ == &dead; }, owner)}));
+        owner->release();
+        frames(1);
+        EXPECT_FALSE(dead) << "a pending call-back holds its owner, stop=" << stop;
+        if (stop)
+            node->stopAllActions();
+        else
+            frames(5);
+        EXPECT_EQ(ran, !stop);
+        EXPECT_TRUE(dead) << "dropped or run, the call-back lets it go, stop=" << stop;
+    }
+}
+
 struct EndState {
     const char* name;
     Action* (*make)();

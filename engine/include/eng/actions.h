@@ -157,18 +157,27 @@ private:
 };
 
 /// Calls a function once, during the frame's update on the main thread. The
-/// function may stop this action, remove the node or start other actions.
+/// function may stop this action, remove the node or start other actions;
+/// the node is kept alive while it runs.
 class CallBack : public FiniteTimeAction {
 public:
     static CallBack* create(std::function<void()> function);
+    /// The same, also holding a reference to `keepAlive` (null: none) for as
+    /// long as the call-back exists: an object the function calls into (say
+    /// the layer owning the node) then outlives the call, even if the call
+    /// removes it, and a call-back still pending keeps it from dying. The
+    /// reference goes when the action ends or is stopped and dropped, so
+    /// `keepAlive` must not itself hold the call-back.
+    static CallBack* create(std::function<void()> function, Ref* keepAlive);
+    ~CallBack() override;
 
 protected:
-    explicit CallBack(std::function<void()> function)
-        : FiniteTimeAction(0), function_(std::move(function)) {}
+    CallBack(std::function<void()> function, Ref* keepAlive);
     void update(float t) override;
 
 private:
     std::function<void()> function_;
+    Ref* keepAlive_;  // retained, or null
 };
 
 /// Runs its actions one after the other; the next starts in the frame the
