@@ -3,8 +3,8 @@
 // A sheet is a picture (PNG) plus an XML property list (name.plist):
 //
 //   <?xml version="1.0" encoding="UTF-8"?>
-//   <spritesheet version="1" image="game1.png" width="1024" height="512">
-//     <frame name="frog1.png" x="2" y="2" width="166" height="160" rotated="0"
+//   <spritesheet version="1" image="items.png" width="1024" height="512">
+//     <frame name="star.png" x="2" y="2" width="166" height="160" rotated="0"
 //            offset-x="0" offset-y="-3" original-width="170" original-height="170"/>
 //     ...
 //   </spritesheet>
