@@ -8,9 +8,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "eng/geometry.h"
+#include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
+#include "eng/texture.h"
 
 namespace fixtures {
 
@@ -63,5 +68,17 @@ constexpr eng::Color4B kBlue{0, 0, 255, 255};
 constexpr eng::Color4B kWhite{255, 255, 255, 255};
 constexpr eng::Color4B kBlack{0, 0, 0, 255};
 constexpr eng::Color4B kClear{0, 0, 0, 0};
+
+/// Puts a `w` x `h` frame of one colour into the sprite-frame cache under each
+/// name (with its ".png"); the frames share one texture.
+inline void addFrames(std::initializer_list<const char*> names, int w = 1, int h = 1, eng::Color4B color = kWhite)
+{
+    const std::vector<eng::Color4B> pixels(static_cast<size_t>(w * h), color);
+    const eng::Size size(static_cast<float>(w), static_cast<float>(h));
+    eng::Texture* texture = eng::Texture::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, w, h, size);
+    for (const char* name : names)
+        eng::SpriteFrameCache::instance().addSpriteFrame(
+            eng::SpriteFrame::create(texture, {0, 0, size.width, size.height}), name);
+}
 
 } // namespace fixtures

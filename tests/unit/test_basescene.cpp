@@ -14,9 +14,7 @@
 #include "eng/output.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
-#include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "eng/texture.h"
 #include "eng/texturecache.h"
 #include "eng/ttflabel.h"
 #include "picture_fixtures.h"
@@ -70,12 +68,7 @@ protected:
     void SetUp() override
     {
         runner().reset();
-        std::vector<unsigned char> red(70 * 70 * 4, 0);
-        for (size_t i = 0; i < red.size(); i += 4)
-            red[i] = red[i + 3] = 255;
-        eng::Texture* t = eng::Texture::createWithData(red.data(), eng::PixelFormat::RGBA8888, 70, 70, {70, 70});
-        eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, 70, 70}), "exit.png");
-        eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, 70, 70}), "frog.png");
+        fixtures::addFrames({"exit.png", "frog.png"}, 70, 70, kRed);
     }
     void TearDown() override
     {

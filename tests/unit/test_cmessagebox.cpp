@@ -6,11 +6,9 @@
 #include "messagebox.h"
 
 #include "eng/scenerunner.h"
-#include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "eng/texture.h"
+#include "picture_fixtures.h"
 
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -51,9 +49,8 @@ protected:
     {
         runner().reset();
         Probe::destroyed = 0;
-        AddFrame("dialog.png", 600, 400);
-        for (const char* name : {"b11.png", "b21.png", "b31.png"})
-            AddFrame(name, 100, 50);
+        fixtures::addFrames({"dialog.png"}, 600, 400);
+        fixtures::addFrames({"b11.png", "b21.png", "b31.png"}, 100, 50);
         scene = eng::Scene::create();
         runner().runWithScene(scene);
         Frame();
@@ -71,14 +68,6 @@ protected:
     }
 
     static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void AddFrame(const char* name, int w, int h)
-    {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 255);
-        eng::Texture* t = eng::Texture::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, w, h,
-                                                       eng::Size(float(w), float(h)));
-        eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, float(w), float(h)}),
-                                                         name);
-    }
     static void Frame(float dt = 1.0f / 60) { runner().mainLoop(dt); }
     Box* Make(const char* b1, const char* b2, const char* b3, bool layout = true)
     {

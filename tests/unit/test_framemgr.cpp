@@ -5,9 +5,8 @@
 #include "framemgr.h"
 
 #include "eng/spriteframecache.h"
-#include "eng/texture.h"
+#include "picture_fixtures.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,6 @@ protected:
         eng::AutoreleasePool::instance().drain();
     }
 
-    // One 1 x 1 frame per cache name.
-    static void AddFrames(std::initializer_list<const char*> names)
-    {
-        const unsigned char pixel[4] = {255, 0, 0, 255};
-        eng::Texture* texture = eng::Texture::createWithData(pixel, eng::PixelFormat::RGBA8888, 1, 1, {1, 1});
-        for (const char* name : names)
-            eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(texture, {0, 0, 1, 1}), name);
-    }
     static std::vector<std::string> Names(const CFrameMgr::FRAMES& frames)
     {
         std::vector<std::string> names;
@@ -45,7 +36,7 @@ protected:
 
 TEST_F(CFrameMgrTest, GetFrameAppendsPng)
 {
-    AddFrames({"frog1.png"});
+    fixtures::addFrames({"frog1.png"});
     ASSERT_NE(CFrameMgr::Instance()->GetFrame("frog1"), nullptr);
     EXPECT_EQ(CFrameMgr::Instance()->GetFrame("frog1")->getName(), "frog1.png");
     EXPECT_EQ(CFrameMgr::Instance()->GetFrame("frog2"), nullptr);
@@ -67,7 +58,7 @@ TEST_F(CFrameMgrTest, NumberedSetsAndTheirFallBacks)
     for (const auto& c : cases) {
         const std::string name = Unique(c.name);
         for (const std::string& frame : c.cache)
-            AddFrames({(name + frame.substr(1)).c_str()});
+            fixtures::addFrames({(name + frame.substr(1)).c_str()});
         std::vector<std::string> expected;
         for (const std::string& frame : c.set)
             expected.push_back(name + frame.substr(1));
@@ -79,12 +70,12 @@ TEST_F(CFrameMgrTest, SetsAreBuiltOnceAndKeepTheirFrames)
 {
     const std::string name = Unique("e");
     CFrameMgr::FRAMES* empty = CFrameMgr::Instance()->GetFrames(name);
-    AddFrames({(name + "-1.png").c_str()});
+    fixtures::addFrames({(name + "-1.png").c_str()});
     EXPECT_EQ(CFrameMgr::Instance()->GetFrames(name), empty);
     EXPECT_TRUE(empty->empty()) << "an empty set stays empty";
 
     const std::string kept = Unique("k");
-    AddFrames({(kept + "-1.png").c_str()});
+    fixtures::addFrames({(kept + "-1.png").c_str()});
     CFrameMgr::FRAMES* set = CFrameMgr::Instance()->GetFrames(kept);
     CFrameMgr::Instance()->ClearUnused();
     EXPECT_EQ(CFrameMgr::Instance()->GetFrame(kept + "-1"), set->at(0)) << "frames in a set are in use";
@@ -93,7 +84,7 @@ TEST_F(CFrameMgrTest, SetsAreBuiltOnceAndKeepTheirFrames)
 TEST_F(CFrameMgrTest, CharacterFacingLeftOnlyUsesItsLeftFramesEverywhere)
 {
     const std::string name = Unique("b");
-    AddFrames({(name + "_l_1.png").c_str(), (name + "_l_2.png").c_str()});
+    fixtures::addFrames({(name + "_l_1.png").c_str(), (name + "_l_2.png").c_str()});
     CFrameMgr::CharFrames* set = CFrameMgr::Instance()->GetCharFrames(name);
     const std::vector<std::string> left{name + "_l_1.png", name + "_l_2.png"};
     for (const CFrameMgr::FRAMES* frames : {&set->Left_, &set->Right_, &set->Up_, &set->Down_})
@@ -104,7 +95,7 @@ TEST_F(CFrameMgrTest, CharacterFacingLeftOnlyUsesItsLeftFramesEverywhere)
 TEST_F(CFrameMgrTest, MissingDirectionsBorrowFromTheRight)
 {
     const std::string name = Unique("c");
-    AddFrames({(name + "_l_1.png").c_str(), (name + "_r_1.png").c_str(), (name + "_u_1.png").c_str()});
+    fixtures::addFrames({(name + "_l_1.png").c_str(), (name + "_r_1.png").c_str(), (name + "_u_1.png").c_str()});
     CFrameMgr::CharFrames* set = CFrameMgr::Instance()->GetCharFrames(name);
     EXPECT_EQ(Names(set->Up_), std::vector<std::string>{name + "_u_1.png"});
     EXPECT_EQ(Names(set->Down_), std::vector<std::string>{name + "_r_1.png"});

@@ -7,10 +7,8 @@
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "eng/texture.h"
 #include "eng/ttflabel.h"
-
-#include <initializer_list>
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -18,21 +16,13 @@ class CMenuItemFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddFrames({"full1.png", "full2.png", "full3.png", "plain.png", "sw1.png", "sw2.png", "sw3.png"}, 120, 96);
+        fixtures::addFrames({"full1.png", "full2.png", "full3.png", "plain.png", "sw1.png", "sw2.png", "sw3.png"}, 120,
+                            96);
     }
     void TearDown() override
     {
         eng::SpriteFrameCache::instance().removeAllSpriteFrames();
         eng::AutoreleasePool::instance().drain();
-    }
-    static void AddFrames(std::initializer_list<const char*> names, int w, int h)
-    {
-        const std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 255);
-        eng::Texture* t = eng::Texture::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, w, h,
-                                                       eng::Size(float(w), float(h)));
-        for (const char* name : names)
-            eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, float(w), float(h)}),
-                                                             name);
     }
     static std::string Shown(const eng::Node* picture)
     {

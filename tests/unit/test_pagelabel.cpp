@@ -7,8 +7,8 @@
 
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
-#include "eng/spriteframecache.h"
 #include "eng/texture.h"
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -28,13 +28,7 @@ public:
 
 class CPageLabelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const unsigned char pixel[4] = {255, 255, 255, 255};
-        eng::Texture* t = eng::Texture::createWithData(pixel, eng::PixelFormat::RGBA8888, 1, 1, {1, 1});
-        for (const char* name : {"dot-1.png", "dot-2.png"})
-            eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, 1, 1}), name);
-    }
+    static void SetUpTestSuite() { fixtures::addFrames({"dot-1.png", "dot-2.png"}); }
     void TearDown() override { eng::AutoreleasePool::instance().drain(); }
 
     static std::string Frame(const CPageLabel* dots, int i) { return dots->GetDot(i)->getSpriteFrame()->getName(); }

@@ -6,7 +6,7 @@
 
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "eng/texture.h"
+#include "picture_fixtures.h"
 
 namespace {
 
@@ -14,22 +14,13 @@ class CProgressBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddFrame("bar1.png", 600, 40);
-        AddFrame("bar2.png", 580, 20);
-        AddFrame("bar3.png", 580, 20);
+        fixtures::addFrames({"bar1.png"}, 600, 40);
+        fixtures::addFrames({"bar2.png", "bar3.png"}, 580, 20);
     }
     void TearDown() override
     {
         eng::SpriteFrameCache::instance().removeAllSpriteFrames();
         eng::AutoreleasePool::instance().drain();
-    }
-    static void AddFrame(const char* name, int w, int h)
-    {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 255);
-        eng::Texture* t = eng::Texture::createWithData(pixels.data(), eng::PixelFormat::RGBA8888, w, h,
-                                                       eng::Size(float(w), float(h)));
-        eng::SpriteFrameCache::instance().addSpriteFrame(eng::SpriteFrame::create(t, {0, 0, float(w), float(h)}),
-                                                         name);
     }
     // The fill's extent across the bar, in the bar's own space.
     static std::pair<float, float> FillSpan(const CProgressBar* bar)
@@ -81,7 +72,7 @@ TEST_F(CProgressBarTest, BarOfNothingShowsNoFill)
 TEST_F(CProgressBarTest, MissingFramesMakeNoBar)
 {
     EXPECT_EQ(CProgressBar::Create("nothing", 10), nullptr);
-    AddFrame("half1.png", 10, 10);
+    fixtures::addFrames({"half1.png"}, 10, 10);
     EXPECT_EQ(CProgressBar::Create("half", 10), nullptr);
 }
 
