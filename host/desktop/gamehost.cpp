@@ -9,6 +9,8 @@
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
 
+#include <filesystem>
+
 GameHost::GameHost(const Settings& settings, HostMode mode)
     : settings_(settings), services_(settings_, mode.windowed),
       outgoing_(services_, settings_.privateDir(), settings_.storeUrl), mode_(mode) {
@@ -21,7 +23,11 @@ void GameHost::start(int width, int height) {
     auto& files = eng::FileUtils::instance();
     files.addSearchPath(settings_.resourcesDir);
     nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());
-    files.setWritablePath(settings_.writableDir.empty() ? settings_.privateDir() : settings_.writableDir);
+    std::string writable = settings_.writableDir.empty() ? settings_.privateDir() : settings_.writableDir;
+    // As on the phone, the app's files directory exists before the game saves its options there.
+    std::error_code ec;
+    std::filesystem::create_directories(writable, ec);
+    files.setWritablePath(writable);
     nativeInit(width, height);
 }
 

@@ -1,6 +1,8 @@
 """End-to-end: a headless session over the drive protocol."""
 import json
 import os
+import shutil
+import tempfile
 import unittest
 
 from drive import Game, png_size
@@ -109,6 +111,16 @@ class SessionTest(unittest.TestCase):
         log = g.log()
         self.assertIn('openstore: refused app id "bad/id"', log)
         self.assertIn('message box "Some": "title some text"', log)
+
+
+class WritableTest(unittest.TestCase):
+    def test_writable_directory_is_made_at_start(self):
+        base = tempfile.mkdtemp(prefix="pondaria-e2e-writable-")
+        self.addCleanup(shutil.rmtree, base, True)
+        writable = os.path.join(base, "not", "there")
+        with Game("--writable", writable) as g:
+            g.ok("step 1")
+            self.assertTrue(os.path.isdir(writable))
 
 
 class ShotTest(unittest.TestCase):
