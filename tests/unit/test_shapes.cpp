@@ -68,6 +68,29 @@ TEST_F(CShapesTest, FrameDrawsTheSidesOfItsMask)
     EXPECT_FALSE(Lit(50, 100));
 }
 
+TEST_F(CShapesTest, CircleIsAnOutlineWhateverItsFillFlag)
+{
+    CCircle* circle = CCircle::CreateInstance(40, {0, 0, 255, 255}, true);
+    circle->setPosition(100, 100);
+    const auto onOutline = [&](int x, int y) { return Lit(x, y) || Lit(x - 1, y) || Lit(x, y - 1); };
+    for (bool fill : {true, false}) {
+        circle->SetFill(fill);
+        Draw(circle);
+        EXPECT_TRUE(onOutline(140, 100)) << fill;
+        EXPECT_TRUE(onOutline(60, 100)) << fill;
+        EXPECT_TRUE(onOutline(100, 140)) << fill;
+        EXPECT_TRUE(onOutline(100, 60)) << fill;
+        EXPECT_TRUE(onOutline(128, 128)) << "radius 40 at 45 degrees";
+        EXPECT_FALSE(Lit(100, 100)) << "no fill and no line to the centre";
+        EXPECT_FALSE(Lit(120, 100));
+        EXPECT_FALSE(Lit(145, 100));
+    }
+    circle->SetR(20);
+    Draw(circle);
+    EXPECT_TRUE(onOutline(120, 100));
+    EXPECT_FALSE(Lit(140, 100) || Lit(139, 100));
+}
+
 TEST_F(CShapesTest, GridHitTestUsesItsPositionAndCells)
 {
     CGrid* grid = CGrid::CreateInstance(300, 200, 100, 100, {255, 255, 255});
