@@ -10,6 +10,7 @@ import unittest
 from drive import PONDARIA, Game, png_size
 
 SEP = "\x01\x02"
+STARTUP_TIMEOUT = 60  # seconds, generous for a loaded machine
 
 
 @unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
@@ -27,14 +28,19 @@ class WindowTest(unittest.TestCase):
     def test_window_runs_in_real_time_until_stopped(self):
         with tempfile.TemporaryDirectory() as home:
             env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home)
+            log = os.path.join(home, "pondaria", "org.pondaria.game", "analytics.log")
             proc = subprocess.Popen([PONDARIA, "--screen", "400x640"], env=env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            time.sleep(1.5)
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            self.addCleanup(proc.kill)
+            # The start page's analytics line shows the game is running its frames.
+            deadline = time.monotonic() + STARTUP_TIMEOUT
+            while not os.path.exists(log) and proc.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+            self.assertTrue(os.path.exists(log), "the game did not start")
             self.assertIsNone(proc.poll(), "the window closed by itself")
             proc.send_signal(signal.SIGTERM)
-            out, err = proc.communicate(timeout=20)
+            _, err = proc.communicate(timeout=STARTUP_TIMEOUT)
             self.assertEqual(proc.returncode, 0, err.decode())
-            self.assertTrue(os.path.exists(os.path.join(home, "pondaria", "org.pondaria.game", "analytics.log")))
 
 
 if __name__ == "__main__":
