@@ -81,10 +81,17 @@ TEST(Sheetpack, TrimsBordersAndRecordsOffsetsAndOriginalSize)
     // 20 x 10 with its pixels in columns 3..8, rows 2..5 (from the top).
     ASSERT_TRUE(fixtures::writePng(dir / "a.png", 20, 10, block(3, 2, 9, 6)));
     ASSERT_TRUE(fixtures::writePng(dir / "empty.png", 8, 6, block(0, 0, 0, 0)));
-    ASSERT_EQ(sheetpack(dir, dir / "s.png " + dir / "s.plist " + dir / "a.png " + dir / "empty.png").status, 0);
+    // Two corners of alpha 1 (a nearly invisible tap area) hold the whole picture.
+    ASSERT_TRUE(fixtures::writePng(dir / "faint.png", 12, 9, [](int x, int y) -> eng::Color4B {
+        return (x == 0 && y == 0) || (x == 11 && y == 8) ? eng::Color4B{255, 255, 255, 1} : fixtures::kClear;
+    }));
+    ASSERT_EQ(sheetpack(dir, dir / "s.png " + dir / "s.plist " + dir / "a.png " + dir / "empty.png " +
+                                 dir / "faint.png").status, 0);
 
     auto frames = byName(readSheet(dir / "s.plist"));
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames["faint.png"].rect.size.width, 12);
+    EXPECT_EQ(frames["faint.png"].rect.size.height, 9);
     const eng::SheetFrame& a = frames["a.png"];
     EXPECT_EQ(a.rect.size.width, 6);
     EXPECT_EQ(a.rect.size.height, 4);
