@@ -20,6 +20,7 @@ protected:
     {
         eng::SceneRunner::instance().reset();
         fixtures::writePng(dir / "red.png", 6, 4, [](int, int) { return fixtures::kRed; });
+        fixtures::writePng(dir / "blue.png", 6, 4, [](int, int) { return fixtures::kBlue; });
         fixtures::writeText(dir / "text.png", "not a picture");
     }
     void TearDown() override { eng::AutoreleasePool::instance().drain(); }
@@ -66,12 +67,22 @@ TEST_F(CImageTest, SpritesShowThePictureAgainAfterARestore)
         sprite->visit(out->renderer(), eng::AffineTransform::identity());
         out->renderer().endFrame();
     };
+    const auto restore = [&] {
+        out->recreate();
+        CGData::Instance()->SetGlRestore(!CGData::Instance()->GetGlRestore());
+    };
     draw();
-    out->recreate();
-    CGData::Instance()->SetGlRestore(!CGData::Instance()->GetGlRestore());
+    restore();
     draw();
     EXPECT_TRUE(fixtures::sameColor(out->pixelAt(8, 8), fixtures::kRed));
     EXPECT_TRUE(fixtures::sameColor(out->pixelAt(1, 8), fixtures::kBlack));
+    // The texture is rebuilt from the decoded picture, whatever it holds now.
+    ASSERT_TRUE(image.Load(dir / "blue.png", false));
+    draw();
+    EXPECT_TRUE(fixtures::sameColor(out->pixelAt(8, 8), fixtures::kRed)) << "kept until the restore";
+    restore();
+    draw();
+    EXPECT_TRUE(fixtures::sameColor(out->pixelAt(8, 8), fixtures::kBlue));
 }
 
 } // namespace
