@@ -8,16 +8,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
+#include <time.h>
 #include <vector>
 
+#include "eng/fileutils.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
 #include "eng/texture.h"
 #include "eng/texturecache.h"
 
@@ -131,54 +135,128 @@ void BM_RenderFrame_RawSDL(benchmark::State& state)
 }
 BENCHMARK(BM_RenderFrame_RawSDL)->Unit(benchmark::kMillisecond);
 
-// Frames of a small scene run while 20 sheet pictures of 1024 x 1024 decode
-// on the workers; the counter is the longest frame's main-thread time.
+// The frames of a loading screen while 20 sheets of 1024 x 1024 decode on the
+// workers; each arriving picture has its sheet's 100 frames registered, as the
+// game's loader does. The counter is the longest frame's main-thread time,
+// next to the longest frame of the same screen with nothing loading and the
+// most processor time the main thread spent on one frame while loading.
+//
+// The screen is the game's full 800 x 1280 design area (a background and a
+// row of progress sprites) drawn through the view, but onto a 200 x 320
+// target: the software rasteriser takes some 40 ms to fill a full-size frame,
+// work a phone's graphics chip does off the main thread, and it would hide
+// what the counter is for, the main-thread cost that loading adds.
+std::string sheetText()
+{
+    std::string text = "<spritesheet width=\"1024\" height=\"1024\">\n";
+    for (int i = 0; i < 100; ++i) {
+        const SDL_FRect c = cellOf(i);
+        text += "<frame name=\"cell" + std::to_string(i) + ".png\" x=\"" + std::to_string(int(c.x)) + "\" y=\"" +
+                std::to_string(int(c.y)) + "\" width=\"100\" height=\"100\" original-width=\"100\" " +
+                "original-height=\"100\"/>\n";
+    }
+    return text + "</spritesheet>\n";
+}
+
+std::vector<std::string> writeSheets(const std::string& dir, int count)
+{
+    const std::string text = sheetText();
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const auto pixels = noise(kSheet, kSheet, 4, 10u + unsigned(i));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.data()), kSheet,
+                                                            kSheet, 32, kSheet * 4, SDL_PIXELFORMAT_RGBA32);
+        names.push_back(dir + "/sheet" + std::to_string(i));
+        IMG_SavePNG(s, (names.back() + ".png").c_str());
+        SDL_FreeSurface(s);
+        FileUtils::writeFileAtomically(names.back() + ".plist", text.data(), text.size());
+    }
+    return names;
+}
+
+Scene* loadingScreen(Texture* background, Texture* bar)
+{
+    Scene* scene = Scene::create();
+    Sprite* bg = Sprite::createWithTexture(background);
+    bg->setPosition(kWidth / 2.f, kHeight / 2.f);
+    scene->addChild(bg, -1);
+    for (int i = 0; i < 20; ++i) {
+        Sprite* step = Sprite::createWithTexture(bar);
+        step->setPosition(float(100 + i * 30), 200);
+        scene->addChild(step);
+    }
+    return scene;
+}
+
+// The longest frame by the clock, and the most main-thread processor time a
+// frame took: a gap between the two is time the thread waited or was preempted.
+struct Longest {
+    double wallMs = 0, cpuMs = 0;
+};
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+/// Runs frames while `more()`; returns how many ran.
+int runFrames(SceneRunner& runner, const std::function<bool()>& more, Longest& longest)
+{
+    int frames = 0;
+    for (; more(); ++frames) {
+        const double cpu = threadCpuMs();
+        const auto start = std::chrono::steady_clock::now();
+        runner.mainLoop(1.f / 60);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        longest.wallMs = std::max(longest.wallMs, took.count());
+        longest.cpuMs = std::max(longest.cpuMs, threadCpuMs() - cpu);
+    }
+    return frames;
+}
+
 void BM_AsyncLoad(benchmark::State& state)
 {
     char tmpl[] = "/tmp/benchsheetsXXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    std::vector<std::string> files;
-    for (int i = 0; i < 20; ++i) {
-        const auto pixels = noise(kSheet, kSheet, 4, 10u + unsigned(i));
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.data()), kSheet,
-                                                            kSheet, 32, kSheet * 4, SDL_PIXELFORMAT_RGBA32);
-        files.push_back(dir + "/sheet" + std::to_string(i) + ".png");
-        IMG_SavePNG(s, files.back().c_str());
-        SDL_FreeSurface(s);
-    }
-    SceneRunner::instance().reset();
-    auto out = Output::createOffscreen(200, 320);
+    const std::vector<std::string> sheets = writeSheets(dir, 20);
     SceneRunner& runner = SceneRunner::instance();
+    runner.reset();
+    View* view = View::create("bench");
+    view->setFrameSize(200, 320);
+    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
+    runner.setView(view);
+    auto out = Output::createOffscreen(200, 320);
     runner.setRenderer(&out->renderer());
-    Scene* scene = Scene::create();
-    for (int i = 0; i < 10; ++i) {
-        const auto pixels = noise(32, 32, 4, 100u + unsigned(i));
-        Sprite* s = Sprite::createWithTexture(
-            Texture::createWithData(pixels.data(), PixelFormat::RGBA8888, 32, 32, Size(32, 32)));
-        s->setPosition(float(20 + i * 16), float(40 + i * 24));
-        scene->addChild(s);
-    }
-    runner.runWithScene(scene);
-    runner.mainLoop(1.f / 60);
+    const auto barPixels = noise(24, 24, 4, 3);
+    runner.runWithScene(loadingScreen(
+        Texture::createWithData(pictures().background.data(), PixelFormat::RGB888, kWidth, kHeight,
+                                Size(kWidth, kHeight)),
+        Texture::createWithData(barPixels.data(), PixelFormat::RGBA8888, 24, 24, Size(24, 24))));
+    runner.mainLoop(1.f / 60);  // uploads the screen's textures
+    int idleFrames = 0;
+    Longest idle, loading;
+    runFrames(runner, [&] { return idleFrames++ < 60; }, idle);
 
-    double longest = 0;
     int frames = 0;
     for (auto _ : state) {
         int loaded = 0;
-        for (const std::string& f : files)
-            TextureCache::instance().addImageAsync(f, [&loaded](Texture*) { ++loaded; });
-        while (loaded < int(files.size())) {
-            const auto start = std::chrono::steady_clock::now();
-            runner.mainLoop(1.f / 60);
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            longest = std::max(longest, took.count());
-            ++frames;
-        }
+        for (const std::string& sheet : sheets)
+            TextureCache::instance().addImageAsync(sheet + ".png", [&loaded, sheet](Texture* texture) {
+                if (texture)
+                    SpriteFrameCache::instance().addSpriteFramesWithFile(sheet + ".plist", texture);
+                ++loaded;
+            });
+        frames += runFrames(runner, [&] { return loaded < int(sheets.size()); }, loading);
         state.PauseTiming();
+        SpriteFrameCache::instance().removeAllSpriteFrames();
         TextureCache::instance().removeAllTextures();
         state.ResumeTiming();
     }
-    state.counters["max_frame_ms"] = longest;
+    state.counters["max_frame_ms"] = loading.wallMs;
+    state.counters["max_frame_cpu_ms"] = loading.cpuMs;
+    state.counters["idle_max_frame_ms"] = idle.wallMs;
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     runner.reset();
     std::system(("rm -rf " + dir).c_str());
