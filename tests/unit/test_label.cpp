@@ -136,7 +136,10 @@ TEST_F(LabelTest, MissingSheetOrFontGivesABlankLabel)
     AtlasLabel* atlas = AtlasLabel::create("12", "no-such-sheet.png", 10, 10, '0');
     TtfLabel* ttf = TtfLabel::create("Hello", "no-such-font.ttf", 20);
     ttf->setString("again");
-    ::testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string fontLine = "TtfLabel: cannot read font no-such-font.ttf\n";
+    EXPECT_NE(log.find(fontLine), std::string::npos) << log;
+    EXPECT_EQ(log.find(fontLine), log.rfind(fontLine)) << "one line for the font, however often it is used";
 
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getTexture(), nullptr);

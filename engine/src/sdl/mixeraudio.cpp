@@ -69,20 +69,20 @@ bool MixerBackend::loadMusic(const std::string& file)
     }
     musicFile_ = file;
     if (!FileUtils::instance().readBytes(file, musicBytes_)) {
-        std::fprintf(stderr, "audio: cannot read music %s\n", file.c_str());
+        std::fprintf(stderr, "Audio: cannot read music %s\n", file.c_str());
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
     music_ = Mix_LoadMUS_RW(rw, 1);
     if (!music_)
-        std::fprintf(stderr, "audio: cannot decode music %s: %s\n", file.c_str(), Mix_GetError());
+        std::fprintf(stderr, "Audio: cannot decode music %s: %s\n", file.c_str(), Mix_GetError());
     return music_ != nullptr;
 }
 
 void MixerBackend::playMusic(const std::string& file, bool loop)
 {
     if (loadMusic(file) && Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-        std::fprintf(stderr, "audio: cannot play music %s: %s\n", file.c_str(), Mix_GetError());
+        std::fprintf(stderr, "Audio: cannot play music %s: %s\n", file.c_str(), Mix_GetError());
 }
 
 Mix_Chunk* MixerBackend::chunk(const std::string& file)
@@ -93,11 +93,11 @@ Mix_Chunk* MixerBackend::chunk(const std::string& file)
     Mix_Chunk* loaded = nullptr;
     std::vector<unsigned char> bytes;
     if (!FileUtils::instance().readBytes(file, bytes)) {
-        std::fprintf(stderr, "audio: cannot read effect %s\n", file.c_str());
+        std::fprintf(stderr, "Audio: cannot read effect %s\n", file.c_str());
     } else {
         loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!loaded)
-            std::fprintf(stderr, "audio: cannot decode effect %s: %s\n", file.c_str(), Mix_GetError());
+            std::fprintf(stderr, "Audio: cannot decode effect %s: %s\n", file.c_str(), Mix_GetError());
     }
     chunks_[file] = loaded;
     return loaded;
@@ -110,7 +110,7 @@ void MixerBackend::playEffect(const AudioRequest& request)
         return;
     const int channel = Mix_PlayChannel(-1, sound, request.loop ? -1 : 0);
     if (channel < 0) {
-        std::fprintf(stderr, "audio: no free channel for %s\n", request.file.c_str());
+        std::fprintf(stderr, "Audio: no free channel for %s\n", request.file.c_str());
         return;
     }
     const float pan = SDL_clamp(request.pan, -1.0f, 1.0f);
@@ -125,12 +125,12 @@ std::unique_ptr<AudioBackend> createMixerBackend()
 {
     const bool ownsSubsystem = !SDL_WasInit(SDL_INIT_AUDIO);
     if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "audio: no audio device (%s), playing silently\n", SDL_GetError());
+        std::fprintf(stderr, "Audio: no audio device (%s), playing silently\n", SDL_GetError());
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // WAV needs no decoder; a missing one fails per file
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "audio: cannot open the audio device (%s), playing silently\n", Mix_GetError());
+        std::fprintf(stderr, "Audio: cannot open the audio device (%s), playing silently\n", Mix_GetError());
         Mix_Quit();
         if (ownsSubsystem)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

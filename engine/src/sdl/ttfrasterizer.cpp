@@ -46,14 +46,14 @@ private:
     {
         auto opened = std::make_unique<OpenFont>();
         if (!TTF_WasInit() && TTF_Init() != 0) {
-            std::fprintf(stderr, "ttf label: cannot start the font engine: %s\n", TTF_GetError());
+            std::fprintf(stderr, "TtfLabel: cannot start the font engine: %s\n", TTF_GetError());
         } else if (!FileUtils::instance().readBytes(file, opened->bytes)) {
-            std::fprintf(stderr, "ttf label: cannot read font %s\n", file.c_str());
+            std::fprintf(stderr, "TtfLabel: cannot read font %s\n", file.c_str());
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(opened->bytes.data(), static_cast<int>(opened->bytes.size()));
             opened->font = TTF_OpenFontRW(rw, 1, size);
             if (!opened->font)
-                std::fprintf(stderr, "ttf label: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+                std::fprintf(stderr, "TtfLabel: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
         }
         return opened;
     }
@@ -80,7 +80,7 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line)
         return nullptr;
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) {
-        std::fprintf(stderr, "ttf label: cannot render \"%s\": %s\n", line.c_str(), TTF_GetError());
+        std::fprintf(stderr, "TtfLabel: cannot render \"%s\": %s\n", line.c_str(), TTF_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0); // bytes R, G, B, A
