@@ -23,6 +23,7 @@ class CSwitchMenuItem;
 
 class CBaseScene : public eng::Scene {
 public:
+    const char* typeName() const override { return "CBaseScene"; }
     static constexpr int kMenuZOrder = 1000;
 
     /// True for names ending (in any case) in .png, .jpg or .jpeg, optionally

@@ -10,6 +10,7 @@
 
 class CLabel : public eng::AtlasLabel {
 public:
+    const char* typeName() const override { return "CLabel"; }
     /// The glyph sheet is read from its stored (".cpt") name; `file` is the plain name.
     static CLabel* labelWithValue(int value, const std::string& file, int itemW, int itemH, uint8_t startChar);
     static CLabel* labelWithValue(const std::string& text, const std::string& file, int itemW, int itemH,

@@ -14,6 +14,7 @@ class Sprite;
 
 class CMenuItemFrame : public eng::SpriteMenuItem {
 public:
+    const char* typeName() const override { return "CMenuItemFrame"; }
     /// Frames name1, name2, name3 (normal, pressed, disabled; name alone for a
     /// missing name1), or the one picture of an image file name. Auto-released;
     /// null without a normal picture.
@@ -49,6 +50,7 @@ protected:
 /// Shows state n as the frame name(n + 1); starts in state 0, enabled.
 class CSwitchMenuItem : public CMenuItemFrame {
 public:
+    const char* typeName() const override { return "CSwitchMenuItem"; }
     /// Auto-released; null without the picture of state 0.
     static CSwitchMenuItem* itemFromFrameName(const std::string& name, eng::MenuItem::Callback callback);
     /// With `enable`, state 0 is enabled and every other state disabled.

@@ -23,6 +23,7 @@
 template <class FUNC>
 class CMessageBox : public eng::Node {
 public:
+    const char* typeName() const override { return "CMessageBox"; }
     static constexpr int kZOrder = 1001;
 
     /// Builds the box into `father` (required, as is the background); any

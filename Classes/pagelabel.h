@@ -17,6 +17,7 @@ class ImagePackageInterface;
 
 class CPageLabel : public eng::Node {
 public:
+    const char* typeName() const override { return "CPageLabel"; }
     /// One dot per page from the frame set `name` (frame 0 ordinary, frame 1
     /// current; the set must hold both), centred on the origin. Auto-released.
     static CPageLabel* Create(const std::string& name, int pageCount);
@@ -37,6 +38,7 @@ private:
 
 class CIconWithLabel : public eng::Node {
 public:
+    const char* typeName() const override { return "CIconWithLabel"; }
     /// The caption decodes the escapes of text records (DecodeCaption). Auto-released;
     /// without the icon in the package the node stays empty and IsOk is false.
     static CIconWithLabel* Create(ImagePackageInterface* package, const std::string& iconName,

@@ -13,6 +13,7 @@ class SpriteFrame;
 
 class CProgressBar : public eng::Sprite {
 public:
+    const char* typeName() const override { return "CProgressBar"; }
     /// Auto-released; null when either frame is missing.
     static CProgressBar* Create(const std::string& name, int max);
 
@@ -44,6 +45,7 @@ private:
 /// A bar with several fills: name2, name3, name4, ...
 class CMultiProgressBar : public CProgressBar {
 public:
+    const char* typeName() const override { return "CMultiProgressBar"; }
     static CMultiProgressBar* Create(const std::string& name, int max);
 
     int GetMaskCount() const { return static_cast<int>(Masks_.size()); }

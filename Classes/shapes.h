@@ -23,6 +23,7 @@ protected:
 
 class CLine : public CShape {
 public:
+    const char* typeName() const override { return "CLine"; }
     /// Width 1 is a hairline; wider lines are bands with slanted ends.
     static CLine* CreateInstance(const eng::Vec2& from, const eng::Vec2& to, const eng::Color4B& color, int width);
     void SetColor(const eng::Color4B& color) { Color_ = color; }
@@ -43,6 +44,7 @@ private:
 /// Always drawn solid, centred on the origin; the fill flag is only kept.
 class CRect : public CShape {
 public:
+    const char* typeName() const override { return "CRect"; }
     static CRect* CreateInstance(int w, int h, const eng::Color4B& color, bool fill);
     void SetColor(const eng::Color4B& color) { Color_ = color; }
     void SetSize(int w, int h) { W_ = w, H_ = h; }
@@ -65,6 +67,7 @@ private:
 /// Translucent cell lines from the origin up and to the right.
 class CGrid : public CShape {
 public:
+    const char* typeName() const override { return "CGrid"; }
     static CGrid* CreateInstance(int w, int h, int cellW, int cellH, const eng::Color3B& color);
     /// Whether p (in the parent's space; the grid's position only, not its
     /// scale) lies on the grid; when both outputs are given, its cell.
@@ -87,6 +90,7 @@ private:
 /// Always drawn as an outline around the origin; the fill flag is only kept.
 class CCircle : public CShape {
 public:
+    const char* typeName() const override { return "CCircle"; }
     static CCircle* CreateInstance(int r, const eng::Color4B& color, bool fill);
     void SetColor(const eng::Color4B& color) { Color_ = color; }
     void SetFill(bool fill) { Fill_ = fill; }
@@ -106,6 +110,7 @@ private:
 /// The sides of a rectangle centred on the origin, chosen by a bit mask.
 class CFrame : public CShape {
 public:
+    const char* typeName() const override { return "CFrame"; }
     enum Side { LEFT = 1, TOP = 2, RIGHT = 4, BOTTOM = 8 };
 
     static CFrame* CreateInstance(int w, int h, int sides, const eng::Color4B& color);
