@@ -63,14 +63,17 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
 }
 
 // Answers go to the original standard output; everything else printed there
-// from now on lands on standard error, so the answers stay clean.
-int runDrive(GameHost& host, eng::Output& output) {
+// from now on (start-up included) lands on standard error, so the answers stay clean.
+FILE* takeAnswerChannel() {
     int answerFd = dup(STDOUT_FILENO);
     FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
-    if (!answers || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-        std::fprintf(stderr, "pondaria: cannot set up the drive channel\n");
-        return 1;
-    }
+    if (answers && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0) return answers;
+    std::fprintf(stderr, "pondaria: cannot set up the drive channel\n");
+    if (answers) std::fclose(answers);
+    return nullptr;
+}
+
+int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     DriveSession session(host, output);
     std::string line;
     while (!session.finished() && std::getline(std::cin, line)) {
@@ -83,6 +86,8 @@ int runDrive(GameHost& host, eng::Output& output) {
 }
 
 int run(Settings settings) {
+    FILE* answers = nullptr;
+    if (settings.drive && !(answers = takeAnswerChannel())) return 1;
     std::unique_ptr<eng::Output> output;
     bool exact = settings.headless || settings.drive;   // the wall clock then moves with the frames
     if (exact)
@@ -105,7 +110,7 @@ int run(Settings settings) {
     GameHost host(settings, {!settings.headless, exact, settings.drive});
     eng::Size pixels = output->pixelSize();
     host.start(int(pixels.width), int(pixels.height));
-    int status = settings.drive ? runDrive(host, *output) : runRealTime(host, *output, exact);
+    int status = settings.drive ? runDrive(host, *output, answers) : runRealTime(host, *output, exact);
     eng::SceneRunner::instance().setRenderer(nullptr);
     return status;
 }
