@@ -24,14 +24,17 @@ bool CFilePackage::Load(MemoryStream& plain)
     in >> Head_;
     if (!plain.GetState() || !Head_.Check())
         return false;
+    // The entries may not add up to more than the package holds: ranges that
+    // overlap under many names would otherwise multiply it in memory.
+    uint32_t budget = static_cast<uint32_t>(plain.Size());
     for (int i = 0; i < static_cast<int32_t>(Head_.Count_); ++i) {
-        if (!LoadEntry(plain))
+        if (!LoadEntry(plain, budget))
             return false;
     }
     return true;
 }
 
-bool CFilePackage::LoadEntry(MemoryStream& plain)
+bool CFilePackage::LoadEntry(MemoryStream& plain, uint32_t& budget)
 {
     IStreamProxy in(plain);
     FileIndex index;
@@ -43,8 +46,9 @@ bool CFilePackage::LoadEntry(MemoryStream& plain)
     // refused before any buffer is made.
     if (index.Offset_ > INT32_MAX || !plain.SetPos(static_cast<int>(index.Offset_)))
         return false;
-    if (index.Size_ > static_cast<uint32_t>(plain.Size() - plain.Pos()))
+    if (index.Size_ > static_cast<uint32_t>(plain.Size() - plain.Pos()) || index.Size_ > budget)
         return false;
+    budget -= index.Size_;
     std::vector<unsigned char> bytes(index.Size_);
     in >> bytes;
     if (!plain.GetState())

@@ -46,7 +46,7 @@ public:
     const std::map<std::string, std::vector<unsigned char>>& Entries() const { return Entries_; }
 
 private:
-    bool LoadEntry(MemoryStream& plain);
+    bool LoadEntry(MemoryStream& plain, uint32_t& budget);
 
     Head Head_;
     std::map<std::string, std::vector<unsigned char>> Entries_;

@@ -101,6 +101,7 @@ TEST(FilePackage, FailedLoadsKeepTheEntriesBeforeTheFault)
         {"range runs past the end", Plain({{kData2, 2, "first"}, {kData2 + 2, 3, "second"}}, "okzz")},
         {"offset above 32-bit positions", Plain({{kData2, 2, "first"}, {0x80000000u, 1, "second"}}, "okzz")},
         {"index cut short", Plain({{kData1, 2, "first"}}, "ok", 2)},
+        {"entries adding up to more than the package", Plain({{kData2, 2, "first"}, {0, kData2 + 4, "second"}}, "okzz")},
     };
     for (const auto& c : cases) {
         CFilePackage p;
