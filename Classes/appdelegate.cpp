@@ -2,6 +2,7 @@
 #include "appdelegate.h"
 
 #include "audio.h"
+#include "design.h"
 #include "enviroment.h"
 #include "gdata.h"
 #include "scenemgr.h"
@@ -20,7 +21,7 @@ bool CAppDelegate::onLaunched()
     // Before the design resolution is set, this is the screen in pixels.
     const eng::Size screen = runner.getWinSize();
     CEnviroment::Instance()->SetScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
-    view->setDesignResolutionSize(800, 1280, eng::ResolutionPolicy::ExactFit);
+    view->setDesignResolutionSize(design::kWidth, design::kHeight, eng::ResolutionPolicy::ExactFit);
     runner.setDisplayStats(false);
     runner.setFrameInterval(1.0 / 60);
     CGData::Instance()->SetEnterBackGround(false);

@@ -3,11 +3,12 @@
 
 #include "audio.h"
 #include "cptfile.h"
+#include "design.h"
 #include "enviroment.h"
 #include "framemgr.h"
 #include "label.h"
 #include "menuitemframe.h"
-#include "scenemgr.h"
+#include "scenecallback.h"
 
 #include "eng/actions.h"
 #include "eng/events.h"
@@ -40,7 +41,7 @@ CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, 
     : Callback_(callback), TouchEnabled_(touchEnabled)
 {
     eng::Scene::init();
-    Background_ = AddSprite(background, {400, 640}, nullptr, 0);
+    Background_ = AddSprite(background, design::kCentre, nullptr, 0);
     Menu_ = AddNode(eng::Menu::create(), {0, 0}, nullptr, kMenuZOrder);
     // Only from here on are nodes scaled: never the background or the menu itself.
     AdaptScale_ = adaptScale;

@@ -3,6 +3,8 @@
 // that attach and place nodes, and the one-time end of the scene.
 #pragma once
 
+#include "design.h"
+
 #include "eng/menuitem.h"
 #include "eng/scene.h"
 
@@ -24,7 +26,7 @@ class CSwitchMenuItem;
 class CBaseScene : public eng::Scene {
 public:
     const char* typeName() const override { return "CBaseScene"; }
-    static constexpr int kMenuZOrder = 1000;
+    static constexpr int kMenuZOrder = design::kMenuZOrder;
 
     /// True for names ending (in any case) in .png, .jpg or .jpeg, optionally
     /// followed by .cpt: those are image files, anything else a frame name.

@@ -19,10 +19,17 @@ class CGData {
 public:
     static CGData* Instance();
 
-    /// 1 race, 2 arcade.
+    /// The play modes, as GetMode returns them.
+    static constexpr int kModeRace = 1;
+    static constexpr int kModeArcade = 2;
+    /// The games, as GetPlayMode returns them.
+    static constexpr int kPlayTap = 1;
+    static constexpr int kPlaySort = 2;
+
+    /// kModeRace or kModeArcade.
     int GetMode() const { return Mode_; }
     void SetMode(int mode) { Mode_ = mode; }
-    /// 1 the tap game, 2 the sorting game.
+    /// kPlayTap or kPlaySort.
     int GetPlayMode() const { return PlayMode_; }
     void SetPlayMode(int playMode) { PlayMode_ = playMode; }
 

@@ -5,6 +5,7 @@
 
 #include "audio.h"
 #include "basescene.h"
+#include "design.h"
 #include "enviroment.h"
 #include "fund.h"
 #include "menuitemframe.h"
@@ -24,7 +25,7 @@ template <class FUNC>
 class CMessageBox : public eng::Node {
 public:
     const char* typeName() const override { return "CMessageBox"; }
-    static constexpr int kZOrder = 1001;
+    static constexpr int kZOrder = design::kDialogZOrder;
 
     /// Builds the box into `father` (required, as is the background); any
     /// button name may be null, but a second or third needs a first. With
@@ -74,7 +75,7 @@ public:
     /// The touch relative to the screen's centre, where the box stands.
     eng::Vec2 GetGlTouchPoint(const eng::Touch* touch) const
     {
-        return TouchHelper::GetGlTouchPoint(touch) - eng::Vec2(400, 640);
+        return TouchHelper::GetGlTouchPoint(touch) - design::kCentre;
     }
 
     /// Starts closing with `result`; ignored once closing.
@@ -161,7 +162,7 @@ protected:
         setScaleY(getScaleY() * CEnviroment::Instance()->GetScaleY());
         assert(Father_ && background && "Father_ && background");
         Father_->addChild(this, kZOrder);
-        setPosition(400, 640);
+        setPosition(design::kCentre);
         Background_ = MakeSprite(background);
         if (Background_) {
             addChild(Background_);

@@ -68,7 +68,7 @@ void CSceneMgr::ShowMode() { ChangeScene("mode", CreateModeScene); }
 
 void CSceneMgr::ShowPlay()
 {
-    ChangeScene("play", CGData::Instance()->GetPlayMode() == 2 ? CreatePlayScene2 : CreatePlayScene1);
+    ChangeScene("play", CGData::Instance()->GetPlayMode() == CGData::kPlaySort ? CreatePlayScene2 : CreatePlayScene1);
 }
 
 void CSceneMgr::ShowLevels() { Analytics::Page("level"); }

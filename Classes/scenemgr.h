@@ -4,34 +4,9 @@
 #pragma once
 
 #include "gdata.h"
+#include "scenecallback.h"
 
 #include <ctime>
-
-namespace eng {
-class Scene;
-}
-
-/// What every full-screen scene is built with, to report its end exactly once.
-class CSceneCallBack {
-public:
-    /// `scene` asks for the scene of `code`; `param` is carried along unused.
-    virtual void OnSceneEnd(eng::Scene* scene, int code, int param) = 0;
-
-protected:
-    ~CSceneCallBack() = default;
-};
-
-/// The scene-end codes.
-enum SceneCode {
-    kSceneCompany = 0,
-    kSceneStart = 1,
-    kSceneMainMenu = 2,
-    kScenePlay = 3,
-    kSceneLevels = 4,  // analytics page only
-    kSceneMode = 6,
-    kScenePackage = 7, // analytics page only
-    kScenePop = 8,
-};
 
 class CSceneMgr : public CSceneCallBack, public CGDataCallBack {
 public:

@@ -1,14 +1,16 @@
 // Touch geometry on the 800 x 1280 design screen.
 #include "touchhelper.h"
 
+#include "design.h"
+
 #include "eng/events.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kScreenW = 800;
-constexpr float kScreenH = 1280;
+constexpr float kScreenW = design::kWidth;
+constexpr float kScreenH = design::kHeight;
 constexpr double kPi = 3.14159265358979323846;
 
 double Radians(int degrees)
