@@ -37,7 +37,7 @@ Scene* buildScene(const std::string& font)
         const Vec2 band[] = {{0, 0}, {kDesignWidth, 0}, {kDesignWidth, 50}, {0, 50}};
         r.drawSolidPoly(band, 4, Color4F{0, 1, 0, 1});
     }));
-    TtfLabel* title = TtfLabel::create("Pondaria", font, 48);
+    TtfLabel* title = TtfLabel::create("eng-demo", font, 48);
     title->setColor({255, 255, 255});
     title->setPosition(400, 640);
     scene->addChild(title);

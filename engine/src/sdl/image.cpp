@@ -1,8 +1,6 @@
 // Picture decoding with SDL2_image; the pixels end up in our own buffer.
 #include "eng/image.h"
 
-#include "eng/fileutils.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -71,28 +69,6 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
 void Image::endDecodingThread()
 {
     SDL_TLSCleanup();
-}
-
-bool Image::initWithImageFile(const std::string& name)
-{
-    std::vector<unsigned char> bytes;
-    if (!FileUtils::instance().readBytes(name, bytes)) {
-        pixels_.clear();
-        std::fprintf(stderr, "Image: cannot read %s\n", name.c_str());
-        return false;
-    }
-    return initWithImageData(bytes.data(), bytes.size());
-}
-
-bool Image::initWithRawData(const unsigned char* data, PixelFormat format, int width, int height)
-{
-    if (!data || width <= 0 || height <= 0)
-        return false;
-    width_ = width;
-    height_ = height;
-    format_ = format;
-    pixels_.assign(data, data + static_cast<std::size_t>(width) * height * bytesPerPixel(format));
-    return true;
 }
 
 } // namespace eng
