@@ -1,6 +1,8 @@
 // Music and effects through the engine's audio facility.
 #include "audio.h"
 
+// audio and options use each other on purpose: the sound asks the switches
+// whether to play, and toggling the music switch starts or stops the music.
 #include "options.h"
 
 #include "eng/audio.h"

@@ -2,12 +2,12 @@
 #include "basescene.h"
 
 #include "audio.h"
-#include "cptfile.h"
 #include "design.h"
 #include "enviroment.h"
 #include "framemgr.h"
 #include "label.h"
 #include "menuitemframe.h"
+#include "picturename.h"
 #include "scenecallback.h"
 
 #include "eng/actions.h"
@@ -18,20 +18,11 @@
 #include "eng/sprite.h"
 #include "eng/ttflabel.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace {
 
 eng::EventDispatcher& Dispatcher()
 {
     return eng::SceneRunner::instance().getEventDispatcher();
-}
-
-bool EndsWith(const std::string& text, const std::string& ending)
-{
-    const size_t at = text.rfind(ending);
-    return at != std::string::npos && at == text.size() - ending.size();
 }
 
 } // namespace
@@ -51,12 +42,7 @@ CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, 
 
 bool CBaseScene::IsImageFile(const std::string& name)
 {
-    static const char* const kEndings[] = {".png", ".png.cpt", ".jpg", ".jpg.cpt", ".jpeg", ".jpeg.cpt"};
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::any_of(std::begin(kEndings), std::end(kEndings),
-                       [&](const char* ending) { return EndsWith(lower, ending); });
+    return PictureName::IsImageFile(name);
 }
 
 void CBaseScene::AdaptScale(eng::Node* node, const eng::Node* parent)
@@ -70,9 +56,7 @@ void CBaseScene::AdaptScale(eng::Node* node, const eng::Node* parent)
 eng::Sprite* CBaseScene::AddSprite(const std::string& name, const eng::Vec2& position, eng::Node* parent,
                                    int zOrder)
 {
-    eng::Sprite* sprite = IsImageFile(name) ? eng::Sprite::create(CptFileName(name))
-                                            : eng::Sprite::createWithSpriteFrameName(name + ".png");
-    return AddNode(sprite, position, parent, zOrder);
+    return AddNode(PictureName::CreateSprite(name), position, parent, zOrder);
 }
 
 CLabel* CBaseScene::AddLabel(const std::string& text, const eng::Vec2& position, eng::Node* parent)

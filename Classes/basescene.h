@@ -28,8 +28,8 @@ public:
     const char* typeName() const override { return "CBaseScene"; }
     static constexpr int kMenuZOrder = design::kMenuZOrder;
 
-    /// True for names ending (in any case) in .png, .jpg or .jpeg, optionally
-    /// followed by .cpt: those are image files, anything else a frame name.
+    /// The game's name for the picture-name rule (PictureName::IsImageFile):
+    /// .png, .jpg or .jpeg, optionally followed by .cpt, in any case.
     static bool IsImageFile(const std::string& name);
 
     /// Attaches the node to `parent` (the scene when null), places it and,

@@ -1,9 +1,9 @@
 // Picture look-up, caption and states of the game's buttons.
 #include "menuitemframe.h"
 
-#include "basescene.h"
 #include "cptfile.h"
 #include "framemgr.h"
+#include "picturename.h"
 
 #include "eng/actions.h"
 #include "eng/frameanimation.h"
@@ -31,7 +31,9 @@ bool CMenuItemFrame::Init(const std::string& name, eng::MenuItem::Callback callb
 {
     std::fill(std::begin(Images_), std::end(Images_), nullptr);
     count = std::min(count, 3);
-    if (CBaseScene::IsImageFile(name)) {
+    // Not PictureName::CreateSprite: a frame name here stands for up to three
+    // numbered frames (normal, pressed, disabled), an image file for one picture.
+    if (PictureName::IsImageFile(name)) {
         Images_[0] = eng::Sprite::create(CptFileName(name));
         if (Images_[0])
             Rect_ = Images_[0]->getTextureRect();

@@ -9,6 +9,7 @@
 #include "enviroment.h"
 #include "fund.h"
 #include "menuitemframe.h"
+#include "picturename.h"
 #include "touchhelper.h"
 
 #include "eng/actions.h"
@@ -198,10 +199,11 @@ private:
     static constexpr float kFadeTime = 0.5f;
 
     static eng::EventDispatcher& Dispatcher() { return eng::SceneRunner::instance().getEventDispatcher(); }
+    // Unlike the scenes, the box reads an image file by the name as given:
+    // the dialogs pass their picture's stored name (CptFileName("dialog.png")).
     static eng::Sprite* MakeSprite(const std::string& name)
     {
-        return CBaseScene::IsImageFile(name) ? eng::Sprite::create(name)
-                                             : eng::Sprite::createWithSpriteFrameName(name + ".png");
+        return PictureName::CreateSprite(name, PictureName::FileName::AsGiven);
     }
     // The fades run on the picture and the presses on the buttons, but they
     // call into the box, which the result's handler may tear down.

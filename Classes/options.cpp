@@ -1,6 +1,8 @@
 // The options file: one byte per switch, only bit 0 read.
 #include "options.h"
 
+// options and audio use each other on purpose: toggling the music switch
+// starts or stops the music, and the sound asks the switches whether to play.
 #include "audio.h"
 
 #include "eng/fileutils.h"

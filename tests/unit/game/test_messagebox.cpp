@@ -1,6 +1,6 @@
 // The modal message box on a running scene: button layout, one result for two
 // quick presses, touches swallowed outside the buttons, and a handler that
-// tears down the box's parent.
+// tears down the box's parent; pictures read by the name as given.
 #include <gtest/gtest.h>
 
 #include "messagebox.h"
@@ -8,6 +8,7 @@
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
 #include "picture_fixtures.h"
+#include "tempdir.h"
 
 #include <vector>
 
@@ -177,6 +178,15 @@ TEST_F(CMessageBoxTest, HandlerMayDropItsOwnObject)
         Frame();
     EXPECT_EQ(Probe::destroyed, 1) << "then the layer goes, with its box";
     EXPECT_EQ(scene->getChildrenCount(), 1u) << "only the fixture's own parent is left";
+}
+
+TEST_F(CMessageBoxTest, ImageFileIsReadByTheNameAsGiven)
+{
+    TempDir dir;
+    fixtures::writePng(dir.file("pic.png.cpt"), 8, 6, [](int, int) { return fixtures::kRed; });
+    Box* box = Make("b1", nullptr, nullptr);
+    EXPECT_NE(box->AddSprite(dir.file("pic.png.cpt"), {0, 0}), nullptr);
+    EXPECT_EQ(box->AddSprite(dir.file("pic.png"), {0, 0}), nullptr) << "no stored name is made up";
 }
 
 TEST_F(CMessageBoxTest, MenuKeyPressesTheLastButton)
