@@ -1,0 +1,218 @@
+// The message box's layout, touches, keys and fades, shared by every handler type.
+#include "messagebox.h"
+
+#include "audio.h"
+#include "enviroment.h"
+#include "picturename.h"
+#include "touchhelper.h"
+
+#include "eng/actions.h"
+#include "eng/events.h"
+#include "eng/menu.h"
+#include "eng/scenerunner.h"
+#include "eng/sprite.h"
+
+#include <cassert>
+#include <utility>
+
+namespace {
+
+constexpr float kFadeTime = 0.5f;
+
+eng::EventDispatcher& Dispatcher()
+{
+    return eng::SceneRunner::instance().getEventDispatcher();
+}
+
+// Unlike the scenes, the box reads an image file by the name as given:
+// the dialogs pass their picture's stored name (CptFileName("dialog.png")).
+eng::Sprite* MakeSprite(const std::string& name)
+{
+    return PictureName::CreateSprite(name, PictureName::FileName::AsGiven);
+}
+
+// The fades run on the picture and the presses on the buttons, but they
+// call into the box, which the result's handler may tear down.
+template <class F>
+fund::Retaining<F> Own(CMessageBoxBase* box, F call)
+{
+    return fund::Retained(box, std::move(call));
+}
+
+} // namespace
+
+CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, const char* button1,
+                                 const char* button2, const char* button3, bool layout)
+    : Father_(father)
+{
+    setScaleX(getScaleX() * CEnviroment::Instance()->GetScaleX());
+    setScaleY(getScaleY() * CEnviroment::Instance()->GetScaleY());
+    assert(Father_ && background && "Father_ && background");
+    Father_->addChild(this, kZOrder);
+    setPosition(design::kCentre);
+    Background_ = MakeSprite(background);
+    if (Background_) {
+        addChild(Background_);
+        Background_->setOpacity(210);
+        Rect_ = Background_->getTextureRect();
+    }
+    Fader()->runAction(eng::Sequence::create(
+        {eng::FadeIn::create(kFadeTime), eng::CallBack::create(Own(this, [this] { OnShow(); }))}));
+    if (button1)
+        AddButton(0, button1, Own(this, [this](eng::MenuItem* s) { OnButton1(s); }));
+    if (button1 && button2)
+        AddButton(1, button2, Own(this, [this](eng::MenuItem* s) { OnButton2(s); }));
+    if (button1 && button3)
+        AddButton(2, button3, Own(this, [this](eng::MenuItem* s) { OnButton3(s); }));
+    if (layout)
+        Layout(button2 != nullptr, button3 != nullptr);
+}
+
+CMessageBoxBase::~CMessageBoxBase() = default;
+
+eng::Sprite* CMessageBoxBase::AddSprite(const std::string& name, const eng::Vec2& p)
+{
+    eng::Sprite* sprite = MakeSprite(name);
+    AddChild(sprite, p, 0);
+    return sprite;
+}
+
+void CMessageBoxBase::AddChild(eng::Node* node, const eng::Vec2& p, int zOrder)
+{
+    if (!node)
+        return;
+    addChild(node, zOrder);
+    node->setPosition(Convert(p));
+}
+
+CMenuItemFrame* CMessageBoxBase::AddMenuItem(CMenuItemFrame* item, const eng::Vec2& p)
+{
+    if (!item)
+        return nullptr;
+    if (Menu_) {
+        Menu_->addChild(item, 0);
+    } else {
+        Menu_ = eng::Menu::create({item});
+        addChild(Menu_, design::kMenuZOrder);
+        Menu_->setPosition(0, 0);
+    }
+    item->setPosition(Convert(p));
+    return item;
+}
+
+CMenuItemFrame* CMessageBoxBase::AddMenuItem(const std::string& frameName, eng::MenuItem::Callback callback,
+                                             const eng::Vec2& p)
+{
+    return AddMenuItem(CMenuItemFrame::Create(frameName, std::move(callback)), p);
+}
+
+eng::Vec2 CMessageBoxBase::GetGlTouchPoint(const eng::Touch* touch) const
+{
+    return TouchHelper::GetGlTouchPoint(touch) - design::kCentre;
+}
+
+void CMessageBoxBase::ShowHideAnimation(int result)
+{
+    if (Hiding_)
+        return;
+    Hiding_ = true;
+    Fader()->runAction(eng::Sequence::create(
+        {eng::FadeOut::create(kFadeTime), eng::CallBack::create(Own(this, [this, result] { AnimationEnd(result); }))}));
+}
+
+void CMessageBoxBase::Hide(int result)
+{
+    if (!Shown_)
+        return;
+    OnHide();
+    Shown_ = false;
+    Deliver(result);
+    removeFromParentAndCleanup(true);
+}
+
+bool CMessageBoxBase::onTouchBegan(eng::Touch* touch, eng::Event*)
+{
+    if (!Menu_)
+        return true;
+    const eng::Vec2 p = GetGlTouchPoint(touch);
+    for (eng::Node* child : Menu_->getChildren())
+        if (auto* item = dynamic_cast<CMenuItemFrame*>(child))
+            if (item->GetRect().containsPoint(p))
+                return false;
+    return true;
+}
+
+void CMessageBoxBase::onKeyReleased(int keyCode, eng::Event*)
+{
+    if (keyCode != eng::KeyCode::Menu)
+        return;
+    if (Buttons_[2])
+        Buttons_[2]->activate();
+    else if (Buttons_[1])
+        Buttons_[1]->activate();
+    if (Buttons_[0])
+        Buttons_[0]->activate();
+}
+
+void CMessageBoxBase::onEnter()
+{
+    eng::Node::onEnter();
+    // Registered once: they stay for the box's life (paused while off stage).
+    if (Registered_)
+        return;
+    Registered_ = true;
+    auto* touch = eng::TouchListener::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    Dispatcher().addListener(touch, this);
+    auto* keys = eng::KeyboardListener::create();
+    keys->onKeyReleased = [this](int key, eng::Event* e) { onKeyReleased(key, e); };
+    Dispatcher().addListener(keys, this);
+}
+
+// The fades run on the picture; without one, on the box, so it still closes.
+eng::Node* CMessageBoxBase::Fader()
+{
+    return Background_ ? static_cast<eng::Node*>(Background_) : this;
+}
+
+void CMessageBoxBase::AddButton(int index, const char* name, eng::MenuItem::Callback callback)
+{
+    if (!Menu_) {
+        Menu_ = eng::Menu::create();
+        addChild(Menu_, design::kMenuZOrder);
+        Menu_->setPosition(0, 0);
+    }
+    Buttons_[index] = CMenuItemFrame::Create(name, std::move(callback));
+    if (Buttons_[index])
+        Menu_->addChild(Buttons_[index]);
+}
+
+void CMessageBoxBase::Layout(bool two, bool three)
+{
+    const float w = W(), h = H(), sx = static_cast<float>(SpaceX_), sy = static_cast<float>(SpaceY_);
+    if (three) {
+        Place(0, {w / 4 - w / 2, 2 * sy - h / 2});
+        Place(1, {w / 2 - w / 2, 2 * sy - h / 2});
+        Place(2, {3 * w / 4 - w / 2, 2 * sy - h / 2});
+    } else if (two) {
+        Place(0, {w / 3 - sx - w / 2, sy - h / 2});
+        Place(1, {2 * w / 3 + sx - w / 2, sy - h / 2});
+    } else {
+        Place(0, {0, sy - h / 2});
+    }
+}
+
+void CMessageBoxBase::Place(int index, const eng::Vec2& p)
+{
+    if (Buttons_[index])
+        Buttons_[index]->setPosition(p);
+}
+
+void CMessageBoxBase::Press(int result)
+{
+    if (ButtonSound_)
+        CAudio::Instance()->ButtonClick();
+    ShowHideAnimation(result);
+}
