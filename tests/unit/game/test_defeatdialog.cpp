@@ -1,0 +1,209 @@
+// The defeat dialog over the built resources: what it books for each game and
+// mode (best score, save file, leaderboard, analytics, in that order), what it
+// shows, where its buttons stand and what they answer.
+#include <gtest/gtest.h>
+
+#include "defeatdialog.h"
+#include "gdata.h"
+#include "gstoragedata.h"
+#include "host_capture.h"
+#include "laidmgr.h"
+#include "tempdir.h"
+
+#include "contentkey.h"
+#include "crypt.h"
+#include "eng/fileutils.h"
+#include "eng/scenerunner.h"
+#include "eng/spriteframecache.h"
+#include "eng/texturecache.h"
+#include "picture_fixtures.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+class CDefeatDialogTest;
+using Dialog = CDefeatDialog<fund::BindMember0<CDefeatDialogTest>>;
+
+class CDefeatDialogTest : public ::testing::Test {
+public:
+    void OnResult(void*, int result) { results.push_back(result); }
+
+protected:
+    static void SetUpTestSuite()
+    {
+        eng::FileUtils::instance().addSearchPath(TEST_BUILD_DIR "/Resources/");
+        CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
+    }
+    static void TearDownTestSuite() { eng::FileUtils::instance().setReadHook(nullptr); }
+    void SetUp() override
+    {
+        runner().reset();
+        fixtures::addFrames({"replay1.png", "Shar1.png"}, 200, 90);
+        fixtures::addFrames({"great.png", "cool.png"}, 120, 60);
+        scene = eng::Scene::create();
+        runner().runWithScene(scene);
+        Frame();
+        CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
+        CGStorageData::Instance().Reset();
+        CGData::Instance()->SetPlayMode(CGData::kPlayTap);
+        CGData::Instance()->SetMode(CGData::kModeRace);
+    }
+    void TearDown() override
+    {
+        runner().reset();
+        eng::SpriteFrameCache::instance().removeAllSpriteFrames();
+        eng::TextureCache::instance().removeAllTextures();
+    }
+    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
+    static void Frame() { runner().mainLoop(1.0f / 60); }
+    Dialog* Open(int score)
+    {
+        Dialog* dialog = Dialog::Create(scene, {this, &CDefeatDialogTest::OnResult}, score);
+        Frame();
+        return dialog;
+    }
+    // The praise picture's frame, or "" without one.
+    static std::string Praise(const Dialog* dialog)
+    {
+        for (eng::Node* child : dialog->getChildren())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+                if (sprite->getSpriteFrame() && sprite != dialog->GetBackground())
+                    return sprite->getSpriteFrame()->getName();
+        return "";
+    }
+    static eng::TtfLabel* Text(const Dialog* dialog)
+    {
+        for (eng::Node* child : dialog->getChildren())
+            if (auto* label = dynamic_cast<eng::TtfLabel*>(child))
+                return label;
+        return nullptr;
+    }
+    std::vector<unsigned char> SaveFile() const
+    {
+        std::ifstream in(dir.file("save.dat"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static int32_t WordAt(const std::vector<unsigned char>& bytes, size_t offset)
+    {
+        if (bytes.size() < offset + 4)
+            return -1;
+        return int32_t(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | uint32_t(bytes[offset + 3]) << 24);
+    }
+
+    TempDir dir;
+    HostCapture host;
+    eng::Scene* scene = nullptr;
+    std::vector<int> results;
+};
+
+TEST_F(CDefeatDialogTest, BooksTheScoreForEachGameAndMode)
+{
+    struct Case {
+        int game, mode, best, score;
+        int stored, leaderboard, highest;
+        const char* praise;
+        size_t bestOffset; // in the save file
+    };
+    const Case cases[] = {
+        {CGData::kPlayTap, CGData::kModeRace, 40, 52, 52, 1, 52, "great.png", 8},
+        {CGData::kPlayTap, CGData::kModeRace, 40, 35, 40, 1, 40, "cool.png", 8},
+        {CGData::kPlayTap, CGData::kModeRace, 40, 12, 40, 1, 40, "", 8},
+        {CGData::kPlayTap, CGData::kModeRace, 40, 40, 40, 1, 40, "great.png", 8},
+        {CGData::kPlayTap, CGData::kModeArcade, 3, 7, 7, 1, 7, "great.png", 12},
+        {CGData::kPlaySort, CGData::kModeRace, 9, 30, 30, 3, 30, "great.png", 16},
+        {CGData::kPlaySort, CGData::kModeArcade, 50, 31, 50, 4, 50, "cool.png", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("game " + std::to_string(c.game) + " mode " + std::to_string(c.mode) + " score " +
+                     std::to_string(c.score));
+        CGData::Instance()->SetPlayMode(c.game);
+        CGData::Instance()->SetMode(c.mode);
+        CGameData& data = CGStorageData::Instance().GameData_;
+        data.Reset();
+        data.SetBeatRaceScore(c.best), data.SetBeatArcadeScore(c.best);
+        data.SetBasketRaceScore(c.best), data.SetBasketArcadeScore(c.best);
+        std::remove(dir.file("save.dat").c_str());
+        host.sent.clear();
+
+        Dialog* dialog = Open(c.score);
+
+        const std::string id = CLAIdMgr::Instance().GetLeaderboardId(c.leaderboard);
+        ASSERT_FALSE(id.empty()) << "la.txt names leaderboard " << c.leaderboard;
+        const std::string key = std::to_string(c.game) + "-" + std::to_string(c.mode);
+        const std::vector<HostMessage> expected = {
+            {"@cmd@", "submit_score\x01\x02" + id + "," + std::to_string(c.score)},
+            {"@analytics_event@", "Play," + key + ",Score=" + std::to_string(c.score) +
+                                      "|HighScore=" + std::to_string(c.highest)},
+        };
+        EXPECT_EQ(host.sent, expected);
+        const std::vector<unsigned char> file = SaveFile();
+        EXPECT_EQ(WordAt(file, c.bestOffset), c.stored > c.best ? c.stored : -1)
+            << "a new best is saved at once, and only then";
+        EXPECT_EQ(Praise(dialog), c.praise);
+        ASSERT_NE(Text(dialog), nullptr);
+        EXPECT_EQ(Text(dialog)->getString(), "You have beaten " + std::to_string(c.score) +
+                                                 " frogs.\n\nThe highest is " + std::to_string(c.highest));
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(CDefeatDialogTest, ScoreOfZeroIsNeitherSubmittedNorStored)
+{
+    const struct {
+        int best;
+        const char* praise;
+    } cases[] = {{40, ""}, {0, "great.png"}};
+    for (const auto& c : cases) {
+        CGStorageData::Instance().GameData_.SetBeatRaceScore(c.best);
+        host.sent.clear();
+        Dialog* dialog = Open(0);
+        const std::vector<HostMessage> expected = {
+            {"@analytics_event@", "Play,1-1,Score=0|HighScore=" + std::to_string(c.best)}};
+        EXPECT_EQ(host.sent, expected) << "best " << c.best;
+        EXPECT_TRUE(SaveFile().empty());
+        EXPECT_EQ(Praise(dialog), c.praise) << "best " << c.best;
+        EXPECT_EQ(CGStorageData::Instance().GameData_.GetBeatRaceScore(), c.best);
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(CDefeatDialogTest, TextFitsInsideThePictureAroundItsPlace)
+{
+    Dialog* dialog = Open(123456);
+    const eng::TtfLabel* text = Text(dialog);
+    ASSERT_NE(text, nullptr);
+    const float picture = dialog->GetBackground()->getContentSize().width;
+    ASSERT_GT(picture, 600) << "the dialog picture";
+    EXPECT_GT(text->getContentSize().width, picture) << "at full size the text would overflow";
+    const float half = text->getContentSize().width * text->getScaleX() / 2;
+    EXPECT_EQ(text->getPosition(), dialog->Convert({365, 225})) << "the place stays";
+    EXPECT_EQ(text->getScaleX(), text->getScaleY()) << "the shape stays";
+    EXPECT_GE(365 - half, 20) << "a margin on the left";
+    EXPECT_LE(365 + half, picture - 20) << "a margin on the right";
+}
+
+TEST_F(CDefeatDialogTest, ShareOnTheLeftAnswersTwoReplayOnTheRightAnswersOne)
+{
+    for (int result : {1, 2}) {
+        results.clear();
+        Dialog* dialog = Open(5);
+        EXPECT_EQ(dialog->getLocalZOrder(), 1001);
+        CMenuItemFrame* replay = dialog->GetMenuItem(0);
+        CMenuItemFrame* share = dialog->GetMenuItem(1);
+        ASSERT_TRUE(replay && share);
+        EXPECT_EQ(replay->getPosition(), dialog->Convert({540, -120}));
+        EXPECT_EQ(share->getPosition(), dialog->Convert({180, -120}));
+        const eng::Vec2 at = (result == 1 ? replay : share)->getPosition() + eng::Vec2(400, 640);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, at);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, at);
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        EXPECT_EQ(results, std::vector<int>{result});
+        EXPECT_EQ(scene->getChildrenCount(), 0u) << "the dialog left";
+    }
+}
+
+} // namespace
