@@ -6,6 +6,7 @@
 #include "cptfile.h"
 #include "messagebox.h"
 
+#include "eng/sprite.h"
 #include "eng/ttflabel.h"
 
 #include <string>

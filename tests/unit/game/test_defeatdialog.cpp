@@ -13,6 +13,7 @@
 #include "contentkey.h"
 #include "crypt.h"
 #include "eng/fileutils.h"
+#include "eng/events.h"
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
 #include "eng/texturecache.h"
