@@ -41,8 +41,8 @@ fund::Retaining<F> Own(CMessageBoxBase* box, F call)
 
 } // namespace
 
-CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, const char* button1,
-                                 const char* button2, const char* button3, bool layout)
+CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, const char* button1, const char* button2,
+                                 const char* button3, bool layout)
     : Father_(father)
 {
     setScaleX(getScaleX() * CEnviroment::Instance()->GetScaleX());

@@ -112,8 +112,7 @@ protected:
     CMessageBox(const char* background, eng::Node* father, FUNC func, const char* button1, const char* button2,
                 const char* button3, bool layout)
         : CMessageBoxBase(background, father, button1, button2, button3, layout), Func_(func)
-    {
-    }
+    {}
     ~CMessageBox() override = default;
 
     FUNC Func_;
