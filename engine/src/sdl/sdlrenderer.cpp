@@ -12,15 +12,11 @@ namespace eng {
 
 namespace {
 
-// The software device draws an axis-aligned textured quad as a rectangle copy
-// and gets a quarter-turned texture wrong. A quad is turned when its left edge
-// (top-left `a` to bottom-left `b`) runs along one screen column but not along
-// one texture column, or the other way round; moving a corner by a hundredth
-// of a pixel sends it down the triangle path, which is exact.
-void nudgeIfTurned(const SDL_Vertex& a, SDL_Vertex& b)
+// An opaque texture drawn at full opacity needs no blending, which costs a
+// software target several times a plain copy.
+SDL_BlendMode blendFor(const Texture* texture, Color4B color)
 {
-    if ((a.position.x == b.position.x) != (a.tex_coord.x == b.tex_coord.x))
-        b.position.x += 1e-2f;
+    return texture->hasAlpha() || color.a != 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
 }
 
 } // namespace
@@ -65,6 +61,8 @@ void SdlRenderer::beginFrame()
     Renderer::beginFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(device_, &w, &h);
+    targetW_ = w;
+    targetH_ = h;
     // As the runner draws: through the view's design-to-screen transform into
     // its frame (y down), or without a view straight in target pixels, y up.
     const View* view = SceneRunner::instance().getView();
@@ -126,15 +124,46 @@ void SdlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t co
     SDL_Texture* t = deviceTexture(texture);
     if (!t)
         return;
-    vertices_.clear();
-    indices_.clear();
-    for (size_t q = 0; q < count; ++q)
-        addQuad(quads[q]);
-    SDL_RenderGeometry(device_, t, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+    for (size_t q = 0; q < count; ++q) {
+        const Quad& quad = quads[q];
+        const Color4B color = quad.corners[0].color;  // one colour for the whole quad
+        const PixelQuad at{toPixels(quad.corners[0].position), toPixels(quad.corners[1].position),
+                           toPixels(quad.corners[2].position), toPixels(quad.corners[3].position)};
+        QuadCopy c;
+        if (!quadAsCopy(at, quad, texture->pixelsWide(), texture->pixelsHigh(), c)) {
+            addTriangles(t, quad, blendFor(texture, color));
+            continue;
+        }
+        flushTriangles(t);
+        if (c.angle == 0) {
+            if (clipToTarget(c, targetW_, targetH_))
+                copy(t, c, color, blendFor(texture, color));
+        } else if (c.dst.w > 0 && c.dst.h > 0) {
+            // A turned copy leaves its corners empty: only blending keeps them
+            // so (and SDL turns a blended copy faster).
+            copy(t, c, color, SDL_BLENDMODE_BLEND);
+        }
+    }
+    flushTriangles(t);
 }
 
-void SdlRenderer::addQuad(const Quad& quad)
+void SdlRenderer::copy(SDL_Texture* texture, const QuadCopy& c, Color4B color, SDL_BlendMode blend)
 {
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(device_, texture, &c.src, &c.dst);
+    else
+        SDL_RenderCopyEx(device_, texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+}
+
+void SdlRenderer::addTriangles(SDL_Texture* texture, const Quad& quad, SDL_BlendMode blend)
+{
+    if (blend != triangleBlend_) {
+        flushTriangles(texture);
+        triangleBlend_ = blend;
+    }
     // The software device overflows on large textured triangles, so big quads
     // are cut into tiles of at most kTile pixels a side.
     constexpr float kTile = 256;
@@ -153,7 +182,7 @@ void SdlRenderer::addTiles(const Quad& quad, int across, int down)
     for (int j = 0; j <= down; ++j) {
         for (int i = 0; i <= across; ++i) {
             const float s = float(i) / float(across), t = float(j) / float(down);
-            Vertex v = tl;  // one colour for the whole quad
+            Vertex v = tl;
             v.position = tl.position + (tr.position - tl.position) * s + (bl.position - tl.position) * t;
             v.texCoord = tl.texCoord + (tr.texCoord - tl.texCoord) * s + (bl.texCoord - tl.texCoord) * t;
             vertices_.push_back(toDevice(v));
@@ -163,9 +192,22 @@ void SdlRenderer::addTiles(const Quad& quad, int across, int down)
         for (int i = 0; i < across; ++i) {
             const int a = base + j * (across + 1) + i, b = a + across + 1;  // b is below a
             indices_.insert(indices_.end(), {a, b, a + 1, b + 1, a + 1, b});
-            nudgeIfTurned(vertices_[size_t(a)], vertices_[size_t(b)]);
         }
     }
+}
+
+void SdlRenderer::flushTriangles(SDL_Texture* texture)
+{
+    if (vertices_.empty())
+        return;
+    // Triangles take their colour from the vertices alone.
+    SDL_SetTextureBlendMode(texture, triangleBlend_);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(device_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
 }
 
 void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const int* indices, size_t indexCount)

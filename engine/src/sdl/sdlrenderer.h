@@ -1,8 +1,9 @@
-// The renderer on an SDL_Renderer: quads through SDL_RenderGeometry, textures
-// uploaded on first use and dropped when the device is lost.
+// The renderer on an SDL_Renderer: each quad on SDL's fastest exact path,
+// textures uploaded on first use and dropped when the device is lost.
 #pragma once
 
 #include "eng/renderer.h"
+#include "quadcopy.h"
 
 #include <SDL.h>
 
@@ -36,16 +37,20 @@ private:
     SDL_Texture* deviceTexture(const Texture* texture);
     SDL_FPoint toPixels(Vec2 design) const;
     SDL_Vertex toDevice(const Vertex& v) const;
-    void addQuad(const Quad& quad);
+    void copy(SDL_Texture* texture, const QuadCopy& copy, Color4B color, SDL_BlendMode blend);
     void addTiles(const Quad& quad, int across, int down);
+    void addTriangles(SDL_Texture* texture, const Quad& quad, SDL_BlendMode blend);
+    void flushTriangles(SDL_Texture* texture);
     void dropUploads();
 
     SDL_Renderer* device_;
     std::unordered_set<Upload*> uploads_;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> vertices_;  // triangles waiting, all in `triangleBlend_`
+    SDL_BlendMode triangleBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;
     AffineTransform toTarget_;  // screen units to target pixels
+    int targetW_ = 0, targetH_ = 0;
 };
 
 } // namespace eng
