@@ -1,5 +1,5 @@
-// Frame cost of the engine's drawing against SDL_RenderGeometry alone, and
-// how long main-thread frames get while sheets load asynchronously.
+// Frame cost of the engine's drawing against the best SDL calls for the same
+// picture, and how long main-thread frames get while sheets load asynchronously.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -55,85 +56,184 @@ const Pictures& pictures()
     return p;
 }
 
-void BM_RenderFrame_Engine(benchmark::State& state)
+// The four pictures: the cells as they are, turned 30 degrees, at 1.5 times
+// their size, and from a sheet without alpha.
+struct Look {
+    float rotation = 0, scale = 1;
+    bool sheetAlpha = true;
+};
+const Look kPlain{}, kTurned{30, 1, true}, kScaled{0, 1.5f, true}, kOpaque{0, 1, false};
+
+Texture* sheetTexture(const Look& look)
 {
-    SceneRunner::instance().reset();
-    View* view = View::create("bench");
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
-    SceneRunner::instance().setView(view);
-    auto out = Output::createOffscreen(kWidth, kHeight);
-    Texture* bg = Texture::createWithData(pictures().background.data(), PixelFormat::RGB888, kWidth, kHeight,
-                                          Size(kWidth, kHeight));
-    Texture* sheet = Texture::createWithData(pictures().sheet.data(), PixelFormat::RGBA8888, kSheet, kSheet,
-                                             Size(kSheet, kSheet));
-    Scene* scene = Scene::create();
-    scene->retain();
-    Sprite* background = Sprite::createWithTexture(bg);
-    background->setPosition(kWidth / 2.f, kHeight / 2.f);
-    scene->addChild(background, -1);
-    for (int i = 0; i < kSprites; ++i) {
-        const SDL_FRect c = cellOf(i);
-        Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(c.x, c.y, c.w, c.h)));
-        s->setPosition(centreOf(i));
-        scene->addChild(s);
+    return look.sheetAlpha ? Texture::createWithData(pictures().sheet.data(), PixelFormat::RGBA8888, kSheet, kSheet,
+                                                     Size(kSheet, kSheet))
+                           : Texture::createWithData(pictures().sheet.data(), PixelFormat::RGB888, kSheet, kSheet,
+                                                     Size(kSheet, kSheet));
+}
+
+// The picture through the engine: a scene of sprites drawn through the view.
+class EngineFrame {
+public:
+    explicit EngineFrame(const Look& look) : out_(Output::createOffscreen(kWidth, kHeight))
+    {
+        SceneRunner::instance().reset();
+        view_ = View::create("bench");
+        view_->setFrameSize(kWidth, kHeight);
+        view_->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
+        SceneRunner::instance().setView(view_);
+        Texture* bg = Texture::createWithData(pictures().background.data(), PixelFormat::RGB888, kWidth, kHeight,
+                                              Size(kWidth, kHeight));
+        Texture* sheet = sheetTexture(look);
+        scene_ = Scene::create();
+        scene_->retain();
+        Sprite* background = Sprite::createWithTexture(bg);
+        background->setPosition(kWidth / 2.f, kHeight / 2.f);
+        scene_->addChild(background, -1);
+        for (int i = 0; i < kSprites; ++i) {
+            const SDL_FRect c = cellOf(i);
+            Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(c.x, c.y, c.w, c.h)));
+            s->setPosition(centreOf(i));
+            s->setRotation(look.rotation);
+            s->setScale(look.scale);
+            scene_->addChild(s);
+        }
     }
-    Renderer& r = out->renderer();
-    for (auto _ : state) {
+    ~EngineFrame()
+    {
+        scene_->release();
+        SceneRunner::instance().reset();
+    }
+
+    void draw()
+    {
+        Renderer& r = out_->renderer();
         r.beginFrame();
-        scene->visit(r, view->designToScreenTransform());
+        scene_->visit(r, view_->designToScreenTransform());
         r.endFrame();
     }
-    state.counters["draw_calls"] = double(r.drawCalls());
-    scene->release();
-    SceneRunner::instance().reset();
-}
-BENCHMARK(BM_RenderFrame_Engine)->Unit(benchmark::kMillisecond);
+    std::vector<Color4B> pixels() const { return out_->readPixels(); }
+    size_t drawCalls() { return out_->renderer().drawCalls(); }
 
-void addQuad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FRect dst, SDL_FRect src, float tw, float th)
-{
-    const int base = int(v.size());
-    const SDL_Color white{255, 255, 255, 255};
-    v.push_back({{dst.x, dst.y}, white, {src.x / tw, src.y / th}});
-    v.push_back({{dst.x, dst.y + dst.h}, white, {src.x / tw, (src.y + src.h) / th}});
-    v.push_back({{dst.x + dst.w, dst.y}, white, {(src.x + src.w) / tw, src.y / th}});
-    v.push_back({{dst.x + dst.w, dst.y + dst.h}, white, {(src.x + src.w) / tw, (src.y + src.h) / th}});
-    idx.insert(idx.end(), {base, base + 1, base + 2, base + 3, base + 2, base + 1});
-}
+private:
+    std::unique_ptr<Output> out_;
+    View* view_ = nullptr;
+    Scene* scene_ = nullptr;
+};
 
-SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int w, int h, const std::vector<unsigned char>& pixels, int bpp)
+SDL_Texture* upload(SDL_Renderer* r, Uint32 format, int w, int h, const std::vector<unsigned char>& pixels, int bpp,
+                    SDL_BlendMode blend)
 {
     SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
     SDL_UpdateTexture(t, nullptr, pixels.data(), w * bpp);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, blend);
     return t;
 }
 
-void BM_RenderFrame_RawSDL(benchmark::State& state)
+// The same picture by the best sequence of SDL calls we know: one copy per
+// sprite, unblended where nothing shows through, turned copies blended (SDL
+// turns those fastest).
+class FloorFrame {
+public:
+    explicit FloorFrame(const Look& look)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+          r_(SDL_CreateSoftwareRenderer(surface_)), look_(look)
+    {
+        bg_ = upload(r_, SDL_PIXELFORMAT_RGB24, kWidth, kHeight, pictures().background, 3, SDL_BLENDMODE_NONE);
+        sheet_ = look.sheetAlpha || look.rotation != 0
+            ? upload(r_, look.sheetAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, kSheet, kSheet,
+                     pictures().sheet, look.sheetAlpha ? 4 : 3, SDL_BLENDMODE_BLEND)
+            : upload(r_, SDL_PIXELFORMAT_RGB24, kSheet, kSheet, pictures().sheet, 3, SDL_BLENDMODE_NONE);
+        const int side = int(std::lround(kCell * look.scale));
+        for (int i = 0; i < kSprites; ++i) {
+            const SDL_FRect c = cellOf(i);
+            const Vec2 centre = centreOf(i);
+            cells_.push_back({int(c.x), int(c.y), kCell, kCell});
+            places_.push_back({int(centre.x) - side / 2, kHeight - int(centre.y) - side / 2, side, side});
+        }
+    }
+    ~FloorFrame()
+    {
+        SDL_DestroyRenderer(r_);
+        SDL_FreeSurface(surface_);
+    }
+
+    void draw()
+    {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        SDL_RenderCopy(r_, bg_, nullptr, nullptr);
+        for (int i = 0; i < kSprites; ++i) {
+            if (look_.rotation != 0)
+                SDL_RenderCopyEx(r_, sheet_, &cells_[size_t(i)], &places_[size_t(i)], look_.rotation, nullptr,
+                                 SDL_FLIP_NONE);
+            else
+                SDL_RenderCopy(r_, sheet_, &cells_[size_t(i)], &places_[size_t(i)]);
+        }
+        SDL_RenderPresent(r_);
+    }
+    std::vector<Color4B> pixels() const
+    {
+        std::vector<Color4B> p(size_t(kWidth) * kHeight);
+        SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, p.data(), kWidth * 4);
+        return p;
+    }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* r_;
+    Look look_;
+    SDL_Texture *bg_ = nullptr, *sheet_ = nullptr;
+    std::vector<SDL_Rect> cells_, places_;
+};
+
+double millisecondsOf(const std::function<void()>& work)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    SDL_Texture* bg = upload(r, SDL_PIXELFORMAT_RGB24, kWidth, kHeight, pictures().background, 3);
-    SDL_Texture* sheet = upload(r, SDL_PIXELFORMAT_RGBA32, kSheet, kSheet, pictures().sheet, 4);
-    std::vector<SDL_Vertex> bgVertices, vertices;
-    std::vector<int> bgIndices, indices;
-    addQuad(bgVertices, bgIndices, {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, kWidth, kHeight);
-    for (int i = 0; i < kSprites; ++i) {
-        const Vec2 c = centreOf(i);
-        addQuad(vertices, indices, {c.x - kCell / 2.f, kHeight - c.y - kCell / 2.f, kCell, kCell}, cellOf(i), kSheet,
-                kSheet);
-    }
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderGeometry(r, bg, bgVertices.data(), 4, bgIndices.data(), 6);
-        SDL_RenderGeometry(r, sheet, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
-        SDL_RenderPresent(r);
-    }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_RenderFrame_RawSDL)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+size_t differingPixels(const std::vector<Color4B>& a, const std::vector<Color4B>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b;
+    return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+// The engine's frame and its floor, turn about, so both see the same load on
+// the machine; the time is the engine's, the counters its floor's and the
+// ratio of their medians.
+void BM_RenderFrame(benchmark::State& state, const Look& look)
+{
+    EngineFrame engine(look);
+    FloorFrame floor(look);
+    engine.draw();
+    floor.draw();
+    const size_t differ = differingPixels(engine.pixels(), floor.pixels());
+    std::vector<double> engineMs, floorMs;
+    for (auto _ : state) {
+        engineMs.push_back(millisecondsOf([&] { engine.draw(); }));
+        floorMs.push_back(millisecondsOf([&] { floor.draw(); }));
+        state.SetIterationTime(engineMs.back() / 1e3);
+    }
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["engine_ms"] = median(engineMs);
+    state.counters["ratio"] = median(engineMs) / median(floorMs);
+    state.counters["pixels_off_floor"] = double(differ);
+    state.counters["draw_calls"] = double(engine.drawCalls());
+}
+BENCHMARK_CAPTURE(BM_RenderFrame, plain, kPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, turned30, kTurned)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, scaled1_5, kScaled)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderFrame, opaque_sheet, kOpaque)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The frames of a loading screen while 20 sheets of 1024 x 1024 decode on the
 // workers; each arriving picture has its sheet's 100 frames registered, as the
