@@ -176,9 +176,16 @@ TEST_F(RenderTest, ColourAndOpacityTintTheQuad)
     tinted->setColor({0, 255, 0});
     Sprite* faded = add(Sprite::createWithTexture(twoBandTexture(8, 8, kWhite, kWhite)), {40, 40});
     faded->setOpacity(128);
+    // A picture without alpha is copied as it is, unless it is faded.
+    const std::vector<unsigned char> white(8 * 8 * 3, 255);
+    Texture* opaque = Texture::createWithData(white.data(), PixelFormat::RGB888, 8, 8, Size(8, 8));
+    add(Sprite::createWithTexture(opaque), {10, 40})->setOpacity(128);
+    add(Sprite::createWithTexture(opaque), {40, 10})->setColor({0, 0, 255});
     drawFrame();
     EXPECT_COLOR(at(10, 10), kGreen);
     EXPECT_PRED3(fixtures::sameColor, at(40, 40), (Color4B{128, 128, 128, 255}), 3);
+    EXPECT_PRED3(fixtures::sameColor, at(10, 40), (Color4B{128, 128, 128, 255}), 3);
+    EXPECT_COLOR(at(40, 10), kBlue);
 }
 
 TEST_F(RenderTest, FullTransformOfNodeAndParents)
