@@ -27,6 +27,8 @@ void Renderer::beginFrame()
 
 void Renderer::endFrame()
 {
+    if (!rasterising_)
+        return;
     clear();
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });

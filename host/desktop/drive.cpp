@@ -10,6 +10,7 @@
 #include "eng/audio.h"
 #include "eng/events.h"
 #include "eng/messagebox.h"
+#include "eng/renderer.h"
 #include "eng/scenerunner.h"
 
 #include <algorithm>
@@ -166,6 +167,12 @@ std::string DriveSession::hostReport(const Words& w) {
 std::string DriveSession::shot(const Words& w) {
     std::string path = w.rest(1);
     if (path.empty()) return error("shot needs FILE");
+    eng::Renderer& renderer = output_.renderer();
+    if (!renderer.isRasterising()) {
+        renderer.setRasterising(true);
+        eng::SceneRunner::instance().draw();
+        renderer.setRasterising(false);
+    }
     if (!output_.saveFrame(path)) return error("cannot write " + path);
     eng::Size size = output_.pixelSize();
     return "{\"ok\":true,\"width\":" + std::to_string(int(size.width)) + ",\"height\":" +

@@ -6,6 +6,7 @@
 #include "virtualclock.h"
 
 #include "eng/output.h"
+#include "eng/renderer.h"
 #include "eng/scenerunner.h"
 
 #include <SDL.h>
@@ -106,6 +107,8 @@ int run(Settings settings) {
         std::fprintf(stderr, "pondaria: cannot open %s\n", settings.headless ? "an offscreen target" : "a window");
         return 1;
     }
+    // Nobody sees a headless frame unless it is shot, so only shots rasterise.
+    output->renderer().setRasterising(!settings.headless || settings.drawEveryFrame);
     eng::SceneRunner::instance().setRenderer(&output->renderer());
     GameHost host(settings, {!settings.headless, exact, settings.drive});
     eng::Size pixels = output->pixelSize();

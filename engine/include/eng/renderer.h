@@ -49,8 +49,12 @@ public:
 
     /// Empties the queue and resets the matrix stack and draw colour.
     virtual void beginFrame();
-    /// Clears the target, runs the queue, presents.
+    /// Clears the target, runs the queue, presents; without rasterising, only
+    /// drops the queue (the frame was built, but nobody looks at it).
     virtual void endFrame();
+    /// On by default; a headless host turns it off and draws on demand.
+    void setRasterising(bool on) { rasterising_ = on; }
+    bool isRasterising() const { return rasterising_; }
 
     /// Queues a quad already in screen units.
     void addQuad(const Texture* texture, const Quad& quad, float globalZ = 0);
@@ -107,6 +111,7 @@ private:
     std::vector<AffineTransform> stack_{AffineTransform::identity()};
     Color4F drawColor_;
     size_t drawCalls_ = 0;
+    bool rasterising_ = true;
 };
 
 /// Byte colour of a float colour (each channel clamped to 0..1).

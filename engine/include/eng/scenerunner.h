@@ -66,6 +66,8 @@ public:
 
     /// One frame of `dt` seconds; the host has dispatched the frame's input.
     void mainLoop(float dt);
+    /// Draws the running scene into the renderer, as a frame does after its updates.
+    void draw();
 
     /// Runs after the graphics context was rebuilt, in order of registration.
     int addRestoreHook(std::function<void()> hook);
@@ -86,7 +88,6 @@ private:
 
     SceneRunner();
     void switchScene();
-    void draw();
 
     Scheduler scheduler_;
     ActionManager actionManager_;
