@@ -1,11 +1,10 @@
 // Windows and offscreen targets on SDL2, and the window's input.
 #include "eng/output.h"
 
+#include "pngfile.h"
 #include "sdlrenderer.h"
 
 #include "eng/scenerunner.h"
-
-#include <SDL_image.h>
 
 #include <cstdio>
 
@@ -164,15 +163,10 @@ Color4B Output::pixelAt(int x, int y) const
 
 bool Output::saveFrame(const std::string& path) const
 {
-    std::vector<Color4B> pixels = readPixels();
     const Size size = pixelSize();
-    SDL_Surface* frame = pixels.empty() ? nullptr
-        : SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(size.width), int(size.height), 32,
-                                             int(size.width) * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool saved = frame && IMG_SavePNG(frame, path.c_str()) == 0;
+    const bool saved = writePng(path, readPixels(), int(size.width), int(size.height));
     if (!saved)
-        std::fprintf(stderr, "Output: cannot save %s: %s\n", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(frame);
+        std::fprintf(stderr, "Output: cannot save %s\n", path.c_str());
     return saved;
 }
 
