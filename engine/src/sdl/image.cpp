@@ -47,9 +47,11 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
         return false;
     }
     const PixelFormat format = hasTransparency(decoded) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(
-        decoded, format == PixelFormat::RGBA8888 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(decoded);
+    const Uint32 wanted = format == PixelFormat::RGBA8888 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    // Most pictures decode in the format we keep; converting those would only copy them.
+    SDL_Surface* converted = decoded->format->format == wanted ? decoded : SDL_ConvertSurfaceFormat(decoded, wanted, 0);
+    if (converted != decoded)
+        SDL_FreeSurface(decoded);
     if (!converted) {
         std::fprintf(stderr, "Image: cannot convert picture: %s\n", SDL_GetError());
         return false;

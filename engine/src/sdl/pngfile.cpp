@@ -3,11 +3,10 @@
 // a general-purpose writer's defaults.
 #include "pngfile.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <zlib.h>
 
 namespace eng {
 
@@ -68,7 +67,7 @@ bool writePng(const std::string& path, const std::vector<Color4B>& pixels, int w
     std::vector<unsigned char> header;
     putBig32(header, uint32_t(width));
     putBig32(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, not interlaced
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter choice, not interlaced
     std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     putChunk(file, "IHDR", header.data(), header.size());
     putChunk(file, "IDAT", idat.data(), idat.size());

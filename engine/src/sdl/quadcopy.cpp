@@ -10,19 +10,40 @@ namespace eng {
 
 namespace {
 
-constexpr float kCornerSlack = 1e-2f;   // pixels the transforms' rounding may move a corner
-constexpr float kSquareSlack = 1e-4f;   // cosine of the corner angle still taken as square
-constexpr float kTexelSlack = 1e-6f;    // texture coordinates taken as one row or column
-constexpr double kAngleSlack = 1e-3;    // degrees taken as a whole quarter turn
+constexpr float kCornerSlack = 1e-2f; // pixels the transforms' rounding may move a corner
+constexpr float kSquareSlack = 1e-4f; // cosine of the corner angle still taken as square
+constexpr float kTexelSlack = 1e-6f;  // texture coordinates taken as one row or column
+constexpr double kAngleSlack = 1e-3;  // degrees taken as a whole quarter turn
 constexpr double kDegrees = 180 / 3.14159265358979323846;
 
-SDL_FPoint operator+(SDL_FPoint a, SDL_FPoint b) { return {a.x + b.x, a.y + b.y}; }
-SDL_FPoint operator-(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
-SDL_FPoint operator*(SDL_FPoint a, float s) { return {a.x * s, a.y * s}; }
-float dot(SDL_FPoint a, SDL_FPoint b) { return a.x * b.x + a.y * b.y; }
-float cross(SDL_FPoint a, SDL_FPoint b) { return a.x * b.y - a.y * b.x; }
-float length(SDL_FPoint a) { return std::hypot(a.x, a.y); }
-int nearest(double v) { return int(std::lround(v)); }
+SDL_FPoint operator+(SDL_FPoint a, SDL_FPoint b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+SDL_FPoint operator-(SDL_FPoint a, SDL_FPoint b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+SDL_FPoint operator*(SDL_FPoint a, float s)
+{
+    return {a.x * s, a.y * s};
+}
+float dot(SDL_FPoint a, SDL_FPoint b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+float cross(SDL_FPoint a, SDL_FPoint b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+float length(SDL_FPoint a)
+{
+    return std::hypot(a.x, a.y);
+}
+int nearest(double v)
+{
+    return int(std::lround(v));
+}
 
 bool isRectangle(const PixelQuad& at)
 {
@@ -108,8 +129,8 @@ bool quadAsCopy(const PixelQuad& at, const Quad& quad, int texW, int texH, QuadC
 bool clipToTarget(QuadCopy& copy, int targetW, int targetH)
 {
     return copy.dst.w > 0 && copy.dst.h > 0 &&
-        clipSpan(copy.dst.x, copy.dst.w, copy.src.x, copy.src.w, targetW, copy.flip & SDL_FLIP_HORIZONTAL) &&
-        clipSpan(copy.dst.y, copy.dst.h, copy.src.y, copy.src.h, targetH, copy.flip & SDL_FLIP_VERTICAL);
+           clipSpan(copy.dst.x, copy.dst.w, copy.src.x, copy.src.w, targetW, copy.flip & SDL_FLIP_HORIZONTAL) &&
+           clipSpan(copy.dst.y, copy.dst.h, copy.src.y, copy.src.h, targetH, copy.flip & SDL_FLIP_VERTICAL);
 }
 
 } // namespace eng

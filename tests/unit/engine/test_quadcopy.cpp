@@ -19,15 +19,18 @@ using namespace eng;
 
 struct Case {
     const char* name;
-    int target;       // square target and design area, pixels
-    int w, h;         // picture, texels
+    int target; // square target and design area, pixels
+    int w, h;   // picture, texels
     float scaleX, scaleY, rotation;
     Vec2 position;
-    bool alpha;       // an RGBA picture (blended) or an RGB one (copied)
-    int slack;        // texels a pixel may be off the reference
+    bool alpha; // an RGBA picture (blended) or an RGB one (copied)
+    int slack;  // texels a pixel may be off the reference
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Edges land on whole pixels (an odd size sits on a half pixel): a sprite
 // between pixels cannot be copied texel-exact, only within half a pixel.
@@ -64,7 +67,7 @@ std::vector<Color4B> noise(int w, int h, bool alpha)
         p = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 255};
     if (alpha)
         return pixels;
-    std::vector<Color4B> rgb;  // packed three bytes a pixel, in Color4B storage
+    std::vector<Color4B> rgb; // packed three bytes a pixel, in Color4B storage
     rgb.resize((pixels.size() * 3 + 3) / 4);
     auto* out = reinterpret_cast<uint8_t*>(rgb.data());
     for (const Color4B& p : pixels)
@@ -72,7 +75,10 @@ std::vector<Color4B> noise(int w, int h, bool alpha)
     return rgb;
 }
 
-bool sameRgb(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool sameRgb(Color4B a, Color4B b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 // True when pixel `shown` is a texel the picture has within `slack` texels of
 // the point `local` (node space, y up), or the black around it near its edge.
@@ -122,7 +128,7 @@ TEST_P(TexelExactTest, EveryPixelShowsItsNearestTexel)
     int wrong = 0;
     for (int y = 0; y < c.target; ++y)
         for (int x = 0; x < c.target; ++x) {
-            const Vec2 centre{float(x) + 0.5f, float(c.target - y) - 0.5f};  // design units, y up
+            const Vec2 centre{float(x) + 0.5f, float(c.target - y) - 0.5f}; // design units, y up
             if (!nearestTexel(shown[size_t(y * c.target + x)], sprite->convertToNodeSpace(centre), c, pixels) &&
                 wrong++ < 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is not its nearest texel";
