@@ -16,21 +16,16 @@ bool IsNotSpace(char c)
     return c != ' ' && c != '\t' && c != '\n' && c != '\r';
 }
 
-} // namespace fund
-
-namespace {
-
 std::string Trim(const std::string& s)
 {
     size_t begin = 0, end = s.size();
-    while (begin < end && !fund::IsNotSpace(s[begin]))
+    while (begin < end && !IsNotSpace(s[begin]))
         ++begin;
-    while (end > begin && !fund::IsNotSpace(s[end - 1]))
+    while (end > begin && !IsNotSpace(s[end - 1]))
         --end;
     return s.substr(begin, end - begin);
 }
 
-// Trimmed pieces between separators; the last piece only when it is not empty.
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> pieces;
@@ -41,6 +36,13 @@ std::vector<std::string> Split(const std::string& text, char separator)
         pieces.push_back(Trim(text.substr(start)));
     return pieces;
 }
+
+} // namespace fund
+
+namespace {
+
+using fund::Split;
+using fund::Trim;
 
 bool IsAbsolute(const std::string& name)
 {

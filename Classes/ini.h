@@ -11,6 +11,10 @@ class CFilePackage;
 namespace fund {
 /// False for space, tab, line feed and carriage return.
 bool IsNotSpace(char c);
+/// Without the leading and trailing bytes IsNotSpace rejects.
+std::string Trim(const std::string& s);
+/// Trimmed pieces between separators; the last piece only when it is not empty.
+std::vector<std::string> Split(const std::string& text, char separator);
 } // namespace fund
 
 /// One record line: key to value, both trimmed; values are text.

@@ -1,11 +1,13 @@
 // The scene manager.
 #include "scenemgr.h"
 
+#include "companyscene.h"
 #include "enviroment.h"
 #include "gameclock.h"
 #include "gstoragedata.h"
 #include "hostbridge.h"
 #include "scenestandins.h"
+#include "startscene.h"
 
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
@@ -61,8 +63,8 @@ void CSceneMgr::OnEnterBackGroundChanged(bool background)
         PlayTimeMark_ = GameClock::Now();
 }
 
-void CSceneMgr::ShowStart() { ChangeScene("start", CreateStartScene); }
-void CSceneMgr::ShowCompany() { ChangeScene("company", CreateCompanyScene); }
+void CSceneMgr::ShowStart() { ChangeScene("start", CStartScene::Create); }
+void CSceneMgr::ShowCompany() { ChangeScene("company", CCompanyScene::Create); }
 void CSceneMgr::ShowMainMenu() { ChangeScene("main", CreateMainScene); }
 void CSceneMgr::ShowMode() { ChangeScene("mode", CreateModeScene); }
 

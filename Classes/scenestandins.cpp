@@ -23,8 +23,6 @@ private:
 
 } // namespace
 
-eng::Scene* CreateStartScene(CSceneCallBack*) { return CStandInScene::Create("CStartScene"); }
-eng::Scene* CreateCompanyScene(CSceneCallBack*) { return CStandInScene::Create("CCompanyScene"); }
 eng::Scene* CreateMainScene(CSceneCallBack*) { return CStandInScene::Create("CMainScene"); }
 eng::Scene* CreateModeScene(CSceneCallBack*) { return CStandInScene::Create("CModeScene"); }
 eng::Scene* CreatePlayScene1(CSceneCallBack*) { return CStandInScene::Create("CPlayScene1"); }

@@ -9,8 +9,6 @@ class Scene;
 class CSceneCallBack;
 
 /// Each returns a new, auto-released scene, as the scenes' own Create will.
-eng::Scene* CreateStartScene(CSceneCallBack* callBack);
-eng::Scene* CreateCompanyScene(CSceneCallBack* callBack);
 eng::Scene* CreateMainScene(CSceneCallBack* callBack);
 eng::Scene* CreateModeScene(CSceneCallBack* callBack);
 eng::Scene* CreatePlayScene1(CSceneCallBack* callBack);

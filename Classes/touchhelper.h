@@ -37,6 +37,8 @@ public:
     float MaxDistance() const { return MaxDistance_; }
     bool IsInRecord() const { return InRecord_; }
     int GetTouchId() const { return TouchId_; }
+    /// Relabels the touch being followed (a handler's own kind of touch).
+    void SetTouchId(int id) { TouchId_ = id; }
     eng::Vec2 GetBegPoint() const { return BegPoint_; }
     eng::Vec2 GetCurPoint() const { return CurPoint_; }
     eng::Vec2 GetPrevPoint() const { return PrevPoint_; }

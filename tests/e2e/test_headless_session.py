@@ -19,8 +19,9 @@ class SessionTest(unittest.TestCase):
 
     def test_first_messages_after_start(self):
         messages = self.game.ok("messages")["messages"]
-        self.assertEqual(messages, [{"title": "@analytics_page@", "text": "start"},
-                                    {"title": "@cmd@", "text": "hide_ad"}])
+        self.assertEqual(messages[:2], [{"title": "@analytics_page@", "text": "start"},
+                                        {"title": "@cmd@", "text": "hide_ad"}])
+        self.assertEqual([m["title"] for m in messages[2:]], ["@download@"])  # the start scene's featured content
         self.assertEqual(self.game.ok("messages")["messages"], [])
         self.assertIn("analytics.log", self.game.files())
 

@@ -52,7 +52,8 @@ class DownloadTest(unittest.TestCase):
         deadline = time.monotonic() + DEADLINE
         while time.monotonic() < deadline:
             game.ok("step 1")
-            reports += game.ok("downloads")["reports"]
+            # Only this request's: the start scene asks for its own content at launch.
+            reports += [r for r in game.ok("downloads")["reports"] if r["url"] == url]
             if any(r["kind"] == "complete" for r in reports):
                 return reports
             time.sleep(0.01)
@@ -155,7 +156,7 @@ class DownloadTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "the partial file stayed")
             time.sleep(0.02)
         game.ok("step 5")
-        self.assertEqual([r for r in game.ok("downloads")["reports"] if r["kind"] == "complete"], [])
+        self.assertEqual([r for r in game.ok("downloads")["reports"] if r["kind"] == "complete" and r["url"] == url], [])
         self.assert_untouched(game)
 
 

@@ -188,14 +188,15 @@ TEST(NativeStartUp, LaunchesTheStartSceneAndRestoresOnRecreation)
             runner.getView()->getName() == "Android app" && runner.getView()->getFrameSize() == eng::Size(600, 1024) &&
             runner.getWinSize() == eng::Size(800, 1280) && CEnviroment::Instance()->GetScaleY() == 0.9375f &&
             CEnviroment::Instance()->GetScaleX() == 1.0f && runner.getFrameInterval() == 1.0 / 60 &&
-            !runner.isDisplayStats() && std::string(OnStage()) == "CStartScene" &&
-            host.sent == std::vector<HostMessage>{{"@analytics_page@", "start"}, {"@cmd@", "hide_ad"}};
+            !runner.isDisplayStats() && std::string(OnStage()) == "CStartScene" && host.sent.size() == 3 &&
+            host.sent[0] == HostMessage{"@analytics_page@", "start"} && host.sent[1] == HostMessage{"@cmd@", "hide_ad"} &&
+            host.sent[2].first == "@download@"; // the start scene's featured content
         const bool restore = CGData::Instance()->GetGlRestore();
         nativeInit(600, 1024);
         const bool flipped = CGData::Instance()->GetGlRestore() == !restore;
         nativeInit(600, 1024);
         return launched && flipped && CGData::Instance()->GetGlRestore() == restore &&
-               std::string(OnStage()) == "CStartScene" && host.sent.size() == 2;
+               std::string(OnStage()) == "CStartScene" && host.sent.size() == 3;
     });
 }
 
