@@ -228,8 +228,8 @@ void CStartScene::LoadGames(CFilePackage& package, CSection& games)
     // A downloaded package that yielded nothing leaves an empty page label behind.
     if (PageLabel_)
         PageLabel_->removeFromParent();
-    PageLabel_ = AddNode(CPageLabel::Create("start_point", (count + kIconsPerPage - 1) / kIconsPerPage),
-                         {400, 20}, nullptr, 0);
+    PageLabel_ =
+        AddNode(CPageLabel::Create("start_point", (count + kIconsPerPage - 1) / kIconsPerPage), {400, 20}, nullptr, 0);
     ShowPage(0);
     if (FeaturedList_.empty())
         return;
@@ -250,8 +250,8 @@ void CStartScene::Download(int version)
     CEnviroment* env = CEnviroment::Instance();
     // The build's part of the address; empty leaves it to the host's featured-content address.
     const std::string url = std::string(PONDARIA_FEATURED_URL) + "/more/start.php?app=" + env->GetPackageName() +
-                            "&scale=" + std::to_string(env->GetScale()) + "&os=android&type=puzzle&version=" +
-                            std::to_string(version);
+                            "&scale=" + std::to_string(env->GetScale()) +
+                            "&os=android&type=puzzle&version=" + std::to_string(version);
     CDownloadMgr::Instance()->Download(url, env->GetSelfStorageDir() + "More/more.zip");
 }
 

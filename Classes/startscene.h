@@ -57,10 +57,9 @@ public:
 
 private:
     CFeaturedItem() = default;
-    bool Init(eng::MenuItem::Callback callback, eng::Sprite* sprite, const std::string& name,
-              const std::string& info);
+    bool Init(eng::MenuItem::Callback callback, eng::Sprite* sprite, const std::string& name, const std::string& info);
 
-    eng::Sprite* Icon_ = nullptr;        // children
+    eng::Sprite* Icon_ = nullptr; // children
     eng::TtfLabel* NameLabel_ = nullptr;
     eng::TtfLabel* InfoLabel_ = nullptr;
 };
@@ -115,7 +114,7 @@ private:
     void OnSwipe(float dx);
 
     CImagePackages* ImagePackages_;
-    eng::Node* IconNode_ = nullptr; // the strip, a child of the background
+    eng::Node* IconNode_ = nullptr;           // the strip, a child of the background
     std::vector<CIconWithLabel*> IconLabels_; // children of the strip
     eng::Rect BgRect_;
     TouchRecord TouchRecord_;
