@@ -267,6 +267,31 @@ TEST_F(RenderTest, RecreateRebuildsTexturesFromKeptPixelsAndTellsListeners)
     EXPECT_COLOR(at(32, 32), kGreen);
 }
 
+TEST_F(RenderTest, FramesWithoutRasterisingLeaveTheTargetUntilAFrameIsDrawn)
+{
+    Sprite* s = add(Sprite::createWithTexture(twoBandTexture(8, 8, kWhite, kWhite)), {32, 32});
+    drawFrame();
+    Renderer& r = out_->renderer();
+    r.setRasterising(false);
+    s->setColor({255, 0, 0});
+    int custom = 0;
+    r.beginFrame();
+    root_->visit(r, SceneRunner::instance().getView()->designToScreenTransform());
+    r.addCustomCommand({0, [&](Renderer&) { ++custom; }});
+    r.endFrame();
+    EXPECT_COLOR(at(32, 32), kWhite);
+    EXPECT_EQ(custom, 0);
+    EXPECT_EQ(r.drawCalls(), 0u);
+    // As a shot asks for it: the running scene drawn now, in its current state.
+    SceneRunner::instance().setRenderer(&r);
+    SceneRunner::instance().runWithScene(root_);
+    SceneRunner::instance().mainLoop(0);
+    EXPECT_COLOR(at(32, 32), kWhite);
+    r.setRasterising(true);
+    SceneRunner::instance().draw();
+    EXPECT_COLOR(at(32, 32), kRed);
+}
+
 TEST_F(RenderTest, UpdatedPixelsShowOnTheNextFrame)
 {
     Texture* t = twoBandTexture(8, 8, kGreen, kGreen);
