@@ -6,6 +6,7 @@
 #include "gameclock.h"
 #include "gstoragedata.h"
 #include "hostbridge.h"
+#include "mainscene.h"
 #include "scenestandins.h"
 #include "startscene.h"
 
@@ -65,7 +66,7 @@ void CSceneMgr::OnEnterBackGroundChanged(bool background)
 
 void CSceneMgr::ShowStart() { ChangeScene("start", CStartScene::Create); }
 void CSceneMgr::ShowCompany() { ChangeScene("company", CCompanyScene::Create); }
-void CSceneMgr::ShowMainMenu() { ChangeScene("main", CreateMainScene); }
+void CSceneMgr::ShowMainMenu() { ChangeScene("main", CMainScene::Create); }
 void CSceneMgr::ShowMode() { ChangeScene("mode", CreateModeScene); }
 
 void CSceneMgr::ShowPlay()

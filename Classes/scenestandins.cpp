@@ -23,7 +23,6 @@ private:
 
 } // namespace
 
-eng::Scene* CreateMainScene(CSceneCallBack*) { return CStandInScene::Create("CMainScene"); }
 eng::Scene* CreateModeScene(CSceneCallBack*) { return CStandInScene::Create("CModeScene"); }
 eng::Scene* CreatePlayScene1(CSceneCallBack*) { return CStandInScene::Create("CPlayScene1"); }
 eng::Scene* CreatePlayScene2(CSceneCallBack*) { return CStandInScene::Create("CPlayScene2"); }

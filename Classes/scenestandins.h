@@ -9,7 +9,6 @@ class Scene;
 class CSceneCallBack;
 
 /// Each returns a new, auto-released scene, as the scenes' own Create will.
-eng::Scene* CreateMainScene(CSceneCallBack* callBack);
 eng::Scene* CreateModeScene(CSceneCallBack* callBack);
 eng::Scene* CreatePlayScene1(CSceneCallBack* callBack);
 eng::Scene* CreatePlayScene2(CSceneCallBack* callBack);

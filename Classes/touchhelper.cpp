@@ -4,6 +4,7 @@
 #include "design.h"
 
 #include "eng/events.h"
+#include "eng/sprite.h"
 
 #include <cmath>
 
@@ -29,6 +30,15 @@ bool TouchHelper::TouchIsInMap(const eng::Touch* touch)
 {
     const eng::Vec2 p = GetGlTouchPoint(touch);
     return p.x >= 0 && p.x < kScreenW && p.y >= 0 && p.y < kScreenH;
+}
+
+bool TouchHelper::IsOnSprite(const eng::Sprite* sprite, const eng::Vec2& p)
+{
+    if (!sprite)
+        return false;
+    const eng::Size size = sprite->getTextureRect().size;
+    const eng::Vec2 at = sprite->getPosition();
+    return eng::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height).containsPoint(p);
 }
 
 float TouchHelper::Distance(const eng::Vec2& a, const eng::Vec2& b)

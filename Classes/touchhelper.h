@@ -5,8 +5,9 @@
 #include "eng/geometry.h"
 
 namespace eng {
+class Sprite;
 struct Touch;
-}
+} // namespace eng
 
 class TouchHelper {
 public:
@@ -15,6 +16,10 @@ public:
     /// Whether the touch lies on the 800 x 1280 design screen (right and top edges excluded).
     static bool TouchIsInMap(const eng::Touch* touch);
     static float Distance(const eng::Vec2& a, const eng::Vec2& b);
+    /// Whether p (in the sprite's parent's space) lies on the sprite's texture
+    /// rectangle centred on its position, edges included; neither its scale nor
+    /// its visibility counts. False for no sprite.
+    static bool IsOnSprite(const eng::Sprite* sprite, const eng::Vec2& p);
     /// Degrees from a to b, growing clockwise from +x: -90 straight up, 180 to the left.
     static float GetAngle(const eng::Vec2& a, const eng::Vec2& b);
     /// Where the ray from p at `angle` (counter-clockwise from +x) meets the screen's border.
