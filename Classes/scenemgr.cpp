@@ -7,6 +7,7 @@
 #include "gstoragedata.h"
 #include "hostbridge.h"
 #include "mainscene.h"
+#include "modescene.h"
 #include "scenestandins.h"
 #include "startscene.h"
 
@@ -67,7 +68,7 @@ void CSceneMgr::OnEnterBackGroundChanged(bool background)
 void CSceneMgr::ShowStart() { ChangeScene("start", CStartScene::Create); }
 void CSceneMgr::ShowCompany() { ChangeScene("company", CCompanyScene::Create); }
 void CSceneMgr::ShowMainMenu() { ChangeScene("main", CMainScene::Create); }
-void CSceneMgr::ShowMode() { ChangeScene("mode", CreateModeScene); }
+void CSceneMgr::ShowMode() { ChangeScene("mode", CModeScene::Create); }
 
 void CSceneMgr::ShowPlay()
 {

@@ -1,28 +1,38 @@
 // The temporary stand-in scenes.
 #include "scenestandins.h"
 
-#include "eng/scene.h"
+#include "basescene.h"
+#include "scenecallback.h"
 
 namespace {
 
-/// An empty scene that reports the name of the scene it stands for.
-class CStandInScene : public eng::Scene {
+/// A play scene's background and close button, reporting the name of the
+/// scene it stands for; closing it leads to the mode scene, as a play scene's does.
+class CStandInScene : public CBaseScene {
 public:
-    static eng::Scene* Create(const char* name)
+    static eng::Scene* Create(const char* name, CSceneCallBack* callBack)
     {
-        auto* scene = new CStandInScene(name);
-        scene->init();
-        return eng::autoreleased(scene);
+        return eng::autoreleased(new CStandInScene(name, callBack));
     }
     const char* typeName() const override { return Name_; }
 
+protected:
+    void OnClose() override { ShowScene(kSceneMode, 0); }
+
 private:
-    explicit CStandInScene(const char* name) : Name_(name) {}
+    CStandInScene(const char* name, CSceneCallBack* callBack)
+        : CBaseScene(callBack, "bg2.png", true, false, false), Name_(name)
+    {}
     const char* Name_;
 };
 
 } // namespace
 
-eng::Scene* CreateModeScene(CSceneCallBack*) { return CStandInScene::Create("CModeScene"); }
-eng::Scene* CreatePlayScene1(CSceneCallBack*) { return CStandInScene::Create("CPlayScene1"); }
-eng::Scene* CreatePlayScene2(CSceneCallBack*) { return CStandInScene::Create("CPlayScene2"); }
+eng::Scene* CreatePlayScene1(CSceneCallBack* callBack)
+{
+    return CStandInScene::Create("CPlayScene1", callBack);
+}
+eng::Scene* CreatePlayScene2(CSceneCallBack* callBack)
+{
+    return CStandInScene::Create("CPlayScene2", callBack);
+}

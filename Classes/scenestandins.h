@@ -9,6 +9,5 @@ class Scene;
 class CSceneCallBack;
 
 /// Each returns a new, auto-released scene, as the scenes' own Create will.
-eng::Scene* CreateModeScene(CSceneCallBack* callBack);
 eng::Scene* CreatePlayScene1(CSceneCallBack* callBack);
 eng::Scene* CreatePlayScene2(CSceneCallBack* callBack);

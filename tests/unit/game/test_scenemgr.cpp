@@ -99,6 +99,8 @@ TEST(SceneMgr, EachCodeSendsItsPageThenHidesTheBanner)
             expected.emplace_back("@analytics_page@", c.page);
         if (c.scene)
             expected.emplace_back("@cmd@", "hide_ad");
+        if (c.code == 6) // the mode scene asks for its full-screen ad
+            expected.emplace_back("@cmd@", "show_fullad");
         EXPECT_EQ(host.sent, expected) << "code " << c.code;
         EXPECT_STREQ(OnStage(), c.scene ? c.scene : before.c_str()) << "code " << c.code;
     }

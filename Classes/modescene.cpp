@@ -1,0 +1,64 @@
+// The mode scene's game buttons and the mode chooser's result.
+#include "modescene.h"
+
+#include "choosedialog.h"
+#include "fund.h"
+#include "gdata.h"
+#include "hostbridge.h"
+#include "menuitemframe.h"
+#include "scenecallback.h"
+
+#include "eng/menu.h"
+
+namespace {
+
+using ChooseDialog = CChooseDialog<fund::BindMember0<CModeScene>>;
+
+/// The game buttons stand in a grid of three columns, 250 apart.
+constexpr int kGames = 2;
+constexpr int kColumns = 3;
+constexpr float kSpacing = 250;
+
+} // namespace
+
+eng::Scene* CModeScene::Create(CSceneCallBack* callback)
+{
+    return eng::autoreleased(new CModeScene(callback));
+}
+
+CModeScene::CModeScene(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png", false, false, true)
+{
+    Title_ = AddTTFLabel("CHOOSE MODE", 72, {400, 1200});
+    for (int k = 1; k <= kGames; ++k) {
+        const int i = k - 1;
+        const eng::Vec2 at{static_cast<float>(i % kColumns) * kSpacing + 150,
+                           980 - static_cast<float>(i / kColumns) * kSpacing};
+        // "mode1" is the tap game, "mode2" the sorting game.
+        GameButtons_.push_back(AddMenuItem(
+            "mode" + std::to_string(k), [this](eng::MenuItem* sender) { OnMode(sender); }, at));
+    }
+    AdCtrlProxy::Instance()->ShowFullAD();
+}
+
+void CModeScene::OnMode(eng::MenuItem* sender)
+{
+    for (size_t i = 0; i < GameButtons_.size(); ++i) {
+        if (GameButtons_[i] != sender)
+            continue;
+        CGData::Instance()->SetPlayMode(static_cast<int>(i) + 1);
+        ChooseDialog::CreateInstance(this, fund::BindMember0<CModeScene>(this, &CModeScene::OnChooseMode));
+        GetMenu()->setVisible(false);
+        Title_->setVisible(false);
+        return;
+    }
+}
+
+void CModeScene::OnChooseMode(void*, int)
+{
+    ShowScene(kScenePlay, 0);
+}
+
+void CModeScene::OnClose()
+{
+    ShowScene(kSceneMainMenu, 0);
+}
