@@ -35,6 +35,7 @@ class DownloadTest(unittest.TestCase):
     def start(self, *flags, featured=True):
         game = Game(*((["--featured-url", self.server.base] if featured else []) + list(flags)))
         self.addCleanup(game.close)
+        self.settle(game)
         # Content from an earlier run that a failed download must leave alone.
         more = os.path.join(game.private, "More")
         os.makedirs(more, exist_ok=True)
@@ -44,6 +45,15 @@ class DownloadTest(unittest.TestCase):
         self.more = more
         return game
 
+    def settle(self, game):
+        """Lets the start scene's own request at launch finish, and forgets it."""
+        deadline = time.monotonic() + DEADLINE
+        while not any(r["kind"] == "complete" for r in game.ok("downloads")["reports"]):
+            self.assertLess(time.monotonic(), deadline, "the launch request never finished")
+            game.ok("step 1")
+            time.sleep(0.01)
+        self.server.requests.clear()
+
     def download(self, game, url, target=None):
         """Requests `url` as the game does and returns the reports until its completion."""
         target = target or os.path.join(self.more, "more.zip")
@@ -52,8 +62,7 @@ class DownloadTest(unittest.TestCase):
         deadline = time.monotonic() + DEADLINE
         while time.monotonic() < deadline:
             game.ok("step 1")
-            # Only this request's: the start scene asks for its own content at launch.
-            reports += [r for r in game.ok("downloads")["reports"] if r["url"] == url]
+            reports += game.ok("downloads")["reports"]
             if any(r["kind"] == "complete" for r in reports):
                 return reports
             time.sleep(0.01)
@@ -156,7 +165,7 @@ class DownloadTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "the partial file stayed")
             time.sleep(0.02)
         game.ok("step 5")
-        self.assertEqual([r for r in game.ok("downloads")["reports"] if r["kind"] == "complete" and r["url"] == url], [])
+        self.assertEqual([r for r in game.ok("downloads")["reports"] if r["kind"] == "complete"], [])
         self.assert_untouched(game)
 
 
