@@ -1,11 +1,18 @@
 // The Android app's native entry points: Java strings become C strings for the
-// game's native bridge, and the game's outgoing messages go to the app's
-// dialog method. Registered at load time on one configurable Java class.
+// game's native bridge, the renderer view's calls go to the Android host, and
+// the game's outgoing messages go to the app's dialog method. Registered at
+// load time on one configurable Java class.
+#include "androidhost.h"
+#include "javatext.h"
 #include "nativebridge.h"
 
 #include "eng/messagebox.h"
 
+#include <SDL_hints.h>
 #include <jni.h>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -13,30 +20,58 @@ JavaVM* vm = nullptr;
 jclass bridgeClass = nullptr;
 jmethodID showMessageBoxMethod = nullptr;
 
-// A Java string's bytes for the duration of a call; null when the platform
-// could not deliver them (the bridge then ignores the call).
+/// True (and the exception dropped) when the last JNI call threw.
+bool threw(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+// A Java string as the game's UTF-8 bytes; null when there is none or it
+// could not be had whole (the bridge then ignores the call).
 class JString {
 public:
-    JString(JNIEnv* env, jstring s) : env_(env), s_(s), chars_(s ? env->GetStringUTFChars(s, nullptr) : nullptr) {}
-    ~JString() {
-        if (chars_) env_->ReleaseStringUTFChars(s_, chars_);
+    JString(JNIEnv* env, jstring s) {
+        if (!s) return;
+        std::u16string units(size_t(env->GetStringLength(s)), u'\0');
+        env->GetStringRegion(s, 0, jsize(units.size()), reinterpret_cast<jchar*>(units.data()));
+        if (!threw(env)) text_ = utf8FromUtf16(units);
     }
-    JString(const JString&) = delete;
-    JString& operator=(const JString&) = delete;
-    const char* get() const { return chars_; }
+    const char* get() const { return text_ ? text_->c_str() : nullptr; }
 
 private:
-    JNIEnv* env_;
-    jstring s_;
-    const char* chars_;
+    std::optional<std::string> text_;
 };
+
+/// A Java string of the game's bytes, always well-formed; null on failure.
+jstring javaString(JNIEnv* env, const std::string& bytes) {
+    std::u16string units = utf16FromUtf8(bytes);
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), jsize(units.size()));
+    return threw(env) ? nullptr : s;
+}
 
 void JNICALL setEnviroment(JNIEnv* env, jclass, jstring storage, jstring package, jstring user) {
     JString s(env, storage), p(env, package), u(env, user);
     nativeSetEnviroment(s.get(), p.get(), u.get());
 }
 
-void JNICALL init(JNIEnv*, jclass, jint width, jint height) { nativeInit(width, height); }
+void JNICALL setPaths(JNIEnv* env, jclass, jstring writable, jstring resources) {
+    JString w(env, writable), r(env, resources);
+    if (w.get() && r.get()) AndroidHost::instance().setPaths(w.get(), r.get());
+}
+
+void JNICALL init(JNIEnv*, jclass, jint width, jint height) { AndroidHost::instance().surfaceCreated(width, height); }
+
+void JNICALL render(JNIEnv*, jclass) { AndroidHost::instance().render(); }
+
+template <eng::TouchPhase phase>
+void JNICALL touch(JNIEnv*, jclass, jint id, jfloat x, jfloat y) { AndroidHost::instance().touch(phase, id, x, y); }
+
+jboolean JNICALL keyDown(JNIEnv*, jclass, jint code) { return AndroidHost::instance().keyDown(code); }
+
+void JNICALL onPause(JNIEnv*, jclass) { AndroidHost::instance().pause(); }
+
+void JNICALL onResume(JNIEnv*, jclass) { AndroidHost::instance().resume(); }
 
 void JNICALL onMessage(JNIEnv* env, jclass, jint id, jint value, jstring text) {
     JString t(env, text);
@@ -54,17 +89,41 @@ void JNICALL onDownloadComplete(JNIEnv* env, jclass, jstring url, jint status) {
 }
 
 // The game's (title, text) pairs go to the app's static showMessageBox(String, String),
-// on the game's thread, which the app attached when it created the surface.
+// on the game's thread, which the renderer view runs on.
 void showMessageBox(const std::string& title, const std::string& text) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return;
-    jstring t = env->NewStringUTF(title.c_str());
-    jstring x = env->NewStringUTF(text.c_str());
-    if (t && x) env->CallStaticVoidMethod(bridgeClass, showMessageBoxMethod, t, x);
-    if (env->ExceptionCheck()) env->ExceptionClear();
+    jstring t = javaString(env, title);
+    jstring x = t ? javaString(env, text) : nullptr;
+    if (x) {
+        env->CallStaticVoidMethod(bridgeClass, showMessageBoxMethod, t, x);
+        threw(env);   // the app's failure is not the game's; it goes on
+    }
     if (t) env->DeleteLocalRef(t);
     if (x) env->DeleteLocalRef(x);
 }
+
+#define NATIVE(name, signature, function) \
+    { const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function) }
+
+const JNINativeMethod methods[] = {
+    NATIVE("nativeSetEnviroment", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", setEnviroment),
+    NATIVE("nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V", setPaths),
+    NATIVE("nativeInit", "(II)V", init),
+    NATIVE("nativeRender", "()V", render),
+    NATIVE("nativeTouchDown", "(IFF)V", touch<eng::TouchPhase::Began>),
+    NATIVE("nativeTouchMove", "(IFF)V", touch<eng::TouchPhase::Moved>),
+    NATIVE("nativeTouchUp", "(IFF)V", touch<eng::TouchPhase::Ended>),
+    NATIVE("nativeTouchCancel", "(IFF)V", touch<eng::TouchPhase::Cancelled>),
+    NATIVE("nativeKeyDown", "(I)Z", keyDown),
+    NATIVE("nativeOnPause", "()V", onPause),
+    NATIVE("nativeOnResume", "()V", onResume),
+    NATIVE("nativeOnMessage", "(IILjava/lang/String;)V", onMessage),
+    NATIVE("nativeOnDownloadProgress", "(Ljava/lang/String;I)V", onDownloadProgress),
+    NATIVE("nativeOnDownloadComplete", "(Ljava/lang/String;I)V", onDownloadComplete),
+};
+
+#undef NATIVE
 
 } // namespace
 
@@ -72,23 +131,15 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* javaVm, void*) {
     JNIEnv* env = nullptr;
     if (javaVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     jclass local = env->FindClass(PONDARIA_JNI_CLASS);
-    if (!local) return JNI_ERR;
-    static const JNINativeMethod methods[] = {
-        {const_cast<char*>("nativeSetEnviroment"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(setEnviroment)},
-        {const_cast<char*>("nativeInit"), const_cast<char*>("(II)V"), reinterpret_cast<void*>(init)},
-        {const_cast<char*>("nativeOnMessage"), const_cast<char*>("(IILjava/lang/String;)V"), reinterpret_cast<void*>(onMessage)},
-        {const_cast<char*>("nativeOnDownloadProgress"), const_cast<char*>("(Ljava/lang/String;I)V"),
-         reinterpret_cast<void*>(onDownloadProgress)},
-        {const_cast<char*>("nativeOnDownloadComplete"), const_cast<char*>("(Ljava/lang/String;I)V"),
-         reinterpret_cast<void*>(onDownloadComplete)},
-    };
+    if (!local) return JNI_ERR;   // the pending NoClassDefFoundError tells the app why
     if (env->RegisterNatives(local, methods, sizeof methods / sizeof methods[0]) != JNI_OK) return JNI_ERR;
     showMessageBoxMethod = env->GetStaticMethodID(local, "showMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V");
     if (!showMessageBoxMethod) return JNI_ERR;
     bridgeClass = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     vm = javaVm;
+    // The process's signals belong to the virtual machine.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     eng::setMessageBoxHandler(showMessageBox);
     return JNI_VERSION_1_6;
 }
