@@ -57,16 +57,85 @@ public final class Harness {
         expectEnvironment(storage.getPath() + "/", PACKAGE_BYTES, USER);
 
         game.setPaths(files.getPath(), resources);
+        beforeTheSurface();
         game.init(400, 640);
         game.frames(1);
         List<Outgoing.Message> start = take();
         check(start.size() >= 2 && is(start.get(0), "@analytics_page@", "start") && is(start.get(1), "@cmd@", "hide_ad"),
               "the start sends the page \"start\", then \"hide_ad\": " + start);
+        illFormedAppIdArrivesWellFormed(start);
         game.seconds(1);
         keys();
         downloads("https://featured.invalid/more/start.php?app=x");
-        take();
+        walkToTheMainMenu();
         for (Outgoing.Message m : seen) check(wellFormed(m.title()) && wellFormed(m.text()), "well-formed: " + m);
+    }
+
+    /** Frames, touches, keys and lifecycle calls before the first surface do nothing. */
+    private void beforeTheSurface() {
+        game.frames(3);
+        game.call("nativeTouchDown", 0, 10f, 10f);
+        game.call("nativeTouchUp", 0, 10f, 10f);
+        game.pause();
+        game.resume();
+        check(take().isEmpty(), "nothing is sent before the surface exists");
+    }
+
+    /** The featured-content request carries the package name, here with bytes no UTF-8 has. */
+    private void illFormedAppIdArrivesWellFormed(List<Outgoing.Message> start) {
+        Outgoing.Message request = start.stream().filter(m -> m.title().equals("@download@")).findFirst().orElse(null);
+        check(request != null, "the start scene asks for the featured content: " + start);
+        check(request.text().contains("?app=org.pondaria.\uFFFD\uFFFD\uFFFDgame&"),
+              "each stray byte of the app id arrives as U+FFFD: " + request);
+        check(wellFormed(request.text()), "the request is well-formed text");
+    }
+
+    /**
+     * Start scene, "Play Now", splash (held while the app is paused), main
+     * menu: touches in the surface's pixels, also after the surface changed.
+     */
+    private void walkToTheMainMenu() {
+        check(game.key(4) && take().isEmpty(), "the back key on the start scene only clicks");
+        // A finger that slides off the button, or is cancelled, presses nothing.
+        game.call("nativeTouchDown", 3, game.pixelX(510), game.pixelY(810));
+        game.frames(1);
+        game.call("nativeTouchMove", 3, game.pixelX(510), game.pixelY(300));
+        game.call("nativeTouchUp", 3, game.pixelX(510), game.pixelY(300));
+        game.call("nativeTouchDown", 4, game.pixelX(510), game.pixelY(810));
+        game.call("nativeTouchCancel", 4, game.pixelX(510), game.pixelY(810));
+        game.seconds(0.5);
+        check(take().isEmpty(), "no scene change without a whole press: " + seen);
+        // The surface is created again at its size, then at another: touches follow the new pixels.
+        game.init(400, 640);
+        game.init(500, 800);
+        game.frames(2);
+        game.tap(510, 810);
+        check(take().equals(pageAndHideAd("company")), "\"Play Now\" leads to the splash");
+        game.pause();
+        game.seconds(5);
+        check(take().isEmpty(), "the splash waits while the app is in the background");
+        game.resume();
+        List<Outgoing.Message> got = runUntil("@analytics_page@", "main", 20);
+        check(got.equals(pageAndHideAd("main")), "the splash leads to the main menu: " + got);
+    }
+
+    static List<Outgoing.Message> pageAndHideAd(String page) {
+        return List.of(new Outgoing.Message("@analytics_page@", page), new Outgoing.Message("@cmd@", "hide_ad"));
+    }
+
+    /** Frames until (title, text) is sent, at most `seconds` of game time; what was sent. */
+    private List<Outgoing.Message> runUntil(String title, String text, double seconds) {
+        List<Outgoing.Message> got = new ArrayList<>();
+        for (int frame = 0; frame < seconds * Game.FRAMES_PER_SECOND; ++frame) {
+            game.frames(1);
+            got.addAll(take());
+            if (got.stream().anyMatch(m -> is(m, title, text))) {
+                game.frames(1);
+                got.addAll(take());
+                return got;
+            }
+        }
+        throw new AssertionError("no " + title + " " + text + " within " + seconds + " s: " + got);
     }
 
     /** A null or a string holding U+0000 among the three hands nothing over. */
