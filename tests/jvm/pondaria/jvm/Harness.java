@@ -107,7 +107,7 @@ public final class Harness {
         check(take().isEmpty(), "no scene change without a whole press: " + seen);
         // The surface is created again at its size, then at another: touches follow the new pixels.
         game.init(400, 640);
-        game.init(500, 800);
+        game.init(600, 960);
         game.frames(2);
         game.tap(510, 810);
         check(take().equals(pageAndHideAd("company")), "\"Play Now\" leads to the splash");
