@@ -7,48 +7,59 @@
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 
-AndroidHost& AndroidHost::instance() {
+AndroidHost& AndroidHost::instance()
+{
     static AndroidHost host;
     return host;
 }
 
-void AndroidHost::setPaths(const char* writableDir, const char* resourceDir) {
+void AndroidHost::setPaths(const char* writableDir, const char* resourceDir)
+{
     auto& files = eng::FileUtils::instance();
     files.setWritablePath(writableDir);
     files.addSearchPath(resourceDir);
 }
 
-void AndroidHost::surfaceCreated(int width, int height) {
+void AndroidHost::surfaceCreated(int width, int height)
+{
     auto& runner = eng::SceneRunner::instance();
     eng::Size size = surface_ ? surface_->pixelSize() : eng::Size{};
     if (surface_ && int(size.width) == width && int(size.height) == height) {
         surface_->recreate();
     } else {
         std::unique_ptr<eng::Output> next = eng::Output::createOffscreen(width, height);
-        if (!next) return;   // no pixels to draw on (it logged why); the next surface may do
+        if (!next)
+            return; // no pixels to draw on (it logged why); the next surface may do
         runner.setRenderer(&next->renderer());
         surface_ = std::move(next);
         // Touches arrive in the new surface's pixels.
-        if (eng::View* view = runner.getView()) view->setFrameSize(float(width), float(height));
+        if (eng::View* view = runner.getView())
+            view->setFrameSize(float(width), float(height));
     }
     nativeInit(width, height);
 }
 
-void AndroidHost::render() {
+void AndroidHost::render()
+{
     if (auto* app = eng::Application::instance())
         app->step(float(eng::SceneRunner::instance().getFrameInterval()));
 }
 
-void AndroidHost::touch(eng::TouchPhase phase, int id, float x, float y) {
+void AndroidHost::touch(eng::TouchPhase phase, int id, float x, float y)
+{
     auto& runner = eng::SceneRunner::instance();
-    if (!runner.getView()) return;   // before the first surface there is nothing to touch
+    if (!runner.getView())
+        return; // before the first surface there is nothing to touch
     runner.getEventDispatcher().dispatchTouch(phase, id, runner.getView()->screenToDesign({x, y}));
 }
 
-bool AndroidHost::keyDown(int androidCode) {
-    int code = androidCode == AndroidKey::Back ? eng::KeyCode::Back
-             : androidCode == AndroidKey::Menu ? eng::KeyCode::Menu : -1;
-    if (code < 0) return false;
+bool AndroidHost::keyDown(int androidCode)
+{
+    int code = androidCode == AndroidKey::Back   ? eng::KeyCode::Back
+               : androidCode == AndroidKey::Menu ? eng::KeyCode::Menu
+                                                 : -1;
+    if (code < 0)
+        return false;
     // The view reports a key once it is down; the game acts on its press and release.
     auto& dispatcher = eng::SceneRunner::instance().getEventDispatcher();
     dispatcher.dispatchKey(code, true);
@@ -56,16 +67,20 @@ bool AndroidHost::keyDown(int androidCode) {
     return true;
 }
 
-void AndroidHost::pause() {
+void AndroidHost::pause()
+{
     auto* app = eng::Application::instance();
-    if (!app || background_) return;
+    if (!app || background_)
+        return;
     background_ = true;
     app->onEnterBackground();
 }
 
-void AndroidHost::resume() {
+void AndroidHost::resume()
+{
     auto* app = eng::Application::instance();
-    if (!app || !background_) return;
+    if (!app || !background_)
+        return;
     background_ = false;
     app->onEnterForeground();
 }

@@ -8,14 +8,17 @@ namespace {
 constexpr char16_t kReplacement = 0xfffd;
 
 // The code point of a well-formed sequence of `n` bytes.
-char32_t decode(std::string_view s, size_t n) {
+char32_t decode(std::string_view s, size_t n)
+{
     static const unsigned char leadMask[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
     char32_t c = (unsigned char)s[0] & leadMask[n];
-    for (size_t i = 1; i < n; ++i) c = (c << 6) | ((unsigned char)s[i] & 0x3f);
+    for (size_t i = 1; i < n; ++i)
+        c = (c << 6) | ((unsigned char)s[i] & 0x3f);
     return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -33,12 +36,19 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool isHigh(char16_t c) { return c >= 0xd800 && c <= 0xdbff; }
-bool isLow(char16_t c) { return c >= 0xdc00 && c <= 0xdfff; }
+bool isHigh(char16_t c)
+{
+    return c >= 0xd800 && c <= 0xdbff;
+}
+bool isLow(char16_t c)
+{
+    return c >= 0xdc00 && c <= 0xdfff;
+}
 
 } // namespace
 
-std::u16string utf16FromUtf8(std::string_view bytes) {
+std::u16string utf16FromUtf8(std::string_view bytes)
+{
     std::u16string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
@@ -60,12 +70,14 @@ std::u16string utf16FromUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> utf8FromUtf16(std::u16string_view text) {
+std::optional<std::string> utf8FromUtf16(std::u16string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c == 0) return std::nullopt;
+        if (c == 0)
+            return std::nullopt;
         if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
             appendUtf8(out, 0x10000 + ((char32_t(c) - 0xd800) << 10) + (text[i + 1] - 0xdc00));
             ++i;

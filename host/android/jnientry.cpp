@@ -21,8 +21,10 @@ jclass bridgeClass = nullptr;
 jmethodID showMessageBoxMethod = nullptr;
 
 /// True (and the exception dropped) when the last JNI call threw.
-bool threw(JNIEnv* env) {
-    if (!env->ExceptionCheck()) return false;
+bool threw(JNIEnv* env)
+{
+    if (!env->ExceptionCheck())
+        return false;
     env->ExceptionClear();
     return true;
 }
@@ -31,11 +33,14 @@ bool threw(JNIEnv* env) {
 // could not be had whole (the bridge then ignores the call).
 class JString {
 public:
-    JString(JNIEnv* env, jstring s) {
-        if (!s) return;
+    JString(JNIEnv* env, jstring s)
+    {
+        if (!s)
+            return;
         std::u16string units(size_t(env->GetStringLength(s)), u'\0');
         env->GetStringRegion(s, 0, jsize(units.size()), reinterpret_cast<jchar*>(units.data()));
-        if (!threw(env)) text_ = utf8FromUtf16(units);
+        if (!threw(env))
+            text_ = utf8FromUtf16(units);
     }
     const char* get() const { return text_ ? text_->c_str() : nullptr; }
 
@@ -44,67 +49,98 @@ private:
 };
 
 /// A Java string of the game's bytes, always well-formed; null on failure.
-jstring javaString(JNIEnv* env, const std::string& bytes) {
+jstring javaString(JNIEnv* env, const std::string& bytes)
+{
     std::u16string units = utf16FromUtf8(bytes);
     jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), jsize(units.size()));
     return threw(env) ? nullptr : s;
 }
 
-void JNICALL setEnviroment(JNIEnv* env, jclass, jstring storage, jstring package, jstring user) {
+void JNICALL setEnviroment(JNIEnv* env, jclass, jstring storage, jstring package, jstring user)
+{
     JString s(env, storage), p(env, package), u(env, user);
     nativeSetEnviroment(s.get(), p.get(), u.get());
 }
 
-void JNICALL setPaths(JNIEnv* env, jclass, jstring writable, jstring resources) {
+void JNICALL setPaths(JNIEnv* env, jclass, jstring writable, jstring resources)
+{
     JString w(env, writable), r(env, resources);
-    if (w.get() && r.get()) AndroidHost::instance().setPaths(w.get(), r.get());
+    if (w.get() && r.get())
+        AndroidHost::instance().setPaths(w.get(), r.get());
 }
 
-void JNICALL init(JNIEnv*, jclass, jint width, jint height) { AndroidHost::instance().surfaceCreated(width, height); }
+void JNICALL init(JNIEnv*, jclass, jint width, jint height)
+{
+    AndroidHost::instance().surfaceCreated(width, height);
+}
 
-void JNICALL render(JNIEnv*, jclass) { AndroidHost::instance().render(); }
+void JNICALL render(JNIEnv*, jclass)
+{
+    AndroidHost::instance().render();
+}
 
 template <eng::TouchPhase phase>
-void JNICALL touch(JNIEnv*, jclass, jint id, jfloat x, jfloat y) { AndroidHost::instance().touch(phase, id, x, y); }
+void JNICALL touch(JNIEnv*, jclass, jint id, jfloat x, jfloat y)
+{
+    AndroidHost::instance().touch(phase, id, x, y);
+}
 
-jboolean JNICALL keyDown(JNIEnv*, jclass, jint code) { return AndroidHost::instance().keyDown(code); }
+jboolean JNICALL keyDown(JNIEnv*, jclass, jint code)
+{
+    return AndroidHost::instance().keyDown(code);
+}
 
-void JNICALL onPause(JNIEnv*, jclass) { AndroidHost::instance().pause(); }
+void JNICALL onPause(JNIEnv*, jclass)
+{
+    AndroidHost::instance().pause();
+}
 
-void JNICALL onResume(JNIEnv*, jclass) { AndroidHost::instance().resume(); }
+void JNICALL onResume(JNIEnv*, jclass)
+{
+    AndroidHost::instance().resume();
+}
 
-void JNICALL onMessage(JNIEnv* env, jclass, jint id, jint value, jstring text) {
+void JNICALL onMessage(JNIEnv* env, jclass, jint id, jint value, jstring text)
+{
     JString t(env, text);
     nativeOnMessage(id, value, t.get());
 }
 
-void JNICALL onDownloadProgress(JNIEnv* env, jclass, jstring url, jint progress) {
+void JNICALL onDownloadProgress(JNIEnv* env, jclass, jstring url, jint progress)
+{
     JString u(env, url);
     nativeOnDownloadProgress(u.get(), progress);
 }
 
-void JNICALL onDownloadComplete(JNIEnv* env, jclass, jstring url, jint status) {
+void JNICALL onDownloadComplete(JNIEnv* env, jclass, jstring url, jint status)
+{
     JString u(env, url);
     nativeOnDownloadComplete(u.get(), status);
 }
 
 // The game's (title, text) pairs go to the app's static showMessageBox(String, String),
 // on the game's thread, which the renderer view runs on.
-void showMessageBox(const std::string& title, const std::string& text) {
+void showMessageBox(const std::string& title, const std::string& text)
+{
     JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return;
     jstring t = javaString(env, title);
     jstring x = t ? javaString(env, text) : nullptr;
     if (x) {
         env->CallStaticVoidMethod(bridgeClass, showMessageBoxMethod, t, x);
-        threw(env);   // the app's failure is not the game's; it goes on
+        threw(env); // the app's failure is not the game's; it goes on
     }
-    if (t) env->DeleteLocalRef(t);
-    if (x) env->DeleteLocalRef(x);
+    if (t)
+        env->DeleteLocalRef(t);
+    if (x)
+        env->DeleteLocalRef(x);
 }
 
-#define NATIVE(name, signature, function) \
-    { const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function) }
+#define NATIVE(name, signature, function)                                                                              \
+    {                                                                                                                  \
+        const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)                       \
+    }
 
 const JNINativeMethod methods[] = {
     NATIVE("nativeSetEnviroment", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", setEnviroment),
@@ -127,14 +163,19 @@ const JNINativeMethod methods[] = {
 
 } // namespace
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* javaVm, void*) {
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* javaVm, void*)
+{
     JNIEnv* env = nullptr;
-    if (javaVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    if (javaVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return JNI_ERR;
     jclass local = env->FindClass(PONDARIA_JNI_CLASS);
-    if (!local) return JNI_ERR;   // the pending NoClassDefFoundError tells the app why
-    if (env->RegisterNatives(local, methods, sizeof methods / sizeof methods[0]) != JNI_OK) return JNI_ERR;
+    if (!local)
+        return JNI_ERR; // the pending NoClassDefFoundError tells the app why
+    if (env->RegisterNatives(local, methods, sizeof methods / sizeof methods[0]) != JNI_OK)
+        return JNI_ERR;
     showMessageBoxMethod = env->GetStaticMethodID(local, "showMessageBox", "(Ljava/lang/String;Ljava/lang/String;)V");
-    if (!showMessageBoxMethod) return JNI_ERR;
+    if (!showMessageBoxMethod)
+        return JNI_ERR;
     bridgeClass = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     vm = javaVm;

@@ -11,7 +11,8 @@
 
 namespace {
 
-std::string hex(const std::string& bytes) {
+std::string hex(const std::string& bytes)
+{
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : bytes) {
@@ -24,10 +25,12 @@ std::string hex(const std::string& bytes) {
 // Keeps every report for the addresses it watches, one line each.
 class Watcher : public DownloadCallback {
 public:
-    void OnDownloadProgress(const std::string& url, int progress) override {
+    void OnDownloadProgress(const std::string& url, int progress) override
+    {
         lines_ += "progress " + url + " " + std::to_string(progress) + "\n";
     }
-    void OnDownloadComplete(const std::string& url, int result) override {
+    void OnDownloadComplete(const std::string& url, int result) override
+    {
         lines_ += "complete " + url + " " + std::to_string(result) + "\n";
     }
     std::string take() { return std::exchange(lines_, {}); }
@@ -38,17 +41,23 @@ private:
 
 Watcher watcher;
 
-void JNICALL watchDownloads(JNIEnv* env, jclass, jstring url) {
+void JNICALL watchDownloads(JNIEnv* env, jclass, jstring url)
+{
     const char* chars = env->GetStringUTFChars(url, nullptr);
-    if (!chars) return;
+    if (!chars)
+        return;
     CDownloadMgr::Instance()->AddCallBack(&watcher, chars);
     env->ReleaseStringUTFChars(url, chars);
 }
 
-jstring JNICALL takeDownloadReports(JNIEnv* env, jclass) { return env->NewStringUTF(watcher.take().c_str()); }
+jstring JNICALL takeDownloadReports(JNIEnv* env, jclass)
+{
+    return env->NewStringUTF(watcher.take().c_str());
+}
 
 /// Storage directory, package name, user id and app id in hex, one space between.
-jstring JNICALL environment(JNIEnv* env, jclass) {
+jstring JNICALL environment(JNIEnv* env, jclass)
+{
     const CEnviroment* e = CEnviroment::Instance();
     std::string out = hex(e->GetExternalStorageDir()) + " " + hex(e->GetPackageName()) + " " + hex(e->GetUserID()) +
                       " " + hex(e->GetAppID());
@@ -57,11 +66,14 @@ jstring JNICALL environment(JNIEnv* env, jclass) {
 
 } // namespace
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
     JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return JNI_ERR;
     jclass probe = env->FindClass("pondaria/jvm/Probe");
-    if (!probe) return JNI_ERR;
+    if (!probe)
+        return JNI_ERR;
     static const JNINativeMethod methods[] = {
         {const_cast<char*>("watchDownloads"), const_cast<char*>("(Ljava/lang/String;)V"),
          reinterpret_cast<void*>(watchDownloads)},
@@ -70,7 +82,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         {const_cast<char*>("environment"), const_cast<char*>("()Ljava/lang/String;"),
          reinterpret_cast<void*>(environment)},
     };
-    if (env->RegisterNatives(probe, methods, sizeof methods / sizeof methods[0]) != JNI_OK) return JNI_ERR;
+    if (env->RegisterNatives(probe, methods, sizeof methods / sizeof methods[0]) != JNI_OK)
+        return JNI_ERR;
     env->DeleteLocalRef(probe);
     return JNI_VERSION_1_6;
 }
