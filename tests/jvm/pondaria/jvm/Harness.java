@@ -1,7 +1,9 @@
 package pondaria.jvm;
 
 import java.io.File;
+import java.io.IOException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.HexFormat;
 import java.util.List;
@@ -68,6 +70,7 @@ public final class Harness {
         keys();
         downloads("https://featured.invalid/more/start.php?app=x");
         walkToTheMainMenu();
+        optionsAndExit(files);
         for (Outgoing.Message m : seen) check(wellFormed(m.title()) && wellFormed(m.text()), "well-formed: " + m);
     }
 
@@ -117,6 +120,37 @@ public final class Harness {
         game.resume();
         List<Outgoing.Message> got = runUntil("@analytics_page@", "main", 20);
         check(got.equals(pageAndHideAd("main")), "the splash leads to the main menu: " + got);
+    }
+
+    /**
+     * On the main menu: the options dialog switches the music off and writes
+     * "options.dat" into the writable directory handed over; the back key asks the app to leave.
+     */
+    private void optionsAndExit(File files) {
+        File options = new File(files, "options.dat");
+        check(!options.exists(), "no options before they change");
+        game.tap(490, 113);   // the setting button
+        game.seconds(1);
+        // The dialog's 720 x 400 picture stands at the centre: its corner is (40, 440).
+        game.tap(40 + 539, 440 + 290);   // the music mark
+        game.tap(40 + 360, 440 - 80);    // OK
+        game.seconds(1);
+        check(take().isEmpty(), "the options dialog sends nothing");
+        byte[] bytes = read(options);
+        check(bytes.length == 2 && bytes[0] == 0 && bytes[1] == 1,
+              "options.dat holds music off, sound on: " + HexFormat.of().formatHex(bytes));
+        check(game.key(4), "the back key is taken");
+        List<Outgoing.Message> got = take();
+        check(got.equals(List.of(new Outgoing.Message("@cmd@", "exit\u0001\u0002rate"))),
+              "the back key on the main menu asks to leave: " + got);
+    }
+
+    private static byte[] read(File f) {
+        try {
+            return Files.readAllBytes(f.toPath());
+        } catch (IOException e) {
+            throw new AssertionError("cannot read " + f + ": " + e);
+        }
     }
 
     static List<Outgoing.Message> pageAndHideAd(String page) {
