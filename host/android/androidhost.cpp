@@ -22,6 +22,8 @@ void AndroidHost::setPaths(const char* writableDir, const char* resourceDir)
 
 void AndroidHost::surfaceCreated(int width, int height)
 {
+    if (width <= 0 || height <= 0)
+        return; // nothing to draw on, and the design area cannot be stretched over it
     auto& runner = eng::SceneRunner::instance();
     eng::Size size = surface_ ? surface_->pixelSize() : eng::Size{};
     if (surface_ && int(size.width) == width && int(size.height) == height) {
@@ -29,7 +31,7 @@ void AndroidHost::surfaceCreated(int width, int height)
     } else {
         std::unique_ptr<eng::Output> next = eng::Output::createOffscreen(width, height);
         if (!next)
-            return; // no pixels to draw on (it logged why); the next surface may do
+            return; // the target could not be made (it logged why); the next surface may do
         runner.setRenderer(&next->renderer());
         surface_ = std::move(next);
         // Touches arrive in the new surface's pixels.

@@ -21,7 +21,8 @@ public:
     /// Where the game writes its options and where it reads its resources.
     void setPaths(const char* writableDir, const char* resourceDir);
     /// The surface was created, or created again (possibly at another size):
-    /// the first time starts the game, later ones restore its graphics.
+    /// the first time starts the game, later ones restore its graphics. A
+    /// surface without pixels is ignored.
     void surfaceCreated(int width, int height);
     /// One frame of the frame interval the game asked for: the view calls
     /// this at that rate, so every call is one step of game time.

@@ -74,8 +74,9 @@ public final class Harness {
         for (Outgoing.Message m : seen) check(wellFormed(m.title()) && wellFormed(m.text()), "well-formed: " + m);
     }
 
-    /** Frames, touches, keys and lifecycle calls before the first surface do nothing. */
+    /** Frames, touches, keys and lifecycle calls before the first surface, or a surface of no pixels, do nothing. */
     private void beforeTheSurface() {
+        game.init(0, 0);
         game.frames(3);
         game.call("nativeTouchDown", 0, 10f, 10f);
         game.call("nativeTouchUp", 0, 10f, 10f);
@@ -118,7 +119,8 @@ public final class Harness {
         game.seconds(5);
         check(take().isEmpty(), "the splash waits while the app is in the background");
         game.resume();
-        List<Outgoing.Message> got = runUntil("@analytics_page@", "main", 20);
+        // The sheets load in real time on worker threads; frames are cheap, so allow plenty of them.
+        List<Outgoing.Message> got = runUntil("@analytics_page@", "main", 120);
         check(got.equals(pageAndHideAd("main")), "the splash leads to the main menu: " + got);
     }
 
