@@ -137,29 +137,29 @@ void showMessageBox(const std::string& title, const std::string& text)
         env->DeleteLocalRef(x);
 }
 
-#define NATIVE(name, signature, function)                                                                              \
-    {                                                                                                                  \
-        const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)                       \
-    }
+/// One row of the registration table.
+template <class F>
+JNINativeMethod nativeMethod(const char* name, const char* signature, F* function)
+{
+    return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(function)};
+}
 
 const JNINativeMethod methods[] = {
-    NATIVE("nativeSetEnviroment", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", setEnviroment),
-    NATIVE("nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V", setPaths),
-    NATIVE("nativeInit", "(II)V", init),
-    NATIVE("nativeRender", "()V", render),
-    NATIVE("nativeTouchDown", "(IFF)V", touch<eng::TouchPhase::Began>),
-    NATIVE("nativeTouchMove", "(IFF)V", touch<eng::TouchPhase::Moved>),
-    NATIVE("nativeTouchUp", "(IFF)V", touch<eng::TouchPhase::Ended>),
-    NATIVE("nativeTouchCancel", "(IFF)V", touch<eng::TouchPhase::Cancelled>),
-    NATIVE("nativeKeyDown", "(I)Z", keyDown),
-    NATIVE("nativeOnPause", "()V", onPause),
-    NATIVE("nativeOnResume", "()V", onResume),
-    NATIVE("nativeOnMessage", "(IILjava/lang/String;)V", onMessage),
-    NATIVE("nativeOnDownloadProgress", "(Ljava/lang/String;I)V", onDownloadProgress),
-    NATIVE("nativeOnDownloadComplete", "(Ljava/lang/String;I)V", onDownloadComplete),
+    nativeMethod("nativeSetEnviroment", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", setEnviroment),
+    nativeMethod("nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V", setPaths),
+    nativeMethod("nativeInit", "(II)V", init),
+    nativeMethod("nativeRender", "()V", render),
+    nativeMethod("nativeTouchDown", "(IFF)V", touch<eng::TouchPhase::Began>),
+    nativeMethod("nativeTouchMove", "(IFF)V", touch<eng::TouchPhase::Moved>),
+    nativeMethod("nativeTouchUp", "(IFF)V", touch<eng::TouchPhase::Ended>),
+    nativeMethod("nativeTouchCancel", "(IFF)V", touch<eng::TouchPhase::Cancelled>),
+    nativeMethod("nativeKeyDown", "(I)Z", keyDown),
+    nativeMethod("nativeOnPause", "()V", onPause),
+    nativeMethod("nativeOnResume", "()V", onResume),
+    nativeMethod("nativeOnMessage", "(IILjava/lang/String;)V", onMessage),
+    nativeMethod("nativeOnDownloadProgress", "(Ljava/lang/String;I)V", onDownloadProgress),
+    nativeMethod("nativeOnDownloadComplete", "(Ljava/lang/String;I)V", onDownloadComplete),
 };
-
-#undef NATIVE
 
 } // namespace
 
