@@ -63,8 +63,8 @@ public final class Harness {
         game.init(400, 640);
         game.frames(1);
         List<Outgoing.Message> start = take();
-        check(start.size() >= 2 && is(start.get(0), "@analytics_page@", "start") && is(start.get(1), "@cmd@", "hide_ad"),
-              "the start sends the page \"start\", then \"hide_ad\": " + start);
+        check(start.size() == 3 && start.subList(0, 2).equals(pageAndHideAd("start")),
+              "the start sends the page \"start\", \"hide_ad\" and the scene's one request: " + start);
         illFormedAppIdArrivesWellFormed(start);
         game.seconds(1);
         keys();
@@ -87,8 +87,8 @@ public final class Harness {
 
     /** The featured-content request carries the package name, here with bytes no UTF-8 has. */
     private void illFormedAppIdArrivesWellFormed(List<Outgoing.Message> start) {
-        Outgoing.Message request = start.stream().filter(m -> m.title().equals("@download@")).findFirst().orElse(null);
-        check(request != null, "the start scene asks for the featured content: " + start);
+        Outgoing.Message request = start.get(2);
+        check(request.title().equals("@download@"), "the start scene asks for the featured content: " + start);
         check(request.text().contains("?app=org.pondaria.\uFFFD\uFFFD\uFFFDgame&"),
               "each stray byte of the app id arrives as U+FFFD: " + request);
         check(wellFormed(request.text()), "the request is well-formed text");
@@ -108,7 +108,8 @@ public final class Harness {
         game.call("nativeTouchDown", 4, game.pixelX(510), game.pixelY(810));
         game.call("nativeTouchCancel", 4, game.pixelX(510), game.pixelY(810));
         game.seconds(0.5);
-        check(take().isEmpty(), "no scene change without a whole press: " + seen);
+        List<Outgoing.Message> pressed = take();
+        check(pressed.isEmpty(), "no scene change without a whole press: " + pressed);
         // The surface is created again at its size, then at another: touches follow the new pixels.
         game.init(400, 640);
         game.init(600, 960);
