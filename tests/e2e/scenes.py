@@ -45,3 +45,30 @@ def command(text):
 
 def page(name):
     return {"title": "@analytics_page@", "text": name}
+
+
+PLAY_NOW = (510, 810)
+PLAY, RANK, SETTING = (400, 625), (310, 113), (490, 113)
+TAP_GAME, SORT_GAME = (150, 980), (400, 980)
+# Inside the dialogs: their pictures' lower-left corners plus the design offsets.
+OPTIONS_AT = (40, 440)    # setting-.png, 720 x 400, centred
+CHOOSE_AT = (40, 340)     # dialog.png, 720 x 600, centred
+MUSIC = (OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 290)
+SOUND = (OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 188)
+OK = (OPTIONS_AT[0] + 360, OPTIONS_AT[1] - 80)
+RACE = (CHOOSE_AT[0] + 225, CHOOSE_AT[1] + 197)
+ARCADE = (CHOOSE_AT[0] + 506, CHOOSE_AT[1] + 197)
+GO = (CHOOSE_AT[0] + 360, CHOOSE_AT[1] - 80)
+DIALOG_FADE = 0.5
+
+
+def tap(game, point):
+    game.ok("tap %g %g" % point)
+
+
+def to_main_menu(game):
+    """From launch through "Play Now" and the splash to the main menu."""
+    game.ok("step 1")
+    tap(game, PLAY_NOW)
+    game.ok("advance 2")
+    assert scene_type(game) == "CMainScene", scene_type(game)
