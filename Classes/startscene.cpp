@@ -130,9 +130,10 @@ void CFeaturedItem::Set(eng::Sprite* sprite, const std::string& name, const std:
 
 std::string CFeaturedItem::NameStr(const std::string& name)
 {
+    const std::vector<std::string> pieces = fund::Split(CIconWithLabel::DecodeCaption(name), '\n');
     std::string joined;
-    for (const std::string& piece : fund::Split(CIconWithLabel::DecodeCaption(name), '\n'))
-        joined += (joined.empty() ? "" : " ") + piece;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        joined += (i ? " " : "") + pieces[i];
     return joined;
 }
 
