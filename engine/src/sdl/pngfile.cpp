@@ -1,57 +1,41 @@
-// PNG by hand on zlib: a shot spends most of its time compressing, and the
-// fastest level without per-row filter choice is several times quicker than
-// a general-purpose writer's defaults.
+// Frames as PNG through the PNG library, set for speed: a shot spends most of
+// its time compressing, and the fastest level without per-row filter choice
+// is several times quicker than the library's defaults.
 #include "pngfile.h"
 
-#include <cstdint>
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
-#include <zlib.h>
+#include <png.h>
 
 namespace eng {
 
 namespace {
 
-void putBig32(std::vector<unsigned char>& out, uint32_t v)
+// Any error of the library ends up here, through its longjmp.
+bool encode(FILE* file, const std::vector<Color4B>& pixels, int width, int height)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(v >> shift));
-}
-
-// Length, type, data and the CRC of type and data.
-void putChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, size_t size)
-{
-    putBig32(out, uint32_t(size));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + size);
-    putBig32(out, uint32_t(crc32(0, out.data() + typeAt, uInt(size + 4))));
-}
-
-// Each row behind a filter byte of 0 (none), deflated at the fastest level.
-bool deflateRows(const std::vector<Color4B>& pixels, int width, int height, std::vector<unsigned char>& out)
-{
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK)
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
         return false;
-    const size_t rowBytes = size_t(width) * 4;
-    out.resize(deflateBound(&z, uLong((rowBytes + 1) * size_t(height))));
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    unsigned char none = 0;
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        z.next_in = &none;
-        z.avail_in = 1;
-        ok = deflate(&z, Z_NO_FLUSH) == Z_OK;
-        z.next_in = const_cast<Bytef*>(reinterpret_cast<const Bytef*>(pixels.data() + size_t(y) * size_t(width)));
-        z.avail_in = uInt(rowBytes);
-        ok = ok && deflate(&z, Z_NO_FLUSH) == Z_OK;
     }
-    ok = ok && deflate(&z, Z_FINISH) == Z_STREAM_END;
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return ok;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + size_t(y) * size_t(width)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -61,19 +45,8 @@ bool writePng(const std::string& path, const std::vector<Color4B>& pixels, int w
     static_assert(sizeof(Color4B) == 4, "pixels are RGBA bytes");
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
         return false;
-    std::vector<unsigned char> idat;
-    if (!deflateRows(pixels, width, height, idat))
-        return false;
-    std::vector<unsigned char> header;
-    putBig32(header, uint32_t(width));
-    putBig32(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter choice, not interlaced
-    std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    putChunk(file, "IHDR", header.data(), header.size());
-    putChunk(file, "IDAT", idat.data(), idat.size());
-    putChunk(file, "IEND", nullptr, 0);
     const std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    return f && std::fwrite(file.data(), 1, file.size(), f.get()) == file.size() && std::fflush(f.get()) == 0;
+    return f && encode(f.get(), pixels, width, height) && std::fflush(f.get()) == 0 && !std::ferror(f.get());
 }
 
 } // namespace eng
