@@ -12,13 +12,14 @@ void SendHostCommand(const std::string& command, const std::string& param)
     eng::showMessageBox("@cmd@", param.empty() ? command : command + kSeparator + param);
 }
 
-void ShareScore(int score, const std::string& more)
+std::string ShareSentence(int score) { return "I have beaten " + std::to_string(score) + " frogs, could you beat me?"; }
+
+void ShareText(const std::string& text, const std::string& more)
 {
-    std::string text = "I have beaten " + std::to_string(score) + " frogs, could you beat me?";
-    if (!more.empty())
-        text += kSeparator + more;
-    SendHostCommand("share", text);
+    SendHostCommand("share", more.empty() ? text : text + kSeparator + more);
 }
+
+void ShareScore(int score, const std::string& more) { ShareText(ShareSentence(score), more); }
 
 AdCtrlProxy* AdCtrlProxy::Instance()
 {

@@ -8,8 +8,12 @@
 /// parameter when the parameter is not empty.
 void SendHostCommand(const std::string& command, const std::string& param);
 
-/// Command "share" with "I have beaten <score> frogs, could you beat me?",
-/// followed by the separator and `more` when `more` is not empty.
+/// "I have beaten <score> frogs, could you beat me?"
+std::string ShareSentence(int score);
+/// Command "share" with `text`, followed by the separator and `more` when
+/// `more` is not empty.
+void ShareText(const std::string& text, const std::string& more);
+/// ShareText of the score's sentence.
 void ShareScore(int score, const std::string& more);
 
 /// Turns advertisement requests into host commands.

@@ -8,6 +8,7 @@
 #include "hostbridge.h"
 #include "mainscene.h"
 #include "modescene.h"
+#include "playscene1.h"
 #include "scenestandins.h"
 #include "startscene.h"
 
@@ -72,7 +73,7 @@ void CSceneMgr::ShowMode() { ChangeScene("mode", CModeScene::Create); }
 
 void CSceneMgr::ShowPlay()
 {
-    ChangeScene("play", CGData::Instance()->GetPlayMode() == CGData::kPlaySort ? CreatePlayScene2 : CreatePlayScene1);
+    ChangeScene("play", CGData::Instance()->GetPlayMode() == CGData::kPlaySort ? CreatePlayScene2 : CPlayScene1::Create);
 }
 
 void CSceneMgr::ShowLevels() { Analytics::Page("level"); }

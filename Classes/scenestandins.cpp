@@ -28,10 +28,6 @@ private:
 
 } // namespace
 
-eng::Scene* CreatePlayScene1(CSceneCallBack* callBack)
-{
-    return CStandInScene::Create("CPlayScene1", callBack);
-}
 eng::Scene* CreatePlayScene2(CSceneCallBack* callBack)
 {
     return CStandInScene::Create("CPlayScene2", callBack);

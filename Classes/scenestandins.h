@@ -9,5 +9,4 @@ class Scene;
 class CSceneCallBack;
 
 /// Each returns a new, auto-released scene, as the scenes' own Create will.
-eng::Scene* CreatePlayScene1(CSceneCallBack* callBack);
 eng::Scene* CreatePlayScene2(CSceneCallBack* callBack);

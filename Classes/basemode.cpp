@@ -1,0 +1,251 @@
+// The tap game's field: tiles, hint, touches, the end of a game, the review prompt.
+#include "basemode.h"
+
+#include "audio.h"
+#include "defeatdialog.h"
+#include "enviroment.h"
+#include "finger.h"
+#include "framemgr.h"
+#include "gameclock.h"
+#include "gstoragedata.h"
+#include "hostbridge.h"
+#include "messagebox.h"
+#include "touchhelper.h"
+
+#include "eng/actions.h"
+#include "eng/eventdispatcher.h"
+#include "eng/events.h"
+#include "eng/scenerunner.h"
+#include "eng/sprite.h"
+
+#include <cstdlib>
+
+bool BaseMode::first_ = true;
+
+namespace {
+
+/// The review prompt may still show in this run.
+bool reviewPromptDue = true;
+
+constexpr float kTile = CTapRules::kTile;
+constexpr float kPulseScale = 1.4f;
+constexpr float kPulseTime = 0.4f;
+constexpr int kFailedZOrder = 999; // over every other tile
+constexpr int kReviewAccepted = 255;
+
+eng::Vec2 TileCentre(int row, int col) { return {kTile * col + kTile / 2, kTile * row + kTile / 2}; }
+
+eng::EventDispatcher& Dispatcher() { return eng::SceneRunner::instance().getEventDispatcher(); }
+
+} // namespace
+
+BaseMode::BaseMode(ReplayFunc replay, ShareFunc share)
+    : ShowTips_(CGStorageData::Instance().Statistics_.TipsSeen_ == 0), ReplayFunc_(std::move(replay)),
+      ShareFunc_(std::move(share))
+{
+    srand48(static_cast<long>(GameClock::Now()));
+    const CStatistics& stats = CGStorageData::Instance().Statistics_;
+    if (reviewPromptDue && stats.ReviewCount_ < 2 && stats.PlayTime_ >= GetPromptTime(stats.ReviewCount_))
+        ShowReviewPrompt();
+}
+
+BaseMode::~BaseMode() { unRegTouch(); }
+
+long BaseMode::Random() { return lrand48(); }
+
+int BaseMode::GetPromptTime(int count)
+{
+    constexpr int kFirst = 1200, kLater = 7200; // 20 minutes, then 2 hours
+    if (count < 1)
+        return kFirst;
+    return count == 1 ? kLater : count * kLater;
+}
+
+void BaseMode::ShowReviewPrompt()
+{
+    reviewPromptDue = false;
+    using Prompt = CMessageBox<fund::BindMember0<BaseMode>>;
+    Prompt* prompt =
+        Prompt::CreateInstance("REVIEW1", this, {this, &BaseMode::OnReviewClick}, "review", "cancel", nullptr, true);
+    prompt->setPosition(prompt->getPosition() - eng::Vec2(0, 100));
+    ++CGStorageData::Instance().Statistics_.ReviewCount_;
+    CGStorageData::Instance().Save();
+}
+
+void BaseMode::OnReviewClick(void*, int result)
+{
+    if (result != 1)
+        return;
+    CGStorageData::Instance().Statistics_.ReviewCount_ = kReviewAccepted;
+    CGStorageData::Instance().Save();
+    SendHostCommand("openstore", CEnviroment::Instance()->GetAppID());
+}
+
+bool BaseMode::init()
+{
+    if (!eng::Layer::init())
+        return false;
+    setPosition(getPosition().x, kRestPosition.y);
+    for (int row = 0; row < CTapRules::kRows; ++row)
+        initRow(row, row);
+    showTips();
+    TouchListener_ = eng::TouchListener::create();
+    TouchListener_->setSwallowTouches(true);
+    TouchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    Dispatcher().addListener(TouchListener_, this);
+    schedule(&BaseMode::step);
+    return true;
+}
+
+void BaseMode::onExit()
+{
+    eng::Layer::onExit();
+    unRegTouch();
+}
+
+void BaseMode::unRegTouch()
+{
+    if (!TouchListener_)
+        return;
+    Dispatcher().removeListener(TouchListener_);
+    TouchListener_ = nullptr;
+}
+
+// The sprites of tile row `row`, showing the rules' grid row `gridRow`: an
+// empty tile or a frog of its kind.
+void BaseMode::initRow(int row, int gridRow)
+{
+    for (int col = 0; col < CTapRules::kCols; ++col) {
+        const int kind = Rules().Frog(gridRow, col);
+        eng::Sprite* tile =
+            eng::Sprite::createWithSpriteFrameName(kind ? "frog" + std::to_string(kind) + ".png" : "frog-failed.png");
+        if (!tile)
+            tile = eng::Sprite::create(); // a missing picture leaves the tile blank, never a hole in the grid
+        tile->setPosition(TileCentre(row, col));
+        addChild(tile);
+        Tiles_[row][col] = tile;
+    }
+}
+
+void BaseMode::showTips()
+{
+    if (!ShowingTips())
+        return;
+    if (Finger_)
+        Finger_->removeFromParentAndCleanup(true);
+    Finger_ = CFinger::Create();
+    addChild(Finger_);
+    const int col = Rules().FrogColumn(1);
+    Finger_->setPosition(TileCentre(0, col));
+    TipCell_ = {1, col};
+    Finger_->MoveTo(TileCentre(1, col));
+}
+
+void BaseMode::CompleteTips()
+{
+    Finger_->removeFromParentAndCleanup(true);
+    Finger_ = nullptr;
+    ShowTips_ = false;
+    first_ = false;
+    CGStorageData::Instance().Statistics_.TipsSeen_ = 1;
+    CGStorageData::Instance().Save();
+}
+
+bool BaseMode::onTouchBegan(eng::Touch* touch, eng::Event*)
+{
+    const eng::Vec2 screen = TouchHelper::GetGlTouchPoint(touch);
+    const eng::Vec2 p = convertToNodeSpace(screen);
+    // The band between the bars, wherever the field has moved: what the bars cover cannot be tapped.
+    if (p.x < 0 || p.x > kTile * CTapRules::kCols || screen.y < kPlayBottom || screen.y > kPlayTop)
+        return true;
+    if (ShowingTips()) {
+        if (!(CTapRules::CellAt(p) == TipCell_))
+            return true;
+        CompleteTips();
+    }
+    const CTapRules::Judgement judgement = Rules().Judge(p);
+    switch (judgement.Kind) {
+    case CTapRules::Verdict::Ignored:
+        return true;
+    case CTapRules::Verdict::Right:
+        ShowTapped(judgement.Cell);
+        CAudio::Instance()->ButtonClick();
+        break;
+    case CTapRules::Verdict::Wrong:
+        ShowFailed(judgement.Cell);
+        CAudio::Instance()->Fail();
+        gameOver();
+        break;
+    }
+    // Not claimed: the play scene hears the judged tap and shows the score.
+    return false;
+}
+
+void BaseMode::ShowTapped(const TapCell& cell)
+{
+    const std::string name = "frog" + std::to_string(Rules().Frog(cell.Row, cell.Col)) + "-";
+    if (eng::SpriteFrame* frame = CFrameMgr::Instance()->GetFrame(name))
+        Tiles_[cell.Row][cell.Col]->setSpriteFrame(frame);
+}
+
+void BaseMode::ShowFailed(const TapCell& cell)
+{
+    eng::Sprite* tile = Tiles_[cell.Row][cell.Col];
+    if (eng::SpriteFrame* frame = CFrameMgr::Instance()->GetFrame("frog-"))
+        tile->setSpriteFrame(frame);
+    reorderChild(tile, kFailedZOrder);
+    FailedPos_ = cell;
+}
+
+void BaseMode::gameOver()
+{
+    if (FailedPos_.Col != -1)
+        Tiles_[FailedPos_.Row][FailedPos_.Col]->runAction(eng::Sequence::create({
+            eng::ScaleTo::create(kPulseTime, kPulseScale),
+            eng::ScaleTo::create(kPulseTime, 1.0f),
+            eng::CallBack::create([this] { failed(); }),
+        }));
+    unRegTouch();
+}
+
+void BaseMode::failed()
+{
+    using Dialog = CDefeatDialog<fund::BindMember0<BaseMode>>;
+    Dialog::Create(getParent(), {this, &BaseMode::OnEndDialogClose}, getScore());
+}
+
+void BaseMode::OnEndDialogClose(void*, int result)
+{
+    if (result == 2)
+        ShareFunc_(ShareSentence(getScore()), "");
+    else
+        ReplayFunc_(nullptr);
+}
+
+// The rules move the field; the tiles follow.
+void BaseMode::step(float dt)
+{
+    if (Rules().IsOver())
+        return;
+    const CTapRules::StepResult result = Rules().Step(dt);
+    for (int i = 0; i < result.Shifted; ++i)
+        ShiftTiles(CTapRules::kRows - result.Shifted + i);
+    setPosition(getPosition().x, kRestPosition.y - Rules().Offset());
+    if (result.Ended)
+        OnEnded();
+}
+
+// Row 0 leaves, the others drop a row, and the top row shows the rules' row
+// `newRow` (the rules may have shifted more than once in one step).
+void BaseMode::ShiftTiles(int newRow)
+{
+    for (int col = 0; col < CTapRules::kCols; ++col)
+        Tiles_[0][col]->removeFromParentAndCleanup(true);
+    for (int row = 0; row + 1 < CTapRules::kRows; ++row)
+        for (int col = 0; col < CTapRules::kCols; ++col) {
+            eng::Sprite* tile = Tiles_[row + 1][col];
+            tile->setPosition(tile->getPosition() - eng::Vec2(0, kTile));
+            Tiles_[row][col] = tile;
+        }
+    initRow(CTapRules::kRows - 1, newRow);
+}

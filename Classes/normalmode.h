@@ -1,0 +1,30 @@
+// The race: 30 seconds from the first tap, each right tap sliding the field a
+// row; time over shows its banner, then the defeat dialog.
+#pragma once
+
+#include "basemode.h"
+
+class NormalMode : public BaseMode {
+public:
+    using UpdateFunc = std::function<void(eng::Ref*)>;
+
+    const char* typeName() const override { return "NormalMode"; }
+    /// `update` hears every clock tick, before the time left is reduced.
+    static NormalMode* Create(ReplayFunc replay, ShareFunc share, UpdateFunc update);
+
+    float getLeftTime() const override { return Rules_.LeftTime(); }
+    /// The banner goes before the dialog comes.
+    void failed() override;
+    CTapRules& Rules() override { return Rules_; }
+    const CTapRules& Rules() const override { return Rules_; }
+
+protected:
+    void OnEnded() override;
+
+private:
+    NormalMode(ReplayFunc replay, ShareFunc share, UpdateFunc update);
+
+    CRaceRules Rules_;
+    eng::Sprite* TimeOver_ = nullptr;
+    UpdateFunc UpdateFunc_;
+};

@@ -1,0 +1,22 @@
+// The arcade: the field scrolls on, ever faster, from the first right tap; a
+// frog that scrolls out slides back into sight, then the defeat dialog.
+#pragma once
+
+#include "basemode.h"
+
+class ScrollMode : public BaseMode {
+public:
+    const char* typeName() const override { return "ScrollMode"; }
+    static ScrollMode* Create(ReplayFunc replay, ShareFunc share);
+
+    CTapRules& Rules() override { return Rules_; }
+    const CTapRules& Rules() const override { return Rules_; }
+
+protected:
+    void OnEnded() override;
+
+private:
+    ScrollMode(ReplayFunc replay, ShareFunc share);
+
+    CArcadeRules Rules_;
+};

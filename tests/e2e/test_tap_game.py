@@ -1,0 +1,268 @@
+"""End-to-end: the tap game played from the mode chooser as a player would,
+reading the field from the tree: the first-play hint, right and wrong taps, the
+defeat dialog and what it sends and saves, the race's clock, the arcade's
+speed and scroll-out, replay, share and the review prompt."""
+import os
+import struct
+import unittest
+
+from drive import PACKAGE, PONDARIA, Game
+
+SEP = "\x01\x02"
+MAGIC = 0x93E170A2
+BEAT_RACE_AT = 8  # offsets in save.dat
+REVIEW_COUNT_AT = 1040
+TIPS_SEEN_AT = 1060
+PLAY_BOTTOM, PLAY_TOP = 140, 1090  # the band of the screen the field is tapped in
+
+
+def walk(node):
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+
+
+def find(node, **fields):
+    return [n for n in walk(node) if all(n.get(k) == v for k, v in fields.items())]
+
+
+def centre(node):
+    return node["x"] + node["w"] / 2, node["y"] + node["h"] / 2
+
+
+def leaderboard_id():
+    """The tap game's leaderboard, as the build wrote it into la.txt."""
+    cache = os.path.join(os.path.dirname(os.path.abspath(PONDARIA)), "..", "..", "CMakeCache.txt")
+    with open(cache) as f:
+        for line in f:
+            if line.startswith("PONDARIA_LEADERBOARD_TAP:"):
+                return line.split("=", 1)[1].strip()
+    raise AssertionError("no PONDARIA_LEADERBOARD_TAP in " + cache)
+
+
+def save_file(tips_seen=1, play_time=0, review_count=0, best_race=0):
+    """A save.dat as the game writes it: header, best scores, statistics."""
+    scores = bytearray(1032)
+    struct.pack_into("<i", scores, 0, best_race)
+    stats = bytearray(1032)
+    struct.pack_into("<ii", stats, 0, review_count, play_time)
+    struct.pack_into("<i", stats, TIPS_SEEN_AT - 1040, tips_seen)
+    return struct.pack("<II", 1, MAGIC) + bytes(scores) + bytes(stats)
+
+
+class TapGameTest(unittest.TestCase):
+    def start(self, arcade=False, save=None):
+        """Launches (with `save` as save.dat) and walks to the tap game in the chosen mode."""
+        self.game = g = Game()
+        self.addCleanup(g.close)
+        if save is not None:
+            os.makedirs(g.private, exist_ok=True)
+            with open(os.path.join(g.private, "save.dat"), "wb") as f:
+                f.write(save)
+            g.close()  # the first launch made the directories; start again with the file in place
+            self.game = g = Game(storage=g.storage)
+            self.addCleanup(g.close)
+        self.wait_for("CStartScene")
+        self.tap_frame("start_play1.png")
+        self.wait_for("CMainScene", 15)
+        self.tap_frame("Play1.png")
+        self.wait_for("CModeScene")
+        self.tap_frame("mode11.png")
+        g.ok("advance 0.6")
+        if arcade:
+            self.tap_frame("arcade.png")
+        self.tap_frame("GO1.png")
+        self.wait_for("CPlayScene1")
+        g.ok("step 1")
+        g.ok("messages")
+        g.ok("audio")
+
+    def tree(self):
+        return self.game.ok("tree")["scene"]
+
+    def wait_for(self, scene, seconds=3):
+        for _ in range(int(seconds * 10)):
+            if self.tree()["type"] == scene:
+                return
+            self.game.ok("advance 0.1")
+        self.fail("no %s after %s s, still %s" % (scene, seconds, self.tree()["type"]))
+
+    def tap_frame(self, frame):
+        nodes = find(self.tree(), frame=frame)
+        self.assertTrue(nodes, "nothing shows " + frame)
+        self.tap(*centre(nodes[-1]))
+
+    def tap(self, x, y):
+        self.game.ok("tap %d %d" % (x, y))
+
+    def mode(self, tree=None):
+        tree = tree or self.tree()
+        return [n for n in tree["children"] if n["type"] in ("NormalMode", "ScrollMode")][0]
+
+    def tiles(self, tree=None):
+        """(frame, x, y) of every tile's centre on screen, lowest first."""
+        tiles = [(n["frame"],) + centre(n) for n in self.mode(tree)["children"]
+                 if n["type"] == "Sprite" and n.get("frame", "").startswith("frog")]
+        return sorted(tiles, key=lambda t: t[2])
+
+    def frogs(self, tree=None):
+        """Centres of the untapped frogs in the band the player can tap, lowest first."""
+        return [(x, y) for f, x, y in self.tiles(tree)
+                if f not in ("frog-failed.png", "frog-.png") and not f.endswith("-.png")
+                and PLAY_BOTTOM + 20 < y < PLAY_TOP - 20]
+
+    def empty_in_row_of(self, frog):
+        """An empty tile beside a frog, in its row."""
+        return next((x, y) for f, x, y in self.tiles() if f == "frog-failed.png" and abs(y - frog[1]) < 1)
+
+    def score(self):
+        return find(self.tree(), type="CLabel")[0]["text"]
+
+    def dialog(self):
+        found = find(self.tree(), type="CDefeatDialog")
+        return found[0] if found else None
+
+    def effects(self):
+        return [r["file"] for r in self.game.ok("audio")["requests"] if r["op"] == "effect"]
+
+    def saved_word(self, offset):
+        with open(os.path.join(self.game.private, "save.dat"), "rb") as f:
+            data = f.read()
+        return struct.unpack_from("<i", data, offset)[0]
+
+    def lose(self):
+        """Taps an empty tile beside the next frog and waits for the dialog."""
+        self.tap(*self.empty_in_row_of(self.frogs()[0]))
+        self.game.ok("advance 0.85")
+        self.assertIsNotNone(self.dialog())
+
+    def test_fresh_install_shows_the_finger_and_takes_only_its_frog(self):
+        self.start()
+        self.assertEqual(len(find(self.tree(), type="CFinger")), 1)
+        hinted, above = self.frogs()[:2]
+        self.tap(*above)
+        self.tap(*self.empty_in_row_of(hinted))
+        self.game.ok("advance 0.5")
+        self.assertEqual(self.score(), "0")
+        self.assertEqual(self.effects(), [])
+        self.assertEqual(find(self.tree(), type="CProgressBar")[0]["children"][0]["w"], 584, "the clock waits")
+        self.tap(*hinted)
+        self.assertEqual(self.score(), "1")
+        self.assertEqual(self.effects(), ["ButtonClick.wav"])
+        self.assertEqual(find(self.tree(), type="CFinger"), [])
+        self.assertEqual(self.saved_word(TIPS_SEEN_AT), 1)
+
+    def test_right_taps_score_and_a_wrong_tap_pulses_then_opens_the_dialog(self):
+        self.start(save=save_file(best_race=3))
+        for n in range(1, 6):
+            self.tap(*self.frogs()[0])
+            self.assertEqual(self.score(), str(n))
+            self.game.ok("step 7")
+        self.assertEqual(self.effects(), ["ButtonClick.wav"] * 5)
+        self.game.ok("messages")
+        wrong = self.empty_in_row_of(self.frogs()[0])
+        self.tap(*wrong)
+        self.assertEqual(self.effects(), ["Fail.mp3"])
+        failed = [t for t in find(self.mode(), frame="frog-.png")]
+        self.assertEqual(len(failed), 1)
+        self.assertEqual(failed[0]["z"], 999)
+        self.game.ok("advance 0.75")
+        self.assertIsNone(self.dialog(), "not before the pulse ends")
+        self.game.ok("advance 0.1")
+        dialog = self.dialog()
+        self.assertIsNotNone(dialog)
+        self.assertEqual(find(dialog, type="TtfLabel")[0]["text"], "You have beaten 5 frogs.\n\nThe highest is 5")
+        self.assertEqual(len(find(dialog, frame="great.png")), 1)
+        sent = [m for m in self.game.ok("messages")["messages"]
+                if m["title"] == "@analytics_event@" or m["text"].startswith("submit_score")]
+        self.assertEqual(sent, [{"title": "@cmd@", "text": "submit_score" + SEP + leaderboard_id() + ",5"},
+                                {"title": "@analytics_event@", "text": "Play,1-1,Score=5|HighScore=5"}])
+        self.assertEqual(self.saved_word(BEAT_RACE_AT), 5)
+
+    def test_race_ends_thirty_seconds_after_the_first_tap_with_the_time_over_picture(self):
+        self.start(save=save_file())
+        self.tap(*self.frogs()[0])
+        self.game.ok("advance 29.9")
+        self.assertEqual(find(self.tree(), frame="timeover.png"), [])
+        self.game.ok("advance 0.2")
+        self.assertEqual(len(find(self.mode(), frame="timeover.png")), 1)
+        self.assertIsNone(self.dialog())
+        self.game.ok("advance 1")
+        self.assertIsNotNone(self.dialog())
+        self.assertEqual(find(self.tree(), frame="timeover.png"), [])
+
+    def test_arcade_speeds_up_and_ends_on_a_scroll_out(self):
+        self.start(arcade=True, save=save_file())
+        self.tap(*self.frogs()[0])
+        time, last_y, shifts = 0.0, self.mode()["y"], []
+        while len(shifts) < 8:
+            time = self.game.ok("step 2")["time"]
+            tree = self.tree()
+            y = self.mode(tree)["y"]
+            if y > last_y + 100:  # the field stepped back up as a row left
+                shifts.append(time)
+            last_y = y
+            frogs = self.frogs(tree)
+            if frogs and frogs[0][1] < 600:
+                self.tap(*frogs[0])
+        rows = [b - a for a, b in zip(shifts, shifts[1:])]
+        for row in rows[:4]:
+            self.assertAlmostEqual(row, 1.0, delta=0.05, msg=rows)
+        for row in rows[5:]:
+            self.assertAlmostEqual(row, 0.9, delta=0.05, msg=rows)
+        # The player stops: the lowest frog scrolls out, slides back into sight, then the dialog.
+        for _ in range(100):
+            self.game.ok("advance 0.1")
+            if self.dialog():
+                break
+        self.assertIsNotNone(self.dialog())
+        self.assertEqual(self.mode()["y"], 140)
+        missed = [t for t in self.tiles() if not t[0].endswith("-.png") and t[0] != "frog-failed.png"]
+        self.assertTrue(PLAY_BOTTOM < missed[0][2] < PLAY_BOTTOM + 190, "the missed frog is back in row 0")
+
+    def test_replay_is_a_new_game_in_the_same_scene(self):
+        self.start(save=save_file())
+        for _ in range(3):
+            self.tap(*self.frogs()[0])
+            self.game.ok("step 7")
+        self.lose()
+        self.game.ok("messages")
+        self.tap_frame("replay1.png")
+        self.game.ok("advance 0.6")
+        self.assertEqual(self.tree()["type"], "CPlayScene1")
+        self.assertIsNone(self.dialog())
+        self.assertEqual(self.score(), "0")
+        self.assertEqual(self.game.ok("messages")["messages"], [])
+        self.tap(*self.frogs()[0])
+        self.assertEqual(self.score(), "1")
+
+    def test_share_sends_the_sentence_and_leads_to_the_modes(self):
+        self.start(arcade=True, save=save_file())
+        for _ in range(2):
+            self.tap(*self.frogs()[0])
+        self.lose()
+        self.game.ok("messages")
+        self.tap_frame("Shar1.png")
+        self.game.ok("advance 0.6")
+        messages = self.game.ok("messages")["messages"]
+        self.assertEqual(messages[0], {"title": "@cmd@",
+                                       "text": "share" + SEP + "I have beaten 2 frogs, could you beat me?"})
+        self.wait_for("CModeScene", 1)
+
+    def test_review_prompt_after_twenty_minutes_of_play_raises_the_counter(self):
+        self.start(save=save_file(play_time=1200))
+        self.assertEqual(len(find(self.mode(), frame="REVIEW1.png")), 1)
+        self.assertEqual(self.saved_word(REVIEW_COUNT_AT), 1)
+        self.game.ok("advance 0.6")
+        self.tap(*self.frogs()[0])
+        self.assertEqual(self.score(), "0", "the prompt swallows the touches behind it")
+        self.game.ok("messages")
+        self.tap_frame("review1.png")
+        self.game.ok("advance 0.6")
+        self.assertIn({"title": "@cmd@", "text": "openstore" + SEP + PACKAGE},
+                      self.game.ok("messages")["messages"])
+        self.assertEqual(self.saved_word(REVIEW_COUNT_AT), 255)
+
+
+if __name__ == "__main__":
+    unittest.main()
