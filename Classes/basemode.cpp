@@ -33,14 +33,21 @@ constexpr float kPulseTime = 0.4f;
 constexpr int kFailedZOrder = 999; // over every other tile
 constexpr int kReviewAccepted = 255;
 
-eng::Vec2 TileCentre(int row, int col) { return {kTile * col + kTile / 2, kTile * row + kTile / 2}; }
+eng::Vec2 TileCentre(int row, int col)
+{
+    return {kTile * col + kTile / 2, kTile * row + kTile / 2};
+}
 
-eng::EventDispatcher& Dispatcher() { return eng::SceneRunner::instance().getEventDispatcher(); }
+eng::EventDispatcher& Dispatcher()
+{
+    return eng::SceneRunner::instance().getEventDispatcher();
+}
 
 } // namespace
 
 BaseMode::BaseMode(ReplayFunc replay, ShareFunc share)
-    : ShowTips_(CGStorageData::Instance().Statistics_.TipsSeen_ == 0), ReplayFunc_(std::move(replay)),
+    : ShowTips_(CGStorageData::Instance().Statistics_.TipsSeen_ == 0),
+      ReplayFunc_(std::move(replay)),
       ShareFunc_(std::move(share))
 {
     srand48(static_cast<long>(GameClock::Now()));
@@ -49,9 +56,15 @@ BaseMode::BaseMode(ReplayFunc replay, ShareFunc share)
         ShowReviewPrompt();
 }
 
-BaseMode::~BaseMode() { unRegTouch(); }
+BaseMode::~BaseMode()
+{
+    unRegTouch();
+}
 
-long BaseMode::Random() { return lrand48(); }
+long BaseMode::Random()
+{
+    return lrand48();
+}
 
 int BaseMode::GetPromptTime(int count)
 {
@@ -165,8 +178,7 @@ bool BaseMode::onTouchBegan(eng::Touch* touch, eng::Event*)
     }
     const CTapRules::Judgement judgement = Rules().Judge(p);
     switch (judgement.Kind) {
-    case CTapRules::Verdict::Ignored:
-        return true;
+    case CTapRules::Verdict::Ignored: return true;
     case CTapRules::Verdict::Right:
         ShowTapped(judgement.Cell);
         CAudio::Instance()->ButtonClick();

@@ -67,8 +67,7 @@ protected:
         eng::Node* text = AddLabel(outcome.Text.c_str(), textAt, 56);
         // At full size the text is wider than the picture.
         if (eng::Sprite* picture = this->GetBackground())
-            text->setScale(Defeat::FitScale(text->getContentSize().width, textAt.x,
-                                            picture->getContentSize().width));
+            text->setScale(Defeat::FitScale(text->getContentSize().width, textAt.x, picture->getContentSize().width));
     }
     ~CDefeatDialog() override = default;
 

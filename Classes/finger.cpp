@@ -13,7 +13,10 @@ constexpr float kRippleTime = 0.5f;
 constexpr float kRippleFrameTime = 0.1f;
 } // namespace
 
-CFinger* CFinger::Create() { return eng::autoreleased(new CFinger); }
+CFinger* CFinger::Create()
+{
+    return eng::autoreleased(new CFinger);
+}
 
 CFinger::CFinger()
 {

@@ -12,8 +12,7 @@ ScrollMode* ScrollMode::Create(ReplayFunc replay, ShareFunc share)
 
 ScrollMode::ScrollMode(ReplayFunc replay, ShareFunc share)
     : BaseMode(std::move(replay), std::move(share)), Rules_(&BaseMode::Random)
-{
-}
+{}
 
 void ScrollMode::OnEnded()
 {

@@ -141,7 +141,10 @@ CTapRules::StepResult CArcadeRules::Step(float dt)
     return result;
 }
 
-float CArcadeRules::Offset() const { return kTile * std::clamp(RowTime_ / Duration_, 0.0f, 1.0f); }
+float CArcadeRules::Offset() const
+{
+    return kTile * std::clamp(RowTime_ / Duration_, 0.0f, 1.0f);
+}
 
 void CArcadeRules::RowScrolled(StepResult& result)
 {

@@ -3,21 +3,21 @@
 // shows, where its buttons stand and what they answer.
 #include <gtest/gtest.h>
 
+#include "contentkey.h"
+#include "crypt.h"
 #include "defeatdialog.h"
 #include "gdata.h"
 #include "gstoragedata.h"
 #include "host_capture.h"
 #include "laidmgr.h"
+#include "picture_fixtures.h"
 #include "tempdir.h"
 
-#include "contentkey.h"
-#include "crypt.h"
-#include "eng/fileutils.h"
 #include "eng/events.h"
+#include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
 #include "eng/texturecache.h"
-#include "picture_fixtures.h"
 
 #include <fstream>
 #include <iterator>
@@ -91,7 +91,8 @@ protected:
     {
         if (bytes.size() < offset + 4)
             return -1;
-        return int32_t(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | uint32_t(bytes[offset + 3]) << 24);
+        return int32_t(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+                       uint32_t(bytes[offset + 3]) << 24);
     }
 
     TempDir dir;
@@ -136,8 +137,8 @@ TEST_F(CDefeatDialogTest, BooksTheScoreForEachGameAndMode)
         const std::string key = std::to_string(c.game) + "-" + std::to_string(c.mode);
         const std::vector<HostMessage> expected = {
             {"@cmd@", "submit_score\x01\x02" + id + "," + std::to_string(c.score)},
-            {"@analytics_event@", "Play," + key + ",Score=" + std::to_string(c.score) +
-                                      "|HighScore=" + std::to_string(c.highest)},
+            {"@analytics_event@",
+             "Play," + key + ",Score=" + std::to_string(c.score) + "|HighScore=" + std::to_string(c.highest)},
         };
         EXPECT_EQ(host.sent, expected);
         const std::vector<unsigned char> file = SaveFile();

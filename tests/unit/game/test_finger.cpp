@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "finger.h"
+#include "picture_fixtures.h"
 
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "picture_fixtures.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST_F(CFingerTest, GlidesRipplesAndStartsOverEverySecond)
             if (frame > 30 && (ripple.empty() || ripple.back() != wave->getFrameName()))
                 ripple.push_back(wave->getFrameName());
         }
-        EXPECT_EQ(ripple, (std::vector<std::string>{"wave-1.png", "wave-2.png", "wave-3.png", "wave-1.png",
-                                                     "wave-2.png"}))
+        EXPECT_EQ(ripple,
+                  (std::vector<std::string>{"wave-1.png", "wave-2.png", "wave-3.png", "wave-1.png", "wave-2.png"}))
             << "a frame each 0.1 s, over and over";
         runner().mainLoop(1.0f / 60);
         EXPECT_NEAR(finger->getPosition().y, 95, 0.1f) << "back at the start";

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "basemode.h"
+#include "contentkey.h"
+#include "cptfile.h"
+#include "crypt.h"
 #include "finger.h"
 #include "gdata.h"
 #include "gstoragedata.h"
 #include "host_capture.h"
+#include "ini.h"
 #include "label.h"
 #include "messagebox.h"
 #include "playscene1.h"
@@ -16,9 +20,6 @@
 #include "scenecallback.h"
 #include "tempdir.h"
 
-#include "contentkey.h"
-#include "cptfile.h"
-#include "crypt.h"
 #include "eng/eventdispatcher.h"
 #include "eng/events.h"
 #include "eng/fileutils.h"
@@ -26,7 +27,6 @@
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "ini.h"
 
 #include <fstream>
 #include <iterator>
@@ -143,7 +143,7 @@ protected:
     CPlayScene1* scene = nullptr;
 };
 
-constexpr size_t kBeatRaceAt = 8;       // in the save file
+constexpr size_t kBeatRaceAt = 8; // in the save file
 constexpr size_t kReviewCountAt = 1040;
 constexpr size_t kTipsSeenAt = 1060;
 
@@ -193,9 +193,9 @@ TEST_F(CPlayScene1Test, OnlyTheBandBetweenTheBarsTakesTaps)
         Frames(3); // the field is on its way down
         ASSERT_LT(Mode()->getPosition().y, 140);
         const int col = Mode()->Rules().FrogColumn(5) == 0 ? 1 : 0;
-        Tap({OnScreen(5, col).x, 1150});  // on the top bar, over an empty tile of the moved field
-        Tap({OnScreen(0, col).x, 100});   // on the bank
-        Tap({780, 500});                   // the grid's right edge in the field's space
+        Tap({OnScreen(5, col).x, 1150}); // on the top bar, over an empty tile of the moved field
+        Tap({OnScreen(0, col).x, 100});  // on the bank
+        Tap({780, 500});                 // the grid's right edge in the field's space
         EXPECT_EQ(Mode()->getScore(), 1);
         EXPECT_FALSE(Mode()->Rules().IsOver());
         EXPECT_EQ(Dialog(), nullptr);

@@ -22,11 +22,17 @@ CTapRules::Random Seeded(unsigned seed)
 }
 
 // The centre of a tile in the field's own coordinates.
-eng::Vec2 Centre(int row, int col) { return {190.0f * col + 95, 190.0f * row + 95}; }
+eng::Vec2 Centre(int row, int col)
+{
+    return {190.0f * col + 95, 190.0f * row + 95};
+}
 
 // The field point under the centre of the frog in `row`, seen where the
 // field stands now (it moves down as it slides or scrolls).
-eng::Vec2 FrogAt(const CTapRules& rules, int row) { return Centre(row, rules.FrogColumn(row)); }
+eng::Vec2 FrogAt(const CTapRules& rules, int row)
+{
+    return Centre(row, rules.FrogColumn(row));
+}
 
 TEST(CTapRules, NewFieldHasAnEmptyBottomRowAndOneFrogOfKindOneToEightPerRow)
 {
@@ -53,9 +59,8 @@ TEST(CTapRules, PointsMapToTilesAndOffTheGridToNone)
         eng::Vec2 p;
         TapCell cell;
     } cases[] = {
-        {{0, 0}, {0, 0}},        {{189.9f, 190}, {1, 0}},    {{759.9f, 1139.9f}, {5, 3}},
-        {{760, 100}, {-1, -1}},  {{100, 1140}, {-1, -1}},    {{100, 1400}, {-1, -1}},
-        {{-0.5f, 10}, {-1, -1}}, {{10, -0.5f}, {-1, -1}},
+        {{0, 0}, {0, 0}},        {{189.9f, 190}, {1, 0}}, {{759.9f, 1139.9f}, {5, 3}}, {{760, 100}, {-1, -1}},
+        {{100, 1140}, {-1, -1}}, {{100, 1400}, {-1, -1}}, {{-0.5f, 10}, {-1, -1}},     {{10, -0.5f}, {-1, -1}},
     };
     for (const auto& c : cases) {
         const TapCell cell = CTapRules::CellAt(c.p);
@@ -245,7 +250,7 @@ TEST(CArcadeRules, TenPercentFasterEachTimeFiveSecondsHaveScrolled)
     }
     ASSERT_EQ(rowFrames.size(), 20u);
     // 5 rows of 1.0 s; 6 of 0.9 (5.4 s, 0.4 carried); 6 of 0.81 (0.4 + 4.86 s); then 0.729.
-    const float expected[] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.9f,  0.9f,  0.9f,  0.9f,  0.9f,
+    const float expected[] = {1.0f, 1.0f,  1.0f,  1.0f,  1.0f,  0.9f,  0.9f,  0.9f,   0.9f,   0.9f,
                               0.9f, 0.81f, 0.81f, 0.81f, 0.81f, 0.81f, 0.81f, 0.729f, 0.729f, 0.729f};
     for (size_t i = 0; i < rowFrames.size(); ++i)
         EXPECT_NEAR(rowFrames[i] * kFrame, expected[i], 1.01f * kFrame) << "row " << i;
