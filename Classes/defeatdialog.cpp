@@ -74,7 +74,7 @@ Outcome Record(int score)
 
 float FitScale(float width, float centreX, float pictureWidth)
 {
-    constexpr float kMargin = 30;
+    constexpr float kMargin = 60; // clear of the picture's frame
     const float room = 2 * (std::min(centreX, pictureWidth - centreX) - kMargin);
     return width > room && width > 0 ? std::max(room, 0.0f) / width : 1.0f;
 }

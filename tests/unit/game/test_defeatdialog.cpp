@@ -183,8 +183,8 @@ TEST_F(CDefeatDialogTest, TextFitsInsideThePictureAroundItsPlace)
     const float half = text->getContentSize().width * text->getScaleX() / 2;
     EXPECT_EQ(text->getPosition(), dialog->Convert({365, 225})) << "the place stays";
     EXPECT_EQ(text->getScaleX(), text->getScaleY()) << "the shape stays";
-    EXPECT_GE(365 - half, 20) << "a margin on the left";
-    EXPECT_LE(365 + half, picture - 20) << "a margin on the right";
+    EXPECT_GE(365 - half, 50) << "a margin on the left";
+    EXPECT_LE(365 + half, picture - 50) << "a margin on the right";
 }
 
 TEST_F(CDefeatDialogTest, ShareOnTheLeftAnswersTwoReplayOnTheRightAnswersOne)
