@@ -3,31 +3,19 @@ reading the field from the tree: the first-play hint, right and wrong taps, the
 defeat dialog and what it sends and saves, the race's clock, the arcade's
 speed and scroll-out, replay, share and the review prompt."""
 import os
+import shutil
 import struct
+import tempfile
 import unittest
 
 from drive import PACKAGE, PONDARIA, Game
+from scenes import ARCADE, DIALOG_FADE, GO, PLAY, SEP, TAP_GAME, centre, find, scene_type, tap, to_main_menu
 
-SEP = "\x01\x02"
 MAGIC = 0x93E170A2
 BEAT_RACE_AT = 8  # offsets in save.dat
 REVIEW_COUNT_AT = 1040
 TIPS_SEEN_AT = 1060
 PLAY_BOTTOM, PLAY_TOP = 140, 1090  # the band of the screen the field is tapped in
-
-
-def walk(node):
-    yield node
-    for child in node["children"]:
-        yield from walk(child)
-
-
-def find(node, **fields):
-    return [n for n in walk(node) if all(n.get(k) == v for k, v in fields.items())]
-
-
-def centre(node):
-    return node["x"] + node["w"] / 2, node["y"] + node["h"] / 2
 
 
 def leaderboard_id():
@@ -50,42 +38,55 @@ def save_file(tips_seen=1, play_time=0, review_count=0, best_race=0):
     return struct.pack("<II", 1, MAGIC) + bytes(scores) + bytes(stats)
 
 
+def to_tap_game(game, arcade=False):
+    """From launch through the mode chooser into the tap game, in race or arcade."""
+    to_main_menu(game)
+    tap(game, PLAY)
+    game.ok("advance 0.1")
+    tap(game, TAP_GAME)
+    game.ok("advance %g" % (DIALOG_FADE + 0.1))
+    if arcade:
+        tap(game, ARCADE)
+    tap(game, GO)
+    game.ok("advance %g" % (DIALOG_FADE + 0.1))
+    assert scene_type(game) == "CPlayScene1", scene_type(game)
+
+
+def field(tree):
+    return [n for n in tree["children"] if n["type"] in ("NormalMode", "ScrollMode")][0]
+
+
+def tiles(tree):
+    """(frame, x, y) of every tile's centre on screen, lowest first."""
+    found = [(n["frame"],) + centre(n) for n in field(tree)["children"]
+             if n["type"] == "Sprite" and n.get("frame", "").startswith("frog")]
+    return sorted(found, key=lambda t: t[2])
+
+
+def frogs(tree):
+    """Centres of the untapped frogs in the band the player can tap, lowest first."""
+    return [(x, y) for f, x, y in tiles(tree)
+            if f != "frog-failed.png" and not f.endswith("-.png") and PLAY_BOTTOM + 20 < y < PLAY_TOP - 20]
+
+
 class TapGameTest(unittest.TestCase):
     def start(self, arcade=False, save=None):
         """Launches (with `save` as save.dat) and walks to the tap game in the chosen mode."""
-        self.game = g = Game()
-        self.addCleanup(g.close)
+        storage = None
         if save is not None:
-            os.makedirs(g.private, exist_ok=True)
-            with open(os.path.join(g.private, "save.dat"), "wb") as f:
+            storage = tempfile.mkdtemp(prefix="pondaria-e2e-save-")
+            self.addCleanup(shutil.rmtree, storage, True)
+            os.makedirs(os.path.join(storage, PACKAGE))
+            with open(os.path.join(storage, PACKAGE, "save.dat"), "wb") as f:
                 f.write(save)
-            g.close()  # the first launch made the directories; start again with the file in place
-            self.game = g = Game(storage=g.storage)
-            self.addCleanup(g.close)
-        self.wait_for("CStartScene")
-        self.tap_frame("start_play1.png")
-        self.wait_for("CMainScene", 15)
-        self.tap_frame("Play1.png")
-        self.wait_for("CModeScene")
-        self.tap_frame("mode11.png")
-        g.ok("advance 0.6")
-        if arcade:
-            self.tap_frame("arcade.png")
-        self.tap_frame("GO1.png")
-        self.wait_for("CPlayScene1")
-        g.ok("step 1")
+        self.game = g = Game(storage=storage)
+        self.addCleanup(g.close)
+        to_tap_game(g, arcade)
         g.ok("messages")
         g.ok("audio")
 
     def tree(self):
         return self.game.ok("tree")["scene"]
-
-    def wait_for(self, scene, seconds=3):
-        for _ in range(int(seconds * 10)):
-            if self.tree()["type"] == scene:
-                return
-            self.game.ok("advance 0.1")
-        self.fail("no %s after %s s, still %s" % (scene, seconds, self.tree()["type"]))
 
     def tap_frame(self, frame):
         nodes = find(self.tree(), frame=frame)
@@ -93,33 +94,26 @@ class TapGameTest(unittest.TestCase):
         self.tap(*centre(nodes[-1]))
 
     def tap(self, x, y):
-        self.game.ok("tap %d %d" % (x, y))
+        tap(self.game, (x, y))
 
     def mode(self, tree=None):
-        tree = tree or self.tree()
-        return [n for n in tree["children"] if n["type"] in ("NormalMode", "ScrollMode")][0]
+        return field(tree or self.tree())
 
     def tiles(self, tree=None):
-        """(frame, x, y) of every tile's centre on screen, lowest first."""
-        tiles = [(n["frame"],) + centre(n) for n in self.mode(tree)["children"]
-                 if n["type"] == "Sprite" and n.get("frame", "").startswith("frog")]
-        return sorted(tiles, key=lambda t: t[2])
+        return tiles(tree or self.tree())
 
     def frogs(self, tree=None):
-        """Centres of the untapped frogs in the band the player can tap, lowest first."""
-        return [(x, y) for f, x, y in self.tiles(tree)
-                if f not in ("frog-failed.png", "frog-.png") and not f.endswith("-.png")
-                and PLAY_BOTTOM + 20 < y < PLAY_TOP - 20]
+        return frogs(tree or self.tree())
 
     def empty_in_row_of(self, frog):
         """An empty tile beside a frog, in its row."""
         return next((x, y) for f, x, y in self.tiles() if f == "frog-failed.png" and abs(y - frog[1]) < 1)
 
     def score(self):
-        return find(self.tree(), type="CLabel")[0]["text"]
+        return find(self.tree(), "CLabel")[0]["text"]
 
     def dialog(self):
-        found = find(self.tree(), type="CDefeatDialog")
+        found = find(self.tree(), "CDefeatDialog")
         return found[0] if found else None
 
     def effects(self):
@@ -138,18 +132,18 @@ class TapGameTest(unittest.TestCase):
 
     def test_fresh_install_shows_the_finger_and_takes_only_its_frog(self):
         self.start()
-        self.assertEqual(len(find(self.tree(), type="CFinger")), 1)
+        self.assertEqual(len(find(self.tree(), "CFinger")), 1)
         hinted, above = self.frogs()[:2]
         self.tap(*above)
         self.tap(*self.empty_in_row_of(hinted))
         self.game.ok("advance 0.5")
         self.assertEqual(self.score(), "0")
         self.assertEqual(self.effects(), [])
-        self.assertEqual(find(self.tree(), type="CProgressBar")[0]["children"][0]["w"], 584, "the clock waits")
+        self.assertEqual(find(self.tree(), "CProgressBar")[0]["children"][0]["w"], 584, "the clock waits")
         self.tap(*hinted)
         self.assertEqual(self.score(), "1")
         self.assertEqual(self.effects(), ["ButtonClick.wav"])
-        self.assertEqual(find(self.tree(), type="CFinger"), [])
+        self.assertEqual(find(self.tree(), "CFinger"), [])
         self.assertEqual(self.saved_word(TIPS_SEEN_AT), 1)
 
     def test_right_taps_score_and_a_wrong_tap_pulses_then_opens_the_dialog(self):
@@ -171,7 +165,7 @@ class TapGameTest(unittest.TestCase):
         self.game.ok("advance 0.1")
         dialog = self.dialog()
         self.assertIsNotNone(dialog)
-        self.assertEqual(find(dialog, type="TtfLabel")[0]["text"], "You have beaten 5 frogs.\n\nThe highest is 5")
+        self.assertEqual(find(dialog, "TtfLabel")[0]["text"], "You have beaten 5 frogs.\n\nThe highest is 5")
         self.assertEqual(len(find(dialog, frame="great.png")), 1)
         sent = [m for m in self.game.ok("messages")["messages"]
                 if m["title"] == "@analytics_event@" or m["text"].startswith("submit_score")]
@@ -247,7 +241,8 @@ class TapGameTest(unittest.TestCase):
         messages = self.game.ok("messages")["messages"]
         self.assertEqual(messages[0], {"title": "@cmd@",
                                        "text": "share" + SEP + "I have beaten 2 frogs, could you beat me?"})
-        self.wait_for("CModeScene", 1)
+        self.game.ok("advance 0.1")
+        self.assertEqual(scene_type(self.game), "CModeScene")
 
     def test_review_prompt_after_twenty_minutes_of_play_raises_the_counter(self):
         self.start(save=save_file(play_time=1200))
