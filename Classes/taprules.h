@@ -134,7 +134,6 @@ public:
     explicit CArcadeRules(Random random) : CTapRules(std::move(random)) {}
 
     float Duration() const { return Duration_; }
-    bool Scrolling() const { return Scrolling_; }
 
     StepResult Step(float dt) override;
     float Offset() const override;

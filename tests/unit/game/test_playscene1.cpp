@@ -202,19 +202,24 @@ TEST_F(CPlayScene1Test, OnlyTheBandBetweenTheBarsTakesTaps)
     }
 }
 
+// While the field slides after a right tap, the frog to tap is the next one.
 TEST_F(CPlayScene1Test, AFrogScoresOnceDuringARaceSlide)
 {
     Start(CGData::kModeRace);
-    const eng::Vec2 first = Frog(1);
-    Tap(first);
+    Tap(Frog(1));
     Frames(2);
     Tap(Frog(2)); // the next frog, on its way down
     EXPECT_EQ(ScoreShown(), "2");
     Frames(12);
-    EXPECT_EQ(Mode()->getPosition().y, 140);
-    Tap(first); // where the first frog was: now the frog that was two rows up sits one row lower
-    Frames(1);
-    Tap(Frog(0));
+    EXPECT_EQ(Mode()->getPosition().y, 140) << "two slides, and at rest again";
+    EXPECT_FALSE(Mode()->Rules().IsOver());
+
+    Start(CGData::kModeRace);
+    const eng::Vec2 first = Frog(1);
+    Tap(first);
+    Frames(2);
+    Tap(first); // the frog just tapped, still under the finger as it slides
+    EXPECT_EQ(ScoreShown(), "1");
     EXPECT_TRUE(Mode()->Rules().IsOver()) << "a tapped frog loses";
 }
 
