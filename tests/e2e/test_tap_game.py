@@ -109,6 +109,9 @@ class TapGameTest(unittest.TestCase):
         """An empty tile beside a frog, in its row."""
         return next((x, y) for f, x, y in self.tiles() if f == "frog-failed.png" and abs(y - frog[1]) < 1)
 
+    def bar_fill(self):
+        return find(self.tree(), "CProgressBar")[0]["children"][0]["w"]
+
     def score(self):
         return find(self.tree(), "CLabel")[0]["text"]
 
@@ -133,18 +136,21 @@ class TapGameTest(unittest.TestCase):
     def test_fresh_install_shows_the_finger_and_takes_only_its_frog(self):
         self.start()
         self.assertEqual(len(find(self.tree(), "CFinger")), 1)
+        full = self.bar_fill()
         hinted, above = self.frogs()[:2]
         self.tap(*above)
         self.tap(*self.empty_in_row_of(hinted))
         self.game.ok("advance 0.5")
         self.assertEqual(self.score(), "0")
         self.assertEqual(self.effects(), [])
-        self.assertEqual(find(self.tree(), "CProgressBar")[0]["children"][0]["w"], 584, "the clock waits")
+        self.assertEqual(self.bar_fill(), full, "the clock waits")
         self.tap(*hinted)
         self.assertEqual(self.score(), "1")
         self.assertEqual(self.effects(), ["ButtonClick.wav"])
         self.assertEqual(find(self.tree(), "CFinger"), [])
         self.assertEqual(self.saved_word(TIPS_SEEN_AT), 1)
+        self.game.ok("advance 1")
+        self.assertLess(self.bar_fill(), full, "the clock runs")
 
     def test_right_taps_score_and_a_wrong_tap_pulses_then_opens_the_dialog(self):
         self.start(save=save_file(best_race=3))
