@@ -1,0 +1,82 @@
+// The sorting game's arcade mode node.
+#include "play2arcademode.h"
+
+#include "eng/actions.h"
+
+namespace {
+
+// A wrong press or a miss slides the column this long before the flash.
+constexpr float kSlideBack = 0.3f;
+
+} // namespace
+
+CPlay2ArcadeMode* CPlay2ArcadeMode::Create(const EndFunc& endGame, const AddFunc& addScore)
+{
+    return eng::autoreleased(new CPlay2ArcadeMode(endGame, addScore));
+}
+
+CPlay2ArcadeMode::CPlay2ArcadeMode(const EndFunc& endGame, const AddFunc& addScore)
+    : CPlay2BaseMode(endGame, addScore), Rules_(MakeColumn(Frogs_), CFrog::Draw)
+{
+    Frogs_[0]->BegRepeatFlash();
+}
+
+int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
+{
+    const bool first = Rules_.First();
+    const Play2ArcadeRules::Verdict verdict = Rules_.Catch(type);
+    if (verdict.Result == kCaught) {
+        Frogs_[verdict.Index]->setVisible(false);
+        if (first) {
+            Frogs_[0]->EndRepeatFlash();
+            Fall();
+        }
+        AddScore(1);
+    } else if (verdict.Result == kWrong) {
+        stopAllActions(); // the column stops, its pending step dropped
+        const float target = Rules_.LineY(verdict.Index);
+        if (getPosition().y < target)
+            Then(eng::MoveTo::create(kSlideBack, {getPosition().x, target}), &CPlay2ArcadeMode::OnFail);
+        else
+            OnFail();
+    }
+    return verdict.Result;
+}
+
+void CPlay2ArcadeMode::Fall()
+{
+    switch (Rules_.Fall(getPosition().y)) {
+    case Play2ArcadeRules::kMiss:
+        // Back up a row, so the missed frog stands on the catch line again.
+        Then(eng::MoveBy::create(kSlideBack, {0, kFrogRow}), &CPlay2ArcadeMode::OnFail);
+        return;
+    case Play2ArcadeRules::kShift:
+        // Back where the step began, the pictures a row lower: seamless.
+        setPosition(getPosition().x, Rules_.BaseY());
+        Show();
+        break;
+    case Play2ArcadeRules::kStart:
+        break;
+    }
+    Then(eng::MoveBy::create(Rules_.Duration(), {0, -kFrogRow}), &CPlay2ArcadeMode::Fall);
+}
+
+void CPlay2ArcadeMode::OnFail()
+{
+    const int lowest = Rules_.Lowest();
+    if (lowest >= 0)
+        Frogs_[lowest]->Flash(EndGameCall());
+}
+
+void CPlay2ArcadeMode::Show()
+{
+    for (int i = 0; i < Play2ArcadeRules::kFrogs; ++i) {
+        Frogs_[i]->Set(Rules_.Frogs()[i]);
+        Frogs_[i]->setVisible(Rules_.Visible(i));
+    }
+}
+
+void CPlay2ArcadeMode::Then(eng::FiniteTimeAction* first, void (CPlay2ArcadeMode::*next)())
+{
+    runAction(eng::Sequence::create({first, eng::CallBack::create([this, next] { (this->*next)(); })}));
+}
