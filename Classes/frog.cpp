@@ -11,8 +11,9 @@
 CFrog* CFrog::Create()
 {
     auto* frog = new CFrog;
+    frog->init();
     frog->Random();
-    frog->initWithSpriteFrame(frog->GetFrame());
+    frog->setSpriteFrame(frog->GetFrame()); // a missing frame leaves the frog blank
     return eng::autoreleased(frog);
 }
 

@@ -16,6 +16,7 @@
 
 #include "eng/actions.h"
 #include "eng/sprite.h"
+#include "eng/spriteframe.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kClockTimer = 0;
 
 } // namespace
 
-CPlayScene2* CPlayScene2::Create(CSceneCallBack* callback)
+eng::Scene* CPlayScene2::Create(CSceneCallBack* callback)
 {
     return eng::autoreleased(new CPlayScene2(callback));
 }

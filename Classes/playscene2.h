@@ -13,8 +13,8 @@ class CProgressBar;
 class CPlayScene2 : public CBaseScene, public TimeCallback {
 public:
     const char* typeName() const override { return "CPlayScene2"; }
-    /// Auto-released.
-    static CPlayScene2* Create(CSceneCallBack* callback);
+    /// Auto-released, as the scene manager builds scenes.
+    static eng::Scene* Create(CSceneCallBack* callback);
 
     void OnExit(eng::MenuItem* sender);
     void OnColor(eng::MenuItem* sender);

@@ -9,7 +9,7 @@
 #include "mainscene.h"
 #include "modescene.h"
 #include "playscene1.h"
-#include "scenestandins.h"
+#include "playscene2.h"
 #include "startscene.h"
 
 #include "eng/fileutils.h"
@@ -73,7 +73,7 @@ void CSceneMgr::ShowMode() { ChangeScene("mode", CModeScene::Create); }
 
 void CSceneMgr::ShowPlay()
 {
-    ChangeScene("play", CGData::Instance()->GetPlayMode() == CGData::kPlaySort ? CreatePlayScene2 : CPlayScene1::Create);
+    ChangeScene("play", CGData::Instance()->GetPlayMode() == CGData::kPlaySort ? CPlayScene2::Create : CPlayScene1::Create);
 }
 
 void CSceneMgr::ShowLevels() { Analytics::Page("level"); }
