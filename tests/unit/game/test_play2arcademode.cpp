@@ -1,0 +1,74 @@
+// The sorting game's arcade node on a running scene: still until the first
+// right press, one row a second from there with seamless shifts, and the
+// slides back to the catch line before the losing flash.
+#include "play2_fixture.h"
+#include "play2arcademode.h"
+
+namespace {
+
+using CPlay2ArcadeModeTest = Play2ModeTest;
+
+CFrog::TYPE Other(CFrog::TYPE t) { return t == CFrog::GRAY ? CFrog::COLOR : CFrog::GRAY; }
+
+TEST_F(CPlay2ArcadeModeTest, StillUntilTheFirstRightPressThenARowASecondUntilAMissSlidesBackAndEnds)
+{
+    CPlay2ArcadeMode* arcade = Make<CPlay2ArcadeMode>(3, 235);
+    const std::vector<CFrog*> frogs = Frogs(arcade);
+    ASSERT_EQ(frogs.size(), 6u);
+    EXPECT_FALSE(arcade->NeedTimeBar());
+    Seconds(3);
+    EXPECT_FLOAT_EQ(arcade->getPosition().y, 235) << "nothing moves before the first press";
+
+    const CFrog::Face second = frogs[1]->GetFace();
+    EXPECT_EQ(arcade->Catch(frogs[0]->GetType()), kCaught);
+    EXPECT_FALSE(frogs[0]->isVisible());
+    EXPECT_FLOAT_EQ(arcade->Rules().BaseY(), 235);
+    Seconds(0.5f);
+    EXPECT_NEAR(arcade->getPosition().y, 235 - 95, 0.5f) << "half a row in half a second";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(arcade->getPosition().y, 235) << "the step ends back at the base";
+    EXPECT_EQ(frogs[0]->GetFace(), second) << "a row lower in pictures";
+    EXPECT_TRUE(frogs[0]->isVisible());
+
+    Seconds(1.0f); // the frog now lowest went a row below the line uncaught
+    EXPECT_FALSE(arcade->Rules().Playing());
+    EXPECT_EQ(arcade->Catch(second.Type), kIgnored);
+    Seconds(0.3f);
+    EXPECT_NEAR(arcade->getPosition().y, 235, 0.01f) << "slid back up a row: the missed frog on the line";
+    Seconds(0.35f);
+    EXPECT_EQ(ends, 0) << "during the flash";
+    Seconds(0.1f);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(score, 1);
+    Seconds(2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(arcade->getPosition().y, 235, 0.01f) << "the column stays";
+}
+
+TEST_F(CPlay2ArcadeModeTest, AWrongPressBelowTheLineFirstMovesBackUpAboveItFlashesAtOnce)
+{
+    struct Case { float pressAt; float endsAfter; const char* what; };
+    const Case cases[] = {
+        {0.5f, 0.4f, "frog 1 above the line: the flash at once"},
+        {1.5f, 0.7f, "frog 0 half a row below: 0.3 s back up, then the flash"},
+    };
+    for (const Case& c : cases) {
+        ends = 0;
+        CPlay2ArcadeMode* arcade = Make<CPlay2ArcadeMode>(8, 235);
+        const std::vector<CFrog*> frogs = Frogs(arcade);
+        arcade->Catch(frogs[0]->GetType());
+        Seconds(c.pressAt);
+        const float y = arcade->getPosition().y;
+        const int lowest = arcade->Rules().Lowest();
+        EXPECT_EQ(arcade->Catch(Other(frogs[lowest]->GetType())), kWrong) << c.what;
+        Seconds(c.endsAfter - 0.05f);
+        EXPECT_EQ(ends, 0) << c.what;
+        const float target = arcade->Rules().LineY(lowest);
+        EXPECT_NEAR(arcade->getPosition().y, std::max(y, target), 0.01f) << c.what;
+        Seconds(0.1f);
+        EXPECT_EQ(ends, 1) << c.what;
+        arcade->removeFromParent();
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// Test helper: a running scene with the sorting game's frog frames, holding
+// one mode node at its play-scene position, with its end and score counted.
+#pragma once
+
+#include "play2basemode.h"
+
+#include "eng/scene.h"
+#include "eng/scenerunner.h"
+#include "eng/spriteframecache.h"
+#include "picture_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+class Play2ModeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runner().reset();
+        fixtures::addFrames({"frog1.png", "frog2.png", "frog3.png", "frog4.png", "frog5.png", "frog6.png",
+                             "frog7.png", "frog8.png", "frog9.png", "frog-.png"},
+                            170, 170);
+        scene = eng::Scene::create();
+        runner().runWithScene(scene);
+        Frames(1);
+    }
+    void TearDown() override
+    {
+        runner().reset();
+        eng::SpriteFrameCache::instance().removeAllSpriteFrames();
+    }
+    /// Seeds the game's generator, makes the mode and puts it at (0, y).
+    template <class Mode>
+    Mode* Make(long seed, float y)
+    {
+        srand48(seed);
+        Mode* mode = Mode::Create([this] { ++ends; }, [this](int points) { score += points; });
+        scene->addChild(mode);
+        mode->setPosition(0, y);
+        return mode;
+    }
+    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            runner().mainLoop(1.0f / 60);
+    }
+    static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+    /// The frogs of a mode, index 0 lowest.
+    static std::vector<CFrog*> Frogs(const eng::Node* mode)
+    {
+        std::vector<CFrog*> frogs;
+        for (eng::Node* child : mode->getChildren())
+            frogs.push_back(static_cast<CFrog*>(child));
+        std::sort(frogs.begin(), frogs.end(),
+                  [](CFrog* a, CFrog* b) { return a->getPosition().y < b->getPosition().y; });
+        return frogs;
+    }
+
+    eng::Scene* scene = nullptr;
+    int ends = 0;
+    int score = 0;
+};
