@@ -3,7 +3,6 @@
 #include "play2_fixture.h"
 #include "play2racemode.h"
 
-
 namespace {
 
 using CPlay2RaceModeTest = Play2ModeTest;
