@@ -10,7 +10,7 @@
 namespace eng {
 class Action;
 class SpriteFrame;
-}
+} // namespace eng
 
 class CFrog : public eng::Sprite {
 public:

@@ -55,8 +55,7 @@ void CPlay2ArcadeMode::Fall()
         setPosition(getPosition().x, Rules_.BaseY());
         Show();
         break;
-    case Play2ArcadeRules::kStart:
-        break;
+    case Play2ArcadeRules::kStart: break;
     }
     Then(eng::MoveBy::create(Rules_.Duration(), {0, -kFrogRow}), &CPlay2ArcadeMode::Fall);
 }

@@ -3,7 +3,9 @@
 // function objects, to end the game and to add to the score.
 #pragma once
 
+#include "design.h"
 #include "frog.h"
+#include "play2rules.h"
 
 #include "eng/node.h"
 
@@ -38,7 +40,7 @@ protected:
         for (size_t i = N; i-- > 0;) {
             frogs[i] = CFrog::Create();
             addChild(frogs[i]);
-            frogs[i]->setPosition(ColumnX(), RowY(static_cast<int>(i)));
+            frogs[i]->setPosition(design::kWidth / 2, kFrogRow * static_cast<float>(i));
             faces[i] = frogs[i]->GetFace();
         }
         return faces;
@@ -47,9 +49,6 @@ protected:
     std::function<void()> EndGameCall();
 
 private:
-    static float ColumnX();
-    static float RowY(int row);
-
     EndFunc EndGame_;
     AddFunc AddScore_;
 };

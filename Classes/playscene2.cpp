@@ -163,6 +163,12 @@ void CPlayScene2::OnEndDialogClose(void*, int result)
     }
 }
 
-void CPlayScene2::OnClose() { ShowScene(kSceneMode, 0); }
+void CPlayScene2::OnClose()
+{
+    ShowScene(kSceneMode, 0);
+}
 
-int CPlayScene2::Score() const { return ScoreLabel_ ? ScoreLabel_->GetVal() : 0; }
+int CPlayScene2::Score() const
+{
+    return ScoreLabel_ ? ScoreLabel_->GetVal() : 0;
+}

@@ -2,14 +2,14 @@
 // one mode node at its play-scene position, with its end and score counted.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "picture_fixtures.h"
 #include "play2basemode.h"
 
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
-#include "picture_fixtures.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         runner().reset();
-        fixtures::addFrames({"frog1.png", "frog2.png", "frog3.png", "frog4.png", "frog5.png", "frog6.png",
-                             "frog7.png", "frog8.png", "frog9.png", "frog-.png"},
+        fixtures::addFrames({"frog1.png", "frog2.png", "frog3.png", "frog4.png", "frog5.png", "frog6.png", "frog7.png",
+                             "frog8.png", "frog9.png", "frog-.png"},
                             170, 170);
         scene = eng::Scene::create();
         runner().runWithScene(scene);

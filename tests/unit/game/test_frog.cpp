@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "frog.h"
+#include "picture_fixtures.h"
 
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
-#include "picture_fixtures.h"
 
 #include <cstdlib>
 #include <string>
@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         runner().reset();
-        fixtures::addFrames({"frog1.png", "frog2.png", "frog3.png", "frog4.png", "frog5.png", "frog6.png",
-                             "frog7.png", "frog8.png", "frog9.png", "frog-.png"},
+        fixtures::addFrames({"frog1.png", "frog2.png", "frog3.png", "frog4.png", "frog5.png", "frog6.png", "frog7.png",
+                             "frog8.png", "frog9.png", "frog-.png"},
                             170, 170);
         scene = eng::Scene::create();
         runner().runWithScene(scene);
@@ -58,7 +58,10 @@ TEST_F(CFrogTest, EachFrogTakesTwoDrawsTheVariantThenTheType)
         CFrog* first = CFrog::Create();
         CFrog* second = OnStage();
         second->Reset(); // a reset draws a whole new face in place
-        struct Seen { CFrog::Face face; int at; };
+        struct Seen {
+            CFrog::Face face;
+            int at;
+        };
         const Seen seen[] = {{first->GetFace(), 0}, {second->GetFace(), 4}};
         for (const Seen& s : seen) {
             EXPECT_EQ(s.face.Id, values[s.at] % 9 + 1) << "seed " << seed << ", draw " << s.at;

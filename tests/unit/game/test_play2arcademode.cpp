@@ -8,7 +8,10 @@ namespace {
 
 using CPlay2ArcadeModeTest = Play2ModeTest;
 
-CFrog::TYPE Other(CFrog::TYPE t) { return t == CFrog::GRAY ? CFrog::COLOR : CFrog::GRAY; }
+CFrog::TYPE Other(CFrog::TYPE t)
+{
+    return t == CFrog::GRAY ? CFrog::COLOR : CFrog::GRAY;
+}
 
 TEST_F(CPlay2ArcadeModeTest, StillUntilTheFirstRightPressThenARowASecondUntilAMissSlidesBackAndEnds)
 {
@@ -47,7 +50,11 @@ TEST_F(CPlay2ArcadeModeTest, StillUntilTheFirstRightPressThenARowASecondUntilAMi
 
 TEST_F(CPlay2ArcadeModeTest, AWrongPressBelowTheLineFirstMovesBackUpAboveItFlashesAtOnce)
 {
-    struct Case { float pressAt; float endsAfter; const char* what; };
+    struct Case {
+        float pressAt;
+        float endsAfter;
+        const char* what;
+    };
     const Case cases[] = {
         {0.5f, 0.4f, "frog 1 above the line: the flash at once"},
         {1.5f, 0.7f, "frog 0 half a row below: 0.3 s back up, then the flash"},

@@ -7,7 +7,10 @@ namespace {
 
 using CPlay2RaceModeTest = Play2ModeTest;
 
-CFrog::TYPE Other(CFrog::TYPE t) { return t == CFrog::GRAY ? CFrog::COLOR : CFrog::GRAY; }
+CFrog::TYPE Other(CFrog::TYPE t)
+{
+    return t == CFrog::GRAY ? CFrog::COLOR : CFrog::GRAY;
+}
 
 TEST_F(CPlay2RaceModeTest, FiveFrogsOneRowApartTheTopOneDrawnFirst)
 {

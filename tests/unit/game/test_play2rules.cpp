@@ -154,7 +154,10 @@ TEST(Play2ArcadeRules, AnEmptyColumnShowsOnlyItsNewTopFrogWhichCanBeCaughtAtOnce
 TEST(Play2ArcadeRules, RowsQuickenByATenthAfterEveryFiveSecondsOfSteps)
 {
     // The duration of each of the first thirty steps, and the step count at which each holds.
-    struct Stage { int lastStep; float duration; };
+    struct Stage {
+        int lastStep;
+        float duration;
+    };
     const Stage stages[] = {{5, 1.0f}, {10, 0.9f}, {16, 0.81f}, {23, 0.729f}, {30, 0.6561f}};
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
