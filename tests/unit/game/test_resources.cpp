@@ -16,6 +16,7 @@
 #include "cptfile.h"
 #include "crypt.h"
 #include "eng/fileutils.h"
+#include "eng/image.h"
 #include "eng/ref.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
@@ -145,6 +146,25 @@ TEST_F(Resources, SheetsLoadAndLookAlikesDiffer)
         EXPECT_GE(differingShare(a, b), 0.05) << first << " and " << second << " look the same";
     }
     cache.removeAllSpriteFrames();
+}
+
+// The score labels draw one 48-wide cell per character: a glyph reaching its
+// cell's edge shows a sliver of itself beside its neighbour.
+TEST_F(Resources, ScoreGlyphsStayInsideTheirCells)
+{
+    eng::Image sheet;
+    ASSERT_TRUE(sheet.initWithImageFile(CptFileName("number1.png")));
+    ASSERT_TRUE(sheet.hasAlpha());
+    ASSERT_EQ(sheet.width(), 12 * 48);
+    const int margin = 2;
+    for (int cell = 0; cell < 12; ++cell)
+        for (int dx : {0, 1, 47 - margin + 1, 47}) {
+            const int x = cell * 48 + dx;
+            int inked = 0;
+            for (int y = 0; y < sheet.height(); ++y)
+                inked += sheet.data()[(y * sheet.width() + x) * 4 + 3] > 32;
+            EXPECT_EQ(inked, 0) << "cell " << cell << " has ink in its column " << dx;
+        }
 }
 
 } // namespace
