@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,6 +16,10 @@ namespace {
 struct BadSheet : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Far beyond any sheet, yet every integer up to it is exact in a float and
+// the sheet size converts to int safely.
+constexpr float kLargestNumber = 16777216.0f;
 
 float number(const pugi::xml_node& node, const char* name, bool required)
 {
@@ -28,8 +33,8 @@ float number(const pugi::xml_node& node, const char* name, bool required)
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE)
-        throw BadSheet(std::string("attribute ") + name + " is not a number: " + text);
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || std::fabs(value) > kLargestNumber)
+        throw BadSheet(std::string("attribute ") + name + " is not a number in range: " + text);
     return value;
 }
 

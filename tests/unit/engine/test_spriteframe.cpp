@@ -65,6 +65,13 @@ TEST(SpriteSheet, RefusesAFaultySheetWhole)
         sheet(R"(x="6" y="0" width="4" height="4" original-width="4" original-height="4")"),  // past the right
         sheet(R"(x="4" y="0" width="3" height="6" rotated="1" original-width="3" original-height="6")"),  // fits only upright
         sheet(R"(x="-1" y="0" width="4" height="4" original-width="4" original-height="4")"),
+        sheet(R"(x="nan" y="0" width="4" height="4" original-width="4" original-height="4")"),
+        sheet(R"(x="0" y="0" width="4" height="-nan" original-width="4" original-height="4")"),
+        sheet(R"(x="0" y="0" width="4" height="4" offset-x="inf" original-width="4" original-height="4")"),
+        sheet(R"(x="0" y="0" width="4" height="4" original-width="-infinity" original-height="4")"),
+        sheet(R"(x="0" y="0" width="4" height="4" original-width="4" original-height="1e30")"),
+        sheet(good, R"(width="1e30" height="8")"),                                   // would overflow the int size
+        sheet(good, R"(width="8" height="3000000000")"),                             // past the int range
         sheet(good, R"(width="8")"),                                                 // no sheet height
         sheet(good, R"(width="8" height="3")"),                                      // frame below the sheet
         "<spritesheet width=\"8\" height=\"8\"><frame name=\"a.png\"",               // not XML
