@@ -1,9 +1,9 @@
 // Frame look-ups through the engine's sprite-frame cache.
 #include "framemgr.h"
 
+#include "eng/check.h"
 #include "eng/spriteframecache.h"
 
-#include <cassert>
 
 CFrameMgr* CFrameMgr::Instance()
 {
@@ -35,7 +35,7 @@ CFrameMgr::FRAMES* CFrameMgr::GetFrames(const std::string& name)
         return &found->second;
     Frames_.emplace(name, FRAMES());
     const auto it = Frames_.find(name);
-    assert(it != Frames_.end() && "it != Frames_.end()");
+    ENG_CHECK(it != Frames_.end(), "it != Frames_.end()");
     FRAMES& frames = it->second;
     for (int n = 1;; ++n) {
         eng::SpriteFrame* frame = GetFrame(name + "-" + std::to_string(n));
@@ -56,7 +56,7 @@ CFrameMgr::CharFrames* CFrameMgr::GetCharFrames(const std::string& name)
         return &found->second;
     CharFrames_.emplace(name, CharFrames());
     const auto it = CharFrames_.find(name);
-    assert(it != CharFrames_.end() && "it != CharFrames_.end()");
+    ENG_CHECK(it != CharFrames_.end(), "it != CharFrames_.end()");
     CharFrames& set = it->second;
     LoadFrame(set.Left_, name, "l");
     LoadFrame(set.Right_, name, "r");

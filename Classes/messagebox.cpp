@@ -7,12 +7,12 @@
 #include "touchhelper.h"
 
 #include "eng/actions.h"
+#include "eng/check.h"
 #include "eng/events.h"
 #include "eng/menu.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 
-#include <cassert>
 #include <utility>
 
 namespace {
@@ -47,7 +47,7 @@ CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, cons
 {
     setScaleX(getScaleX() * CEnviroment::Instance()->GetScaleX());
     setScaleY(getScaleY() * CEnviroment::Instance()->GetScaleY());
-    assert(Father_ && background && "Father_ && background");
+    ENG_CHECK(Father_ && background, "Father_ && background");
     Father_->addChild(this, kZOrder);
     setPosition(design::kCentre);
     Background_ = MakeSprite(background);

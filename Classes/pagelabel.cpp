@@ -4,10 +4,10 @@
 #include "enviroment.h"
 #include "imagepackage.h"
 
+#include "eng/check.h"
 #include "eng/sprite.h"
 #include "eng/ttflabel.h"
 
-#include <cassert>
 #include <cctype>
 
 namespace {
@@ -25,7 +25,7 @@ CPageLabel* CPageLabel::Create(const std::string& name, int pageCount)
 
 CPageLabel::CPageLabel(const std::string& name, int pageCount) : DotFrames_(CFrameMgr::Instance()->GetFrames(name))
 {
-    assert(DotFrames_->size() >= 2 && "the page dots need an ordinary and a current frame");
+    ENG_CHECK(DotFrames_->size() >= 2, "the page dots need an ordinary and a current frame");
     const int x0 = -kDotSpacing / 2 * (pageCount - 1);
     for (int i = 0; i < pageCount; ++i)
         Dots_.push_back(AddSprite(DotFrames_->at(0), {static_cast<float>(x0 + kDotSpacing * i), kDotY}));

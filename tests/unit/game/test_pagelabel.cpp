@@ -49,6 +49,13 @@ TEST_F(CPageLabelTest, DotsAreCentredAndTheFirstIsCurrent)
     EXPECT_EQ(Frame(one, 0), "dot-2.png");
 }
 
+TEST_F(CPageLabelTest, FewerThanTwoDotFramesStopWithTheMessageInEveryBuild)
+{
+    fixtures::addFrames({"lone-1.png"});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(CPageLabel::Create("lone", 2), "check failed: the page dots need an ordinary and a current frame");
+}
+
 TEST_F(CPageLabelTest, ShowPageMovesTheHighlightAndIgnoresBadPages)
 {
     CPageLabel* dots = CPageLabel::Create("dot", 3);

@@ -1,0 +1,25 @@
+// ENG_CHECK stops the program with its message even where NDEBUG removes
+// plain assertions, and evaluates its condition once when it holds.
+#ifndef NDEBUG
+#define NDEBUG  // this file stands for an optimised build whatever the build type
+#endif
+#include "eng/check.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Check, FailingCheckAbortsWithItsMessageAndPlace)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ENG_CHECK(1 + 1 == 3, "sums must add up"), "test_check\\.cpp:[0-9]+: check failed: sums must add up");
+}
+
+TEST(Check, HoldingCheckEvaluatesOnceAndGoesOn)
+{
+    int evaluated = 0;
+    ENG_CHECK(++evaluated == 1, "evaluated once");
+    EXPECT_EQ(evaluated, 1);
+}
+
+} // namespace
