@@ -12,6 +12,7 @@
 #include "eng/fileutils.h"
 #include "filepackage.h"
 #include "ini.h"
+#include "json.h"
 
 namespace {
 
@@ -204,29 +205,11 @@ int CmdUnpack(const Options& o)
     return fault.empty() ? kOk : Fail(fault);
 }
 
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonRecord(const CRecord& record)
 {
     std::string out = "{";
     for (const auto& kv : record.Values())
-        out += (out.size() > 1 ? ", " : "") + JsonString(kv.first) + ": " + JsonString(kv.second);
+        out += (out.size() > 1 ? ", " : "") + jsonString(kv.first) + ": " + jsonString(kv.second);
     return out + "}";
 }
 
@@ -241,7 +224,7 @@ int CmdIni(const Options& o)
     ini.Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
     std::string out = "{";
     for (const auto& section : ini.Sections()) {
-        out += (out.size() > 1 ? ",\n  " : "\n  ") + JsonString(section.first) + ": [";
+        out += (out.size() > 1 ? ",\n  " : "\n  ") + jsonString(section.first) + ": [";
         const std::vector<CRecord>& records = section.second.Records();
         for (size_t i = 0; i < records.size(); ++i)
             out += (i ? ", " : "") + JsonRecord(records[i]);

@@ -134,6 +134,10 @@ class CptTool(unittest.TestCase):
         self.assertEqual(json.loads(r.stdout), {"Leaderboard": [{"id": "1", "val": "a=b"}, {"id": "2"}]})
         r = run("ini", self.put("plain.txt", b'S{\nq="\\\t\n}\n'))
         self.assertEqual(json.loads(r.stdout), {"S": [{"q": '"\\'}]})
+        # Ill-formed UTF-8 becomes U+FFFD; well-formed text and DEL stay as they are.
+        r = run("ini", self.put("bytes.txt", b"S{\nk=\xff\xc3(\x7f\xe2\x82\xac\xed\xa0\x80\n}\n"))
+        self.assertEqual(r.returncode, 0)
+        self.assertEqual(json.loads(r.stdout), {"S": [{"k": "\ufffd\ufffd(\x7f\u20ac\ufffd\ufffd\ufffd"}]})
         self.assertEqual(run("ini", self.put("bad.cpt", b"not sealed")).returncode, 1)
 
 
