@@ -60,9 +60,11 @@ void CSceneMgr::OnSceneEnd(eng::Scene*, int code, int)
 
 void CSceneMgr::OnEnterBackGroundChanged(bool background)
 {
-    if (background)
+    if (background) {
+        // A phone may end an app in the background: its play time must be on disk by then.
         SetPlayTime();
-    else
+        CGStorageData::Instance().Save();
+    } else
         PlayTimeMark_ = GameClock::Now();
 }
 

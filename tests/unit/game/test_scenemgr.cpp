@@ -154,6 +154,20 @@ TEST(SceneMgr, PlayTimeCountsForegroundSecondsOnly)
     EXPECT_EQ(playTime, start + 12) << "counted again from the old mark";
 }
 
+TEST(SceneMgr, EnteringTheBackgroundWritesThePlayTimeToTheSaveFile)
+{
+    CGStorageData& data = CGStorageData::Instance();
+    data.SetFileName(storage.file("org.pond/save.dat").c_str());
+    CGData::Instance()->SetEnterBackGround(false);
+    const int32_t start = data.Statistics_.PlayTime_;
+    fakeNow += 9;
+    CGData::Instance()->SetEnterBackGround(true);
+    data.Statistics_.PlayTime_ = 0;
+    ASSERT_TRUE(data.Load());
+    EXPECT_EQ(data.Statistics_.PlayTime_, start + 9);
+    CGData::Instance()->SetEnterBackGround(false);
+}
+
 TEST(SceneMgr, PauseSavesThePlayTimeAndResumeHonoursTheRunFlag)
 {
     CSceneMgr* mgr = CSceneMgr::Instance();
