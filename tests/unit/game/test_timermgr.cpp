@@ -159,12 +159,12 @@ TEST_F(TimerMgrTest, CallbackDestroyedEarlierInTheDispatchIsNotCalled)
 {
     // Members lie in address order, so the scan meets the killer first; the
     // victim's storage stays valid, so a wrong call counts (or aborts).
+    int victimCalls = 0;
+    // Built in place, so no path sees the optional without its value before the reset.
     struct Stage {
         Probe killer;
         std::optional<Counter> victim;
-    } stage;
-    int victimCalls = 0;
-    stage.victim.emplace(victimCalls);
+    } stage{{}, std::optional<Counter>(std::in_place, victimCalls)};
     ASSERT_TRUE(std::less<TimeCallback*>()(&stage.killer, &*stage.victim));
     stage.killer.react = [&](int) { stage.victim.reset(); };
     mgr->addTimer(&stage.killer, 1, 0.0f);
