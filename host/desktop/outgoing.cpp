@@ -2,6 +2,7 @@
 #include "outgoing.h"
 
 #include "json.h"
+#include "unpacker.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,7 +25,7 @@ bool parseScore(const std::string& text, long long& score) {
 } // namespace
 
 OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate)
-    : services_(services), analytics_(privateDir + "analytics.log"), leaderboard_(privateDir + "leaderboard.txt"),
+    : services_(services), privateDir_(privateDir), analytics_(privateDir + "analytics.log"), leaderboard_(privateDir + "leaderboard.txt"),
       storeTemplate_(std::move(storeTemplate)) {}
 
 bool OutgoingHandler::isValidAppId(const std::string& id) {
@@ -97,8 +98,14 @@ void OutgoingHandler::submitScore(const std::string& param) {
 }
 
 void OutgoingHandler::download(const std::string& text) {
-    // A request without a path still gets its failure report from the downloader.
-    auto comma = text.find(',');
-    if (comma == std::string::npos) services_.startDownload(text, "");
-    else services_.startDownload(text.substr(0, comma), text.substr(comma + 1));
+    // The game joins address and path with a comma, and its paths always lie in
+    // the private directory; the address may hold commas of its own.
+    auto joint = text.rfind("," + privateDir_);
+    if (joint != std::string::npos && isSafeEntryName(text.substr(joint + 1 + privateDir_.size()))) {
+        services_.startDownload(text.substr(0, joint), text.substr(joint + 1));
+        return;
+    }
+    // Refused; the downloader still reports the failure to the address the game most likely sent.
+    services_.log("download: refused, no target inside the private directory: " + jsonString(text));
+    services_.startDownload(text.substr(0, text.rfind(',')), "");
 }

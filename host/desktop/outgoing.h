@@ -26,6 +26,7 @@ private:
     void download(const std::string& text);
 
     HostServices& services_;
+    std::string privateDir_;
     AnalyticsLog analytics_;
     Leaderboard leaderboard_;
     std::string storeTemplate_;

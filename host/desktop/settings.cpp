@@ -3,6 +3,7 @@
 
 #include "numbers.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -64,6 +65,27 @@ std::string applyTimeout(Settings& s, const std::string& v) {
     return {};
 }
 
+// As a platform package name: two or more dot-separated words of letters,
+// digits and underscores, each starting with a letter. The name becomes a
+// directory and part of the download text, so nothing else may pass.
+std::string applyPackage(Settings& s, const std::string& v) {
+    bool wordStart = true;
+    int words = 1;
+    for (unsigned char c : v) {
+        if (c == '.' && !wordStart) {
+            wordStart = true;
+            ++words;
+        } else if (wordStart ? std::isalpha(c) : (std::isalnum(c) || c == '_')) {
+            wordStart = false;
+        } else {
+            return "needs a package name like org.example.game";
+        }
+    }
+    if (wordStart || words < 2) return "needs a package name like org.example.game";
+    s.packageName = v;
+    return {};
+}
+
 std::string applyStoreUrl(Settings& s, const std::string& v) {
     if (v.find("{id}") == std::string::npos) return "needs the place holder {id}";
     s.storeUrl = v;
@@ -78,7 +100,7 @@ const std::vector<Option>& options() {
         {"draw-every-frame", nullptr, "headless: rasterise every frame, not only for shots",
          [](Settings& s, const std::string&) { s.drawEveryFrame = true; return std::string(); }},
         {"storage", "DIR", "external storage directory (private files go to DIR/<package>/)", nonEmpty(&Settings::storageDir)},
-        {"package", "NAME", "package name, also the app id", nonEmpty(&Settings::packageName)},
+        {"package", "NAME", "package name, also the app id", applyPackage},
         {"user", "ID", "user id handed to the game", nonEmpty(&Settings::userId)},
         {"resources", "DIR", "directory of the sealed resources", nonEmpty(&Settings::resourcesDir)},
         {"writable", "DIR", "engine's writable directory (default: the private directory)", nonEmpty(&Settings::writableDir)},

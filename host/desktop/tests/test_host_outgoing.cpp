@@ -103,13 +103,29 @@ TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles) {
     EXPECT_EQ(services_.boxes.size(), 1u);
 }
 
-TEST_F(OutgoingTest, DownloadsSplitAtTheFirstComma) {
-    handler_.handle("@download@", "http://h/more/start.php?app=x&v=1,/s/p/More/more.zip");
-    handler_.handle("@download@", "http://h/no-path");
+TEST_F(OutgoingTest, DownloadsSplitAtTheCommaBeforeThePrivateDirectory) {
+    const std::string priv = dir_.string() + "/";
+    const struct {
+        std::string text, url, path;
+    } cases[] = {
+        {"http://h/more/start.php?app=x&v=1," + priv + "More/more.zip", "http://h/more/start.php?app=x&v=1",
+         priv + "More/more.zip"},
+        {"http://h/s.php?app=org.a,b&v=1," + priv + "More/more.zip", "http://h/s.php?app=org.a,b&v=1",
+         priv + "More/more.zip"},                                           // a comma in the address
+        {"http://h/a," + priv + "," + priv + "f", "http://h/a," + priv, priv + "f"},
+        {"http://h/no-path", "http://h/no-path", ""},                       // refused: no path at all
+        {"http://h/a,More/more.zip", "http://h/a", ""},                     // refused: relative to the working directory
+        {"http://h/a,/etc/passwd", "http://h/a", ""},                       // refused: outside
+        {"http://h/a," + priv + "../escape", "http://h/a", ""},            // refused: climbs out
+        {"http://h/a," + priv, "http://h/a", ""},                           // refused: the directory itself
+    };
+    for (const auto& c : cases) {
+        services_.downloads.clear();
+        handler_.handle("@download@", c.text);
+        EXPECT_EQ(services_.downloads, (std::vector<std::pair<std::string, std::string>>{{c.url, c.path}})) << c.text;
+    }
+    EXPECT_TRUE(services_.logged("refused"));
     handler_.handle("@cancel_download@", "http://h/a");
-    EXPECT_EQ(services_.downloads, (std::vector<std::pair<std::string, std::string>>{
-                                       {"http://h/more/start.php?app=x&v=1", "/s/p/More/more.zip"},
-                                       {"http://h/no-path", ""}}));
     EXPECT_EQ(services_.cancels, (std::vector<std::string>{"http://h/a"}));
 }
 

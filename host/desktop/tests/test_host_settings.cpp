@@ -39,6 +39,7 @@ TEST_F(SettingsTest, FlagsOverrideTheDefaultConfigFile) {
     SettingsResult r = parseSettings({"--headless", "--drive", "--package", "org.flag"}, "/res/");
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.settings.packageName, "org.flag");
+    EXPECT_EQ(parseSettings({"--package", "com.Example_2.game"}, "/res/").error, "");
     EXPECT_EQ(r.settings.screenWidth, 600);
     EXPECT_EQ(r.settings.screenHeight, 1024);
     EXPECT_EQ(r.settings.featuredUrl, "http://127.0.0.1:1");
@@ -63,6 +64,12 @@ TEST_F(SettingsTest, BadInputGivesOneLineErrors) {
         {"--epoch", "12abc"},
         {"--max-download", "0"},
         {"--storage"},
+        {"--package", "org.x,y"},
+        {"--package", "org/x"},
+        {"--package", "org..x"},
+        {"--package", "org.x."},
+        {"--package", "org.1x"},
+        {"--package", "single"},
         {"--store-url", "https://x/without-placeholder"},
         {"--config", "/nonexistent/pondaria.conf"},
         {"positional"},
@@ -76,7 +83,7 @@ TEST_F(SettingsTest, BadInputGivesOneLineErrors) {
 
 TEST_F(SettingsTest, BadConfigLinesNameTheLine) {
     for (const char* text : {"no equals sign\n", "colour = red\n", "headless = yes\n", "screen = big\n"}) {
-        writeConfig(std::string("package = ok\n") + text);
+        writeConfig(std::string("package = org.ok\n") + text);
         SettingsResult r = parseSettings({}, "/res/");
         EXPECT_NE(r.error.find("pondaria.conf:2:"), std::string::npos) << text << " gave " << r.error;
     }
