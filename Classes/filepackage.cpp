@@ -13,7 +13,7 @@ bool CFilePackage::Load(const std::string& fileName)
 
 bool CFilePackage::Load(const std::string& fileName, const unsigned char* key, int keyLen)
 {
-    IFileStream plain(fileName.c_str(), key, keyLen);
+    IFileStream plain(fileName.c_str(), key, keyLen, kMaxFileBytes);
     return Load(plain);
 }
 

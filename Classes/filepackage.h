@@ -2,6 +2,7 @@
 // whole into memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,6 +15,8 @@ public:
     static constexpr uint32_t kVersion = 1;
     static constexpr uint32_t kMagic = 0x822A3F09;
     static constexpr int kNameSize = 32;
+    /// The largest sealed package read: far above any shipped or downloaded one.
+    static constexpr size_t kMaxFileBytes = 32 * 1024 * 1024;
 
     /// The 12-byte header of the plaintext.
     struct Head {

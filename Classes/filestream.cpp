@@ -7,11 +7,11 @@
 #include "crypt.h"
 #include "eng/fileutils.h"
 
-IFileStream::IFileStream(const char* fileName, const unsigned char* key, int keyLen)
+IFileStream::IFileStream(const char* fileName, const unsigned char* key, int keyLen, size_t maxBytes)
 {
     assert(key && keyLen >= 1);
     std::vector<unsigned char> bytes;
-    if (!eng::FileUtils::instance().readBytes(fileName, bytes) || bytes.empty() || bytes.size() > INT_MAX)
+    if (!eng::FileUtils::instance().readBytes(fileName, bytes, maxBytes) || bytes.empty() || bytes.size() > INT_MAX)
         return;
     Crypt::bf cipher;
     cipher.SetKey(key, keyLen);

@@ -7,10 +7,11 @@
 
 #include "memorystream.h"
 
-/// The plaintext of a sealed file (empty when missing or not a valid envelope).
+/// The plaintext of a sealed file (empty when missing, not a valid envelope or
+/// longer than `maxBytes` sealed).
 class IFileStream : public MemoryStream {
 public:
-    IFileStream(const char* fileName, const unsigned char* key, int keyLen);
+    IFileStream(const char* fileName, const unsigned char* key, int keyLen, size_t maxBytes);
 };
 
 /// Collected plaintext, sealed and written to its file whole when destroyed.

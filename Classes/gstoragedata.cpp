@@ -59,7 +59,8 @@ bool CGStorageData::Load()
         Reset();
         return false;
     }
-    IFStream file(FileName_.c_str());
+    // A longer file is damaged: read no more than the format holds.
+    IFStream file(FileName_.c_str(), sizeof(CVersion) + sizeof(CGameData) + sizeof(CStatistics));
     IStreamProxy in(file);
     CVersion version;
     in >> version >> GameData_ >> Statistics_;

@@ -114,7 +114,7 @@ CIni::CIni(const std::string& fileName)
     eng::FileUtils& files = eng::FileUtils::instance();
     const std::string path = IsAbsolute(stored) ? stored : files.fullPathForFilename(stored);
     std::vector<unsigned char> bytes;
-    if (files.readBytes(path, bytes) && bytes.size() <= INT_MAX)
+    if (files.readBytes(path, bytes, kMaxFileBytes))
         Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 

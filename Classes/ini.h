@@ -2,6 +2,7 @@
 // record a line of comma-separated key=value pairs.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,8 +58,12 @@ private:
 
 class CIni {
 public:
+    /// The largest INI file read; the game's texts are a few kilobytes.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+
     CIni() = default;
-    /// Parses the resource stored as NAME.cpt (empty when missing).
+    /// Parses the resource stored as NAME.cpt (empty when missing or longer
+    /// than kMaxFileBytes).
     explicit CIni(const std::string& fileName);
     /// Parses a package entry (empty for a null package or a missing entry).
     CIni(CFilePackage* package, const std::string& entryName);

@@ -50,11 +50,11 @@ IStreamProxy& IStreamProxy::operator>>(std::vector<unsigned char>& bytes)
     return *this;
 }
 
-IFStream::IFStream(const char* fileName)
+IFStream::IFStream(const char* fileName, size_t maxBytes)
 {
     std::vector<unsigned char> bytes;
     // Positions are 32-bit: a file too big for them reads as unreadable.
-    if (!eng::FileUtils::instance().readBytes(fileName, bytes) || bytes.empty() || bytes.size() > INT_MAX)
+    if (!eng::FileUtils::instance().readBytes(fileName, bytes, maxBytes) || bytes.empty() || bytes.size() > INT_MAX)
         return;
     Write(bytes.data(), static_cast<int>(bytes.size()));
     Beg();

@@ -2,6 +2,7 @@
 // sticky good flag, record proxies over it, and whole-file streams.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -71,10 +72,11 @@ private:
     MemoryStream& Stream_;
 };
 
-/// A whole file read into memory at construction (empty when unreadable).
+/// A whole file read into memory at construction (empty when unreadable or
+/// longer than `maxBytes`, the most its format holds).
 class IFStream : public MemoryStream {
 public:
-    explicit IFStream(const char* fileName);
+    IFStream(const char* fileName, size_t maxBytes);
 };
 
 /// Collected in memory and written to its file, whole, when destroyed.

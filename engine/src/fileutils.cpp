@@ -23,16 +23,23 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readWhole(const std::string& path, std::vector<unsigned char>& out)
+// At most `maxBytes`: a longer file fails as soon as it shows, whether its
+// size says so up front or it grows while being read.
+bool readWhole(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
+    struct stat st;
+    bool ok = ::fstat(::fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes;
     unsigned char chunk[65536];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        out.insert(out.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(f);
+    while (ok && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        ok = got <= maxBytes - out.size();
+        if (ok)
+            out.insert(out.end(), chunk, chunk + got);
+    }
+    ok = ok && !std::ferror(f);
     std::fclose(f);
     return ok;
 }
@@ -115,11 +122,11 @@ FileUtils::ReadHook FileUtils::hook() const
     return readHook_;
 }
 
-bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& out) const
+bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes) const
 {
     out.clear();
     const std::string path = fullPathForFilename(name);
-    if (path.empty() || !readWhole(path, out)) {
+    if (path.empty() || !readWhole(path, out, maxBytes)) {
         out.clear();
         if (popupNotify_)
             std::fprintf(stderr, "eng: cannot read %s\n", name.c_str());

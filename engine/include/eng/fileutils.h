@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,8 +35,13 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
-    /// The whole file through the read hook; false (and `out` empty) on failure.
-    bool readBytes(const std::string& name, std::vector<unsigned char>& out) const;
+    static constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
+
+    /// The whole file through the read hook; false (and `out` empty) on
+    /// failure, also when the file holds more than `maxBytes` (then no more
+    /// than that is ever read).
+    bool readBytes(const std::string& name, std::vector<unsigned char>& out,
+                   std::size_t maxBytes = kNoSizeLimit) const;
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
 

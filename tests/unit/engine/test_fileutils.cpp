@@ -113,6 +113,20 @@ TEST_F(FileUtilsTest, HookedReadsFromManyThreads)
     EXPECT_EQ(good.load(), 400);
 }
 
+TEST_F(FileUtilsTest, ReadsFailForFilesLongerThanTheirLimit)
+{
+    const struct {
+        size_t size, limit;
+        bool ok;
+    } cases[] = {{10, 10, true}, {11, 10, false}, {0, 0, true}, {1, 0, false}, {200000, 199999, false}, {70000, 70000, true}};
+    for (const auto& c : cases) {
+        const std::string path = Put("f", std::string(c.size, 'x'));
+        Bytes out{1};
+        EXPECT_EQ(FileUtils::instance().readBytes(path, out, c.limit), c.ok) << c.size << " of " << c.limit;
+        EXPECT_EQ(out.size(), c.ok ? c.size : 0u);
+    }
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
 {
     const std::string path = Put("save.dat", "old old old");

@@ -49,7 +49,7 @@ TEST_F(FileStreams, WrittenFileIsSealedAndReadsBack)
         OStreamProxy(out).Write("Pondaria", 8);
     }
     EXPECT_EQ(ReadRaw(path), Hex("c830197f2a1ec9feaf7d2558f69d158c"));
-    IFileStream in(path.c_str(), kKey, sizeof kKey);
+    IFileStream in(path.c_str(), kKey, sizeof kKey, 1 << 20);
     EXPECT_EQ(Content(in), Bytes({'P', 'o', 'n', 'd', 'a', 'r', 'i', 'a'}));
     EXPECT_EQ(in.Pos(), 0);
 }
@@ -67,7 +67,7 @@ TEST_F(FileStreams, UnreadableFilesGiveAnEmptyGoodStream)
         std::remove(path.c_str());
         if (c.Write_)
             WriteRaw(path, c.File_);
-        IFileStream in(path.c_str(), kKey, sizeof kKey);
+        IFileStream in(path.c_str(), kKey, sizeof kKey, 1 << 20);
         EXPECT_EQ(in.Size(), 0) << c.What_;
         EXPECT_TRUE(in.GetState()) << c.What_;
     }

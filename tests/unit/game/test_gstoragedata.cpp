@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -117,6 +118,31 @@ TEST_F(SaveFile, SaveWritesTheLayoutAndCarriesReservedBytes)
     ASSERT_EQ(written.size(), 2072u);
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 8), Bytes({1, 0, 0, 0, 0xA2, 0x70, 0xE1, 0x93}));
     EXPECT_EQ(written, expected);
+}
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(SaveFile, ALongerFileIsDamagedAndReadInBoundedMemory)
+{
+    Bytes longer = Fixture(1, 0x93E170A2);
+    longer.push_back(0);
+    Write(longer);
+    SetScores(9);
+    EXPECT_FALSE(Data().Load()) << "one byte too many";
+    ExpectScores(0, 0, 0, 0);
+
+    Write(Fixture(1, 0x93E170A2));
+    if (::truncate(Path_.c_str(), 200L * 1024 * 1024) != 0) // sparse: costs no disk
+        GTEST_SKIP() << "cannot make a 200 MB file";
+    const long before = PeakKilobytes();
+    EXPECT_FALSE(Data().Load());
+    EXPECT_LT(PeakKilobytes() - before, 16 * 1024) << "the peak grew by more than 16 MB";
+    ExpectScores(0, 0, 0, 0);
 }
 
 TEST_F(SaveFile, WrongMagicZeroesScoresAndKeepsStatistics)

@@ -128,7 +128,7 @@ TEST_F(FileStreams, WrittenOnDestructionAndReadWhole)
         OStreamProxy(out).Write("abcdef", 6);
         EXPECT_EQ(FileSize(), -1) << "nothing on disk before destruction";
     }
-    IFStream in(Path_.c_str());
+    IFStream in(Path_.c_str(), 1 << 20);
     EXPECT_EQ(Content(in), Bytes({'a', 'b', 'c', 'd', 'e', 'f'}));
     EXPECT_EQ(in.Pos(), 0);
 }
@@ -138,7 +138,7 @@ TEST_F(FileStreams, EmptyOFStreamTruncatesAndMissingFileReadsEmpty)
     std::ofstream(Path_) << "old content";
     { OFStream out(Path_.c_str()); }
     EXPECT_EQ(FileSize(), 0);
-    IFStream missing(Dir_.file("none").c_str());
+    IFStream missing(Dir_.file("none").c_str(), 1 << 20);
     EXPECT_EQ(missing.Size(), 0);
     EXPECT_TRUE(missing.GetState());
 }
