@@ -21,11 +21,16 @@ constexpr int bytesPerPixel(PixelFormat format) { return format == PixelFormat::
 /// Decoding is thread-safe: worker threads decode for asynchronous loads.
 class Image : public Ref {
 public:
+    /// The widest and tallest picture decoded, the largest texture a game
+    /// needs; a larger one is refused from its header, before decoding.
+    static constexpr int kMaxSide = 2048;
+
     Image() = default;
 
-    /// Decodes a PNG or JPEG (or what else the codec reads) from memory.
+    /// Decodes a PNG or JPEG from memory.
     /// A picture with any transparency becomes RGBA8888, one without RGB888.
-    /// False (and the image left empty) for null, empty or undecodable bytes.
+    /// False (and the image left empty) for null, empty or undecodable bytes
+    /// and for pictures wider or taller than kMaxSide.
     bool initWithImageData(const unsigned char* data, std::size_t length);
     /// Reads the file through FileUtils (so the read hook applies) and decodes it.
     bool initWithImageFile(const std::string& name);

@@ -1,6 +1,8 @@
 // Picture decoding with SDL2_image; the pixels end up in our own buffer.
 #include "eng/image.h"
 
+#include "picturesize.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -40,6 +42,12 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
     width_ = height_ = 0;
     if (!data || length == 0)
         return false;
+    int width = 0, height = 0;
+    if (!pictureSize(data, length, width, height) || width > kMaxSide || height > kMaxSide) {
+        std::fprintf(stderr, "Image: refused %zu bytes: not a PNG or JPEG of at most %d x %d\n", length, kMaxSide,
+                     kMaxSide);
+        return false;
+    }
     initCodecs();
     SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(length)), 1);
     if (!decoded) {

@@ -1,6 +1,8 @@
 // Decoded pictures: formats, pixel rows from the top, failures, the read hook.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "eng/fileutils.h"
 #include "eng/image.h"
 #include "picture_fixtures.h"
@@ -97,6 +99,86 @@ TEST(Image, RefusesWhatIsNotAPicture)
     EXPECT_FALSE(image.initWithImageData(nullptr, 10));
     EXPECT_FALSE(image.initWithImageData(text.data(), 0));
     EXPECT_FALSE(image.initWithImageFile(dir / "missing.png"));
+}
+
+void putBigEndian(std::vector<unsigned char>& b, size_t at, unsigned v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + size_t(i)] = static_cast<unsigned char>(v >> (8 * (bytes - 1 - i)));
+}
+
+unsigned crc32(const unsigned char* p, size_t n)
+{
+    unsigned crc = 0xFFFFFFFF;
+    while (n--) {
+        crc ^= *p++;
+        for (int k = 0; k < 8; ++k)
+            crc = crc >> 1 ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The PNG with its header claiming `w` x `h`, its checksum made to match.
+std::vector<unsigned char> pngClaiming(std::vector<unsigned char> png, unsigned w, unsigned h)
+{
+    putBigEndian(png, 16, w, 4);
+    putBigEndian(png, 20, h, 4);
+    putBigEndian(png, 29, crc32(png.data() + 12, 17), 4);
+    return png;
+}
+
+// The JPEG with its start-of-frame marker claiming `w` x `h`.
+std::vector<unsigned char> jpegClaiming(std::vector<unsigned char> jpeg, unsigned w, unsigned h)
+{
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            putBigEndian(jpeg, i + 5, h, 2);
+            putBigEndian(jpeg, i + 7, w, 2);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no start-of-frame marker";
+    return jpeg;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Image, PicturesOverTheSizeLimitAreRefusedBeforeDecoding)
+{
+    TempDir dir;
+    ASSERT_TRUE(fixtures::writePng(dir / "edge.png", Image::kMaxSide, 2, [](int, int) { return fixtures::kRed; }));
+    const auto png = bytesOf(dir / "edge.png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_EQ(IMG_SaveJPG(s, (dir / "small.jpg").c_str(), 90), 0);
+    SDL_FreeSurface(s);
+    const auto jpeg = bytesOf(dir / "small.jpg");
+    {
+        Image edge;
+        ASSERT_TRUE(edge.initWithImageData(png.data(), png.size())) << "the limit itself is allowed";
+        EXPECT_EQ(edge.width(), Image::kMaxSide);
+        Image same;
+        const auto claim = pngClaiming(png, Image::kMaxSide, 2);
+        ASSERT_TRUE(same.initWithImageData(claim.data(), claim.size())) << "the patched header is well formed";
+    }
+    const long before = peakKilobytes();
+    const std::vector<unsigned char> cases[] = {
+        pngClaiming(png, Image::kMaxSide + 1, 2),
+        pngClaiming(png, 2, Image::kMaxSide + 1),
+        pngClaiming(png, 20000, 20000),
+        pngClaiming(png, 0x7FFFFFFF, 0x7FFFFFFF),
+        jpegClaiming(jpeg, 30000, 30000),
+        jpegClaiming(jpeg, 16, Image::kMaxSide + 1),
+    };
+    for (const auto& bytes : cases) {
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_TRUE(image.empty());
+    }
+    EXPECT_LT(peakKilobytes() - before, 32 * 1024) << "the peak grew by more than 32 MB";
 }
 
 TEST(Image, ReadsFilesThroughTheReadHook)
