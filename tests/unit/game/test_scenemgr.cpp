@@ -156,6 +156,7 @@ TEST(SceneMgr, PlayTimeCountsForegroundSecondsOnly)
 
 TEST(SceneMgr, EnteringTheBackgroundWritesThePlayTimeToTheSaveFile)
 {
+    CSceneMgr::Instance(); // counts the play time
     CGStorageData& data = CGStorageData::Instance();
     data.SetFileName(storage.file("org.pond/save.dat").c_str());
     CGData::Instance()->SetEnterBackGround(false);
