@@ -1,12 +1,10 @@
 // Finding and reading files, and writing them whole through a temporary file.
 #include "eng/fileutils.h"
 
-#include <atomic>
-#include <cerrno>
+#include "eng/atomicfile.h"
+
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace eng {
 
@@ -42,46 +40,6 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& out, std::si
     ok = ok && !std::ferror(f);
     std::fclose(f);
     return ok;
-}
-
-bool writeAll(int fd, const unsigned char* p, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A new file beside `path` with a name no other writer uses; the usual mode
-// of a new file (umask applies). Returns the descriptor, or -1.
-int createTemp(const std::string& path, std::string& temp)
-{
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Makes the rename itself durable; failure here is not worth failing the write.
-void syncDirectory(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -160,20 +118,8 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
 {
     if (path.empty() || (size > 0 && !data))
         return false;
-    std::string temp;
-    const int fd = createTemp(path, temp);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncDirectory(path);
-    return true;
+    AtomicFile file(path);
+    return file.write(data, size) && file.commit();
 }
 
 void FileUtils::setWritablePath(const std::string& dir)

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "eng/atomicfile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -221,15 +223,13 @@ Surface compose(const std::vector<Frame>& frames, SDL_Point size)
 
 // Whole-file writes go through a temporary file, so a build stopped midway
 // never leaves half a sheet that looks up to date.
+// The writer fills the temporary file by name; committing syncs and renames it.
 template <class Write>
 void writeAtomically(const std::string& path, Write write)
 {
-    const std::string tmp = path + ".tmp";
-    if (!write(tmp)) {
-        fs::remove(tmp);
+    eng::AtomicFile file(path);
+    if (!file.isOpen() || !write(file.tempPath()) || !file.commit())
         throw Error{"cannot write " + path};
-    }
-    fs::rename(tmp, path);
 }
 
 void packSheet(const Options& opt)

@@ -1,0 +1,49 @@
+// Whole-file writes that leave either the old file or the new one: the bytes
+// go to a temporary file beside the target, reach the disk, and the
+// temporary file is renamed over the target.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace eng {
+
+/// One write in progress. Thread rules: one thread uses an object; separate
+/// objects may be used from any threads at once.
+class AtomicFile {
+public:
+    /// Creates the temporary file "PATH.tmpPID-N" beside `path`; see isOpen.
+    explicit AtomicFile(std::string path);
+    /// Removes the temporary file unless it was committed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    /// Whether the temporary file could be created.
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    /// The temporary file (empty when it could not be created).
+    const std::string& tempPath() const { return temp_; }
+
+    /// Appends `size` bytes; false once any write failed.
+    bool write(const void* data, std::size_t size);
+    /// Flushes what was written to the disk and closes the file, which stays
+    /// at tempPath() (for a caller that moves it itself); false on failure.
+    bool finish();
+    /// finish(), then renames the temporary file over the target and makes the
+    /// rename durable; on failure the temporary file is removed.
+    bool commit();
+
+    /// Whether `fileName` (no directory) is a name this facility gives its
+    /// temporary files, so that a sweep after a crash can find them.
+    static bool isTemporaryName(const std::string& fileName);
+
+private:
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool committed_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,121 @@
+// Temporary files beside their target, flushed and committed by rename.
+#include "eng/atomicfile.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+
+const char kTempMark[] = ".tmp";
+
+// A new file with a name no other writer uses; the usual mode of a new file
+// (umask applies). Returns the descriptor, or -1.
+int createTemp(const std::string& path, std::string& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself durable; failure here is not worth failing the write.
+void syncDirectory(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool allDigits(const std::string& s, std::size_t from, std::size_t to)
+{
+    if (from >= to)
+        return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
+{
+    if (!path_.empty())
+        fd_ = createTemp(path_, temp_);
+    if (fd_ < 0)
+        temp_.clear();
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+bool AtomicFile::write(const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (!failed_ && size > 0) {
+        const ssize_t n = fd_ >= 0 ? ::write(fd_, p, size) : -1;
+        if (n < 0 && errno == EINTR)
+            continue;
+        failed_ = n <= 0;
+        if (n > 0) {
+            p += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+    return !failed_;
+}
+
+bool AtomicFile::finish()
+{
+    if (fd_ < 0) // never opened, or finished already
+        return !temp_.empty() && !failed_;
+    failed_ = ::fsync(fd_) != 0 || failed_;
+    failed_ = ::close(fd_) != 0 || failed_;
+    fd_ = -1;
+    return !failed_;
+}
+
+bool AtomicFile::commit()
+{
+    if (committed_)
+        return true;
+    if (!finish() || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+        failed_ = true;
+        if (!temp_.empty())
+            ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
+    committed_ = true;
+    syncDirectory(path_);
+    return true;
+}
+
+bool AtomicFile::isTemporaryName(const std::string& fileName)
+{
+    // NAME.tmpPID-N with a NAME of at least one character
+    const std::size_t mark = fileName.rfind(kTempMark);
+    const std::size_t dash = fileName.rfind('-');
+    return mark != std::string::npos && mark > 0 && dash != std::string::npos && dash > mark &&
+           allDigits(fileName, mark + sizeof kTempMark - 1, dash) && allDigits(fileName, dash + 1, fileName.size());
+}
+
+} // namespace eng

@@ -1,0 +1,100 @@
+// Streamed atomic writes: the target changes only on commit, and a writer that
+// fails or gives up leaves no temporary file behind.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "eng/atomicfile.h"
+#include "tempdir.h"
+
+namespace {
+
+using eng::AtomicFile;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    std::string Put(const std::string& name, const std::string& content)
+    {
+        const std::string path = Dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        DIR* d = opendir(Dir_.c_str());
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+        return names;
+    }
+
+    TempDir Temp_;
+    const std::string Dir_ = Temp_.path();
+};
+
+TEST_F(AtomicFileTest, TheTargetChangesOnlyOnCommit)
+{
+    const std::string path = Put("more.zip", "old");
+    AtomicFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_TRUE(AtomicFile::isTemporaryName(file.tempPath().substr(Dir_.size() + 1)));
+    ASSERT_TRUE(file.write("ne", 2));
+    ASSERT_TRUE(file.write("w", 1));
+    EXPECT_EQ(Read(path), "old");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"more.zip"});
+}
+
+TEST_F(AtomicFileTest, AWriterThatGivesUpOrFailsRemovesItsTemporaryFile)
+{
+    const std::string path = Put("save.dat", "old");
+    {
+        AtomicFile abandoned(path);
+        abandoned.write("half", 4);
+    }
+    {
+        AtomicFile finished(path); // finished but never moved or committed
+        finished.write("whole", 5);
+        ASSERT_TRUE(finished.finish());
+        EXPECT_EQ(Read(finished.tempPath()), "whole");
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.dat"});
+    EXPECT_EQ(Read(path), "old");
+
+    ::mkdir((Dir_ + "/folder").c_str(), 0700);
+    AtomicFile blocked(Dir_ + "/folder");
+    blocked.write("x", 1);
+    EXPECT_FALSE(blocked.commit()) << "a folder is in the way";
+    EXPECT_EQ(Entries().size(), 2u);
+
+    AtomicFile nowhere(Dir_ + "/no/such/dir/f");
+    EXPECT_FALSE(nowhere.isOpen());
+    EXPECT_FALSE(nowhere.write("x", 1));
+    EXPECT_FALSE(nowhere.commit());
+}
+
+TEST(AtomicFileNames, OnlyItsOwnNamesCountAsTemporary)
+{
+    for (const char* name : {"save.dat.tmp12-0", "a.tmp1-2", "more.zip.tmp4567-89", "x.tmp.tmp1-1"})
+        EXPECT_TRUE(AtomicFile::isTemporaryName(name)) << name;
+    for (const char* name : {"save.dat", ".tmp1-2", "a.tmp-1", "a.tmp1-", "a.tmp1-2x", "a.tmpx-1", "a.tmp12", "tmp1-2",
+                             "a.part-123456", "a.tmp1-2/b"})
+        EXPECT_FALSE(AtomicFile::isTemporaryName(name)) << name;
+}
+
+} // namespace
