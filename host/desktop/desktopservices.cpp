@@ -1,27 +1,55 @@
 // Desktop services: SDL dialogs and clipboard, libcurl downloads, the
-// featured-content archive unpacked into the private "More/" directory.
+// featured-content archive unpacked into the private "More/" directory, and
+// the tidying after a crash.
 #include "desktopservices.h"
 
 #include "json.h"
 #include "unpacker.h"
 
+#include "eng/atomicfile.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 void logLine(const std::string& line) { std::fprintf(stderr, "pondaria: %s\n", line.c_str()); }
+
+// What earlier versions of the host left: downloads' ".part-XXXXXX" files and
+// the unpacker's ".unpack-XXXXXX" staging directories.
+bool isEarlierTemporaryName(const std::string& name) {
+    auto tagged = [&](const std::string& tag) {
+        auto at = name.rfind(tag);
+        return at != std::string::npos && name.size() == at + tag.size() + 6;
+    };
+    return tagged(".part-") || (name.rfind(".unpack-", 0) == 0 && name.size() == 14);
+}
+
+void removeTemporaryFiles(const fs::path& root) {
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_symlink(ec)) continue;
+        if (eng::AtomicFile::isTemporaryName(name) || isEarlierTemporaryName(name)) {
+            doomed.push_back(it->path());
+            if (it->is_directory(ec)) it.disable_recursion_pending();
+        }
+    }
+    for (const fs::path& p : doomed) fs::remove_all(p, ec);
+}
 
 } // namespace
 
 DesktopServices::DesktopServices(const Settings& settings, bool windowed)
     : settings_(settings), dialogs_(windowed ? std::make_unique<AsyncDialogs>() : nullptr),
       downloader_({settings.maxDownloadBytes, settings.downloadTimeout,
-                   [this](const std::string& temp, const std::string& target, std::string& error) {
-                       return unpackIfFeatured(temp, target, error);
-                   },
+                   [this](eng::AtomicFile& file, std::string& error) { return commitDownload(file, error); },
                    logLine}) {}
 
 void DesktopServices::showMessageBox(const std::string& title, const std::string& text) {
@@ -47,12 +75,22 @@ void DesktopServices::startDownload(const std::string& url, const std::string& p
     else downloader_.start(url, resolveUrl(settings_.featuredUrl, url), path);
 }
 
-bool DesktopServices::unpackIfFeatured(const std::string& tempPath, const std::string& target, std::string& error) {
-    namespace fs = std::filesystem;
+// The featured-content archive replaces "More/" whole, itself included; any
+// other download is a plain file.
+bool DesktopServices::commitDownload(eng::AtomicFile& file, std::string& error) {
     fs::path more = fs::path(settings_.privateDir()) / "More";
-    if (fs::path(target).lexically_normal() != (more / "more.zip").lexically_normal()) return true;
-    UnpackResult r = unpackArchive(tempPath, more.string(), {settings_.maxUnpackedBytes, settings_.maxArchiveEntries});
+    if (fs::path(file.path()).lexically_normal() != (more / "more.zip").lexically_normal()) return file.commit();
+    if (!file.finish()) return false;
+    UnpackResult r =
+        installArchive(file.tempPath(), more.string(), "more.zip", {settings_.maxUnpackedBytes, settings_.maxArchiveEntries});
     for (const std::string& name : r.skipped) logLine("unpack: skipped unsafe entry " + jsonString(name));
     if (!r.ok) error = "unpacking failed: " + r.error;
     return r.ok;
+}
+
+
+void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir) {
+    finishInterruptedInstall(privateDir + "More");
+    removeTemporaryFiles(privateDir);
+    if (!writableDir.empty()) removeTemporaryFiles(writableDir);
 }

@@ -28,8 +28,13 @@ public:
     /// relative to the featured-content address, any other as it is.
     static std::string resolveUrl(const std::string& featured, const std::string& url);
 
+    /// Removes what a crash left in the private and the writable directory: a
+    /// half-done swap of "More/" is completed or undone, and temporary files
+    /// (ours, and those of earlier versions) are deleted. Nothing else is touched.
+    static void tidyAfterCrash(const std::string& privateDir, const std::string& writableDir);
+
 private:
-    bool unpackIfFeatured(const std::string& tempPath, const std::string& target, std::string& error);
+    bool commitDownload(eng::AtomicFile& file, std::string& error);
 
     const Settings& settings_;
     std::unique_ptr<AsyncDialogs> dialogs_;   // null when headless

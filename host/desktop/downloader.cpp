@@ -1,14 +1,13 @@
 // libcurl transfers on worker threads, reports handed over under a mutex.
 #include "downloader.h"
 
-#include "atomicfile.h"
+#include "eng/atomicfile.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 struct Downloader::Transfer {
     uint64_t id;
@@ -16,8 +15,7 @@ struct Downloader::Transfer {
     bool cancelled = false;          // under the downloader's mutex
     std::atomic<bool> abort{false};  // read by curl's callbacks
     std::atomic<bool> done{false};
-    int fd = -1;
-    std::string tempPath;
+    std::unique_ptr<eng::AtomicFile> file;
     int64_t received = 0;
     int lastPercent = -1;
     bool tooLarge = false;
@@ -105,21 +103,16 @@ void Downloader::run(Transfer& t) {
     std::filesystem::create_directories(std::filesystem::path(t.path).parent_path(), ec);
     std::string error;
     bool ok = false;
-    t.fd = createTempBeside(t.path, t.tempPath);
-    if (t.fd < 0) {
+    t.file = std::make_unique<eng::AtomicFile>(t.path);
+    if (!t.file->isOpen()) {
         error = "cannot create a file beside " + t.path;
-    } else {
-        ok = fetch(t, error) && !t.abort;
-        if (ok && options_.finish) ok = options_.finish(t.tempPath, t.path, error);
-        if (ok && !t.abort) {
-            ok = commitTemp(t.fd, t.tempPath, t.path);
-            if (!ok) error = "cannot write " + t.path;
-        } else {
-            discardTemp(t.fd, t.tempPath);
-            ok = false;
-        }
+    } else if (fetch(t, error) && !t.abort) {
+        ok = options_.commit ? options_.commit(*t.file, error) : t.file->commit();
+        if (!ok && error.empty()) error = "cannot write " + t.path;
     }
-    if (t.abort) options_.log("download: " + t.url + " cancelled");
+    t.file.reset();   // a file not committed goes with it
+    // A cancel that came after the commit changes nothing on disk: the log says what happened.
+    if (!ok && t.abort) options_.log("download: " + t.url + " cancelled");
     else options_.log("download: " + t.url + (ok ? " done" : " failed: " + error));
     report(t, DownloadReport::Complete, ok ? 1 : 0);
     t.done = true;
@@ -137,11 +130,7 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
             c->t->tooLarge = true;
             return 0;
         }
-        for (size_t done = 0; done < n;) {
-            ssize_t w = write(c->t->fd, data + done, n - done);
-            if (w <= 0) return 0;
-            done += size_t(w);
-        }
+        if (!c->t->file->write(data, n)) return 0;
         c->t->received += int64_t(n);
         return n;
     };

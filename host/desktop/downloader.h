@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+namespace eng {
+class AtomicFile;
+}
+
 struct DownloadReport {
     enum Kind { Progress, Complete } kind;
     std::string url;
@@ -23,9 +27,10 @@ struct DownloadReport {
 struct DownloadOptions {
     int64_t maxBytes = 20 * 1024 * 1024;
     int timeoutSeconds = 60;
-    /// Runs on the worker once the whole file is in `tempPath`, before it is
-    /// renamed to `target`; false (with `error`) fails the download.
-    std::function<bool(const std::string& tempPath, const std::string& target, std::string& error)> finish;
+    /// Runs on the worker once the whole file is in `file`, in place of the
+    /// plain commit (`file.commit()`); false (with `error`) fails the download,
+    /// and then the target must be as it was.
+    std::function<bool(eng::AtomicFile& file, std::string& error)> commit;
     /// Where log lines go; called from worker threads.
     std::function<void(const std::string&)> log;
 };

@@ -28,6 +28,7 @@ void GameHost::start(int width, int height) {
     std::error_code ec;
     std::filesystem::create_directories(writable, ec);
     files.setWritablePath(writable);
+    DesktopServices::tidyAfterCrash(settings_.privateDir(), writable);
     nativeInit(width, height);
 }
 

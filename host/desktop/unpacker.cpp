@@ -1,13 +1,16 @@
-// Safe zip unpacking with libzip: check every entry, stage, then rename.
+// Safe zip unpacking with libzip: check every entry, build the new directory
+// beside the old one, then swap them.
 #include "unpacker.h"
 
 #include <zip.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,11 +65,13 @@ bool collectEntries(zip_t* za, const UnpackLimits& limits, std::vector<Entry>& k
     return true;
 }
 
+// Reads no more than the entry declares: the declared sizes were checked
+// against the cap, so the new directory never holds more than the cap.
 bool extractEntry(zip_t* za, const Entry& e, const fs::path& target, std::string& error) {
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(za, e.index, 0), zip_fclose);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    std::unique_ptr<FILE, decltype(&fclose)> out(std::fopen(target.c_str(), "wb"), fclose);
+    std::unique_ptr<FILE, decltype(&fclose)> out(std::fopen(target.c_str(), "wbx"), fclose);
     if (!in || !out) {
         error = "cannot unpack " + e.name;
         return false;
@@ -74,27 +79,43 @@ bool extractEntry(zip_t* za, const Entry& e, const fs::path& target, std::string
     char buf[64 * 1024];
     zip_uint64_t done = 0;
     for (zip_int64_t n; (n = zip_fread(in.get(), buf, sizeof buf)) != 0; done += zip_uint64_t(n)) {
+        if (n > 0 && zip_uint64_t(n) > e.size - done) {
+            error = "entry " + e.name + " holds more than the " + std::to_string(e.size) + " bytes it declares";
+            return false;
+        }
         if (n < 0 || std::fwrite(buf, 1, size_t(n), out.get()) != size_t(n)) {
             error = "damaged or unwritable entry " + e.name;
             return false;
         }
     }
-    if (done != e.size || std::fflush(out.get()) != 0) {
+    // Synced before the swap, so the new directory is whole on the disk too.
+    if (done != e.size || std::fflush(out.get()) != 0 || fsync(fileno(out.get())) != 0) {
         error = "damaged entry " + e.name;
         return false;
     }
     return true;
 }
 
-bool moveIntoPlace(const fs::path& staging, const fs::path& dest, const std::vector<Entry>& kept, std::string& error) {
-    for (const Entry& e : kept) {
-        std::error_code ec;
-        fs::create_directories((dest / e.name).parent_path(), ec);
-        fs::rename(staging / e.name, dest / e.name, ec);
-        if (ec) {
-            error = "cannot place " + e.name + ": " + ec.message();
-            return false;
-        }
+fs::path besideDir(const fs::path& dir, const char* suffix) {
+    fs::path p = dir.lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();
+    return p.string() + suffix;
+}
+
+// Puts `fresh` in place of `dir` in one step: an exchange where the file
+// system offers one, else two renames that finishInterruptedInstall can
+// complete or undo. Afterwards `fresh` holds the old content (or nothing).
+bool swapIn(const fs::path& fresh, const fs::path& dir, const fs::path& old, std::string& error) {
+    if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0) return true;
+    std::error_code ec;
+    if (fs::exists(dir, ec) && std::rename(dir.c_str(), old.c_str()) != 0) {
+        error = "cannot move " + dir.string() + " aside";
+        return false;
+    }
+    if (std::rename(fresh.c_str(), dir.c_str()) != 0) {
+        error = "cannot move the new content into " + dir.string();
+        std::rename(old.c_str(), dir.c_str());
+        return false;
     }
     return true;
 }
@@ -113,7 +134,8 @@ bool isSafeEntryName(const std::string& name) {
     return true;
 }
 
-UnpackResult unpackArchive(const std::string& zipPath, const std::string& destDir, const UnpackLimits& limits) {
+UnpackResult installArchive(const std::string& zipPath, const std::string& dir, const std::string& archiveName,
+                            const UnpackLimits& limits) {
     UnpackResult r;
     int code = 0;
     Archive za(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code), zip_discard);
@@ -124,20 +146,36 @@ UnpackResult unpackArchive(const std::string& zipPath, const std::string& destDi
     std::vector<Entry> kept;
     if (!collectEntries(za.get(), limits, kept, r)) return r;
 
-    fs::path dest(destDir);
+    const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
     std::error_code ec;
-    fs::create_directories(dest, ec);
-    std::string pattern = (dest / ".unpack-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        r.error = "cannot create a staging directory in " + destDir;
+    finishInterruptedInstall(dir);
+    if (!fs::create_directories(fresh, ec)) {
+        r.error = "cannot create " + fresh.string();
         return r;
     }
-    fs::path staging(pattern);
     bool ok = true;
-    for (size_t i = 0; ok && i < kept.size(); ++i) ok = extractEntry(za.get(), kept[i], staging / kept[i].name, r.error);
-    ok = ok && moveIntoPlace(staging, dest, kept, r.error);
-    fs::remove_all(staging, ec);
+    for (size_t i = 0; ok && i < kept.size(); ++i) ok = extractEntry(za.get(), kept[i], fresh / kept[i].name, r.error);
+    za.reset();
+    if (ok && std::rename(zipPath.c_str(), (fresh / archiveName).c_str()) != 0) {
+        r.error = "cannot move the archive into " + fresh.string();
+        ok = false;
+    }
+    ok = ok && swapIn(fresh, target, old, r.error);
+    fs::remove_all(fresh, ec);
+    fs::remove_all(old, ec);
     r.ok = ok;
     r.files = ok ? kept.size() : 0;
     return r;
+}
+
+void finishInterruptedInstall(const std::string& dir) {
+    const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
+    std::error_code ec;
+    // Only a swap by two renames leaves the directory missing, and only once
+    // the new one was complete: finish it.
+    if (!fs::exists(target, ec) && fs::exists(old, ec)) {
+        if (std::rename(fresh.c_str(), target.c_str()) != 0) std::rename(old.c_str(), target.c_str());
+    }
+    fs::remove_all(fresh, ec);
+    fs::remove_all(old, ec);
 }

@@ -1,6 +1,6 @@
 // Unpacks a downloaded zip archive into a directory without letting its
-// contents reach outside it: unsafe entries are skipped, sizes are capped, and
-// nothing in the directory changes unless every kept entry could be read.
+// contents reach outside it: unsafe entries are skipped, sizes are capped while
+// reading, and the directory is replaced whole or not at all.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,19 @@ struct UnpackResult {
     size_t files = 0;                   // files written
 };
 
-/// Unpacks `zipPath` into `destDir`. Entries with absolute names, ".."
-/// components, links or other special files are skipped. Kept files are first
-/// read into a staging directory inside `destDir`, then renamed into place.
-UnpackResult unpackArchive(const std::string& zipPath, const std::string& destDir, const UnpackLimits& limits);
+/// Replaces the directory `dir` with one that holds the archive's safe entries
+/// and the archive itself (moved there as `archiveName`). Entries with absolute
+/// names, ".." components, links or other special files are skipped; an entry
+/// that holds more than its header declares fails the whole unpack as soon as
+/// it shows. The new directory is built beside `dir` ("DIR.new") and swapped in
+/// by rename, so `dir` is exactly the old or exactly the new one at any moment;
+/// on failure it is unchanged and nothing is left beside it.
+UnpackResult installArchive(const std::string& zipPath, const std::string& dir, const std::string& archiveName,
+                            const UnpackLimits& limits);
+
+/// After a crash: completes or undoes a swap that installArchive left halfway
+/// and removes what it left beside `dir`. Run before anything reads `dir`.
+void finishInterruptedInstall(const std::string& dir);
 
 /// True when an archive entry name stays inside the directory it is unpacked to.
 bool isSafeEntryName(const std::string& name);

@@ -156,12 +156,12 @@ class DownloadTest(unittest.TestCase):
         url = self.server.url("/slow")
         game.ok("outgoing @download@ %s,%s" % (url, os.path.join(self.more, "more.zip")))
         deadline = time.monotonic() + DEADLINE
-        while not any(p.startswith("More/more.zip.part") and s > 0 for p, s in game.files().items()):
+        while not any(p.startswith("More/more.zip.tmp") and s > 0 for p, s in game.files().items()):
             self.assertLess(time.monotonic(), deadline, "the transfer never started")
             time.sleep(0.02)
         game.ok("outgoing @cancel_download@ " + url)
         self.assertTrue(self.server.hung_up.wait(DEADLINE), "the transfer went on after the cancel")
-        while any(".part" in p for p in game.files()):
+        while any(".tmp" in p for p in game.files()):
             self.assertLess(time.monotonic(), deadline, "the partial file stayed")
             time.sleep(0.02)
         game.ok("step 5")
