@@ -161,8 +161,8 @@ UnpackResult installArchive(const std::string& zipPath, const std::string& dir, 
         ok = false;
     }
     ok = ok && swapIn(fresh, target, old, r.error);
-    fs::remove_all(fresh, ec);
-    fs::remove_all(old, ec);
+    fs::remove_all(fresh, ec);      // the unused new content, or the old one after an exchange
+    finishInterruptedInstall(dir);  // puts the old one back if a swap failed halfway
     r.ok = ok;
     r.files = ok ? kept.size() : 0;
     return r;
