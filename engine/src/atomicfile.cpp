@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 namespace eng {
@@ -116,6 +118,25 @@ bool AtomicFile::isTemporaryName(const std::string& fileName)
     const std::size_t dash = fileName.rfind('-');
     return mark != std::string::npos && mark > 0 && dash != std::string::npos && dash > mark &&
            allDigits(fileName, mark + sizeof kTempMark - 1, dash) && allDigits(fileName, dash + 1, fileName.size());
+}
+
+void AtomicFile::removeTemporaryFiles(const std::string& dir,
+                                      const std::function<bool(const std::string& fileName)>& alsoRemove)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_symlink(ec))
+            continue;
+        if ((it->is_regular_file(ec) && isTemporaryName(name)) || (alsoRemove && alsoRemove(name))) {
+            doomed.push_back(it->path());
+            it.disable_recursion_pending();
+        }
+    }
+    for (const fs::path& p : doomed)
+        fs::remove_all(p, ec);
 }
 
 } // namespace eng

@@ -4,6 +4,7 @@
 #include "nativebridge.h"
 
 #include "eng/application.h"
+#include "eng/atomicfile.h"
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 
@@ -18,6 +19,8 @@ void AndroidHost::setPaths(const char* writableDir, const char* resourceDir)
     auto& files = eng::FileUtils::instance();
     files.setWritablePath(writableDir);
     files.addSearchPath(resourceDir);
+    // What a writer killed with the app left there.
+    eng::AtomicFile::removeTemporaryFiles(writableDir);
 }
 
 void AndroidHost::surfaceCreated(int width, int height)

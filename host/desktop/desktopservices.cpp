@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 namespace {
 
@@ -28,20 +27,6 @@ bool isEarlierTemporaryName(const std::string& name) {
         return at != std::string::npos && name.size() == at + tag.size() + 6;
     };
     return tagged(".part-") || (name.rfind(".unpack-", 0) == 0 && name.size() == 14);
-}
-
-void removeTemporaryFiles(const fs::path& root) {
-    std::error_code ec;
-    std::vector<fs::path> doomed;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_symlink(ec)) continue;
-        if (eng::AtomicFile::isTemporaryName(name) || isEarlierTemporaryName(name)) {
-            doomed.push_back(it->path());
-            if (it->is_directory(ec)) it.disable_recursion_pending();
-        }
-    }
-    for (const fs::path& p : doomed) fs::remove_all(p, ec);
 }
 
 } // namespace
@@ -91,6 +76,6 @@ bool DesktopServices::commitDownload(eng::AtomicFile& file, std::string& error) 
 
 void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir) {
     finishInterruptedInstall(privateDir + "More");
-    removeTemporaryFiles(privateDir);
-    if (!writableDir.empty()) removeTemporaryFiles(writableDir);
+    eng::AtomicFile::removeTemporaryFiles(privateDir, isEarlierTemporaryName);
+    if (!writableDir.empty()) eng::AtomicFile::removeTemporaryFiles(writableDir, isEarlierTemporaryName);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -37,6 +38,11 @@ public:
     /// Whether `fileName` (no directory) is a name this facility gives its
     /// temporary files, so that a sweep after a crash can find them.
     static bool isTemporaryName(const std::string& fileName);
+    /// After a crash, before anything writes: removes every temporary file
+    /// under `dir` (and its folders, links not followed), and whatever
+    /// `alsoRemove` names, folders whole. Nothing else is touched.
+    static void removeTemporaryFiles(const std::string& dir,
+                                     const std::function<bool(const std::string& fileName)>& alsoRemove = {});
 
 private:
     std::string path_;

@@ -2,11 +2,13 @@
 // fails or gives up leaves no temporary file behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "eng/atomicfile.h"
@@ -86,6 +88,27 @@ TEST_F(AtomicFileTest, AWriterThatGivesUpOrFailsRemovesItsTemporaryFile)
     EXPECT_FALSE(nowhere.isOpen());
     EXPECT_FALSE(nowhere.write("x", 1));
     EXPECT_FALSE(nowhere.commit());
+}
+
+TEST_F(AtomicFileTest, TheSweepRemovesTemporaryFilesOnlyAndFollowsNoLinks)
+{
+    ::mkdir((Dir_ + "/sub").c_str(), 0700);
+    ::mkdir((Dir_ + "/old.stage").c_str(), 0700);
+    Put("save.dat", "keep");
+    Put("save.dat.tmp12-3", "stray");
+    Put("sub/options.dat.tmp4-5", "stray");
+    Put("sub/a.tmp1-x", "keep");
+    Put("old.stage/inside", "asked for");
+    TempDir outside;
+    std::ofstream(outside.file("elsewhere.tmp1-1")) << "not ours";
+    ::symlink(outside.path().c_str(), (Dir_ + "/link").c_str());
+    AtomicFile::removeTemporaryFiles(Dir_, [](const std::string& name) { return name == "old.stage"; });
+    std::vector<std::string> left = Entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"link", "save.dat", "sub"}));
+    EXPECT_EQ(Read(Dir_ + "/sub/a.tmp1-x"), "keep");
+    EXPECT_FALSE(std::ifstream(Dir_ + "/sub/options.dat.tmp4-5").good());
+    EXPECT_EQ(Read(outside.file("elsewhere.tmp1-1")), "not ours");
 }
 
 TEST(AtomicFileNames, OnlyItsOwnNamesCountAsTemporary)
