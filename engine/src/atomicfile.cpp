@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace eng {
 
@@ -72,8 +72,9 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::write(const void* data, std::size_t size)
 {
     const auto* p = static_cast<const unsigned char*>(data);
+    failed_ = failed_ || fd_ < 0;
     while (!failed_ && size > 0) {
-        const ssize_t n = fd_ >= 0 ? ::write(fd_, p, size) : -1;
+        const ssize_t n = ::write(fd_, p, size);
         if (n < 0 && errno == EINTR)
             continue;
         failed_ = n <= 0;

@@ -73,7 +73,6 @@ bool DesktopServices::commitDownload(eng::AtomicFile& file, std::string& error) 
     return r.ok;
 }
 
-
 void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir) {
     finishInterruptedInstall(privateDir + "More");
     eng::AtomicFile::removeTemporaryFiles(privateDir, isEarlierTemporaryName);
