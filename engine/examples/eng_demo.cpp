@@ -1,6 +1,5 @@
 // eng-demo: a window (or with --shot FILE, one offscreen frame saved as PNG)
 // showing raw-data textures, opacity, a drawn polygon and a TTF label.
-//   eng-demo [--shot FILE] [--font TTF]
 #include "eng/drawing.h"
 #include "eng/output.h"
 #include "eng/scenerunner.h"
@@ -19,6 +18,19 @@ using namespace eng;
 namespace {
 
 constexpr float kDesignWidth = 800, kDesignHeight = 1280;
+
+const char kUsage[] =
+    "usage: eng-demo [--shot FILE] [--font TTF]\n"
+    "  --shot FILE  draw one offscreen frame into the PNG file FILE instead of opening a window\n"
+    "  --font TTF   the label's font (default: DejaVu Sans Bold)\n"
+    "  --help       this text\n"
+    "exit status: 0 done, 1 no window or the frame could not be saved, 2 bad usage\n";
+
+int usage(const std::string& message)
+{
+    std::fprintf(stderr, "eng-demo: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
 
 Scene* buildScene(const std::string& font)
 {
@@ -50,12 +62,17 @@ int main(int argc, char** argv)
 {
     // Init
     std::string shot, font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--shot")
-            shot = argv[i + 1];
-        else if (flag == "--font")
-            font = argv[i + 1];
+        if (flag == "--help" || flag == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (flag != "--shot" && flag != "--font")
+            return usage("unknown option " + flag);
+        if (++i == argc || !*argv[i])
+            return usage(flag + " needs " + (flag == "--shot" ? "FILE" : "TTF"));
+        (flag == "--shot" ? shot : font) = argv[i];
     }
     const bool offscreen = !shot.empty();
     const int width = offscreen ? 800 : 400, height = offscreen ? 1280 : 640;

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
@@ -118,10 +119,19 @@ int run(Settings settings) {
     return status;
 }
 
+// The installed Resources/ beside the program when there is one, else the build's.
+std::string defaultResources() {
+    char* base = SDL_GetBasePath();
+    std::string installed = base ? std::string(base) + PONDARIA_INSTALLED_RESOURCES : std::string();
+    SDL_free(base);
+    std::error_code ec;
+    return !installed.empty() && std::filesystem::is_directory(installed, ec) ? installed : PONDARIA_RESOURCES_DIR;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), PONDARIA_RESOURCES_DIR);
+    SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), defaultResources());
     if (parsed.help) {
         std::fputs(settingsUsage().c_str(), stdout);
         return 0;
@@ -129,6 +139,11 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "pondaria: %s\n", parsed.error.c_str());
         return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(parsed.settings.resourcesDir, ec)) {
+        std::fprintf(stderr, "pondaria: %s: no such folder for the resources\n", parsed.settings.resourcesDir.c_str());
+        return 1;
     }
     std::signal(SIGINT, [](int) { interrupted = 1; });
     std::signal(SIGTERM, [](int) { interrupted = 1; });

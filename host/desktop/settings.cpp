@@ -216,5 +216,6 @@ std::string settingsUsage() {
         std::string flag = std::string("--") + o.name + (o.argName ? std::string(" ") + o.argName : "");
         out += "  " + flag + std::string(flag.size() < 28 ? 28 - flag.size() : 1, ' ') + o.help + "\n";
     }
-    return out;
+    return out + "  --help                      this text\n"
+                 "exit status: 0 done, 1 bad input (no resources, no window), 2 bad usage\n";
 }

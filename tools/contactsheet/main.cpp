@@ -32,6 +32,8 @@ namespace {
 
 const char kUsage[] =
     "usage: contactsheet [--width PIXELS] RESOURCES_DIR OUT.png\n"
+    "  --width PIXELS  the sheet's width, 400 to 8000 (default 2000)\n"
+    "  --help          this text\n"
     "exit status: 0 done, 1 something could not be loaded (the rest is still drawn), 2 bad usage\n";
 
 constexpr float kBox = 200;        // largest picture side in a tile
@@ -257,6 +259,12 @@ int run(const std::string& dir, const std::string& out, int width)
     return failures ? 1 : 0;
 }
 
+int usage(const std::string& message)
+{
+    std::fprintf(stderr, "contactsheet: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,23 +273,23 @@ int main(int argc, char** argv)
     int width = 2000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--width" && i + 1 < argc) {
-            width = std::atoi(argv[++i]);
-            if (width < 400 || width > 8000) {
-                std::fprintf(stderr, "contactsheet: --width must be 400..8000\n%s", kUsage);
-                return 2;
-            }
+        if (arg == "--width") {
+            char* end = nullptr;
+            const long value = ++i < argc ? std::strtol(argv[i], &end, 10) : 0;
+            if (!end || *end || value < 400 || value > 8000)
+                return usage("--width needs a number of pixels from 400 to 8000");
+            width = int(value);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage("unknown option " + arg);
         } else {
             args.push_back(arg);
         }
     }
-    if (args.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (args.size() != 2)
+        return usage("give the resources folder and the picture to write");
     return run(args[0], args[1], width);
 }

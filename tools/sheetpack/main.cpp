@@ -26,6 +26,7 @@ const char kUsage[] =
     "  INPUT  a frame picture (its file name is the frame name) or a folder of *.png\n"
     "  --padding N   transparent pixels between frames and at the edges (default 2)\n"
     "  --max-size N  largest sheet side (default 2048)\n"
+    "  --help        this text\n"
     "exit status: 0 done, 1 bad input or frames that do not fit, 2 bad usage\n";
 
 enum Exit { kOk = 0, kBadInput = 1, kBadUsage = 2 };
@@ -276,7 +277,7 @@ int run(int argc, char** argv)
     bool jpeg = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return kOk;
         }
@@ -286,6 +287,8 @@ int run(int argc, char** argv)
             int& value = arg == "--padding" ? opt.padding : opt.maxSize;
             if (++i == argc || !parseInt(argv[i], value))
                 return usage(arg + " needs a number");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage("unknown option " + arg);
         } else {
             opt.args.push_back(arg);
         }
