@@ -19,6 +19,8 @@ class Renderer;
 struct InputHandlers {
     std::function<void(TouchPhase phase, int id, Vec2 location)> touch;
     std::function<void(int keyCode, bool pressed)> key;
+    /// Every other key, by its name ("D", "1", "Left", "Return", ...).
+    std::function<void(const std::string& name, bool pressed)> namedKey;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
     std::function<void()> quit;
@@ -31,9 +33,12 @@ struct InputHandlers {
 };
 
 /// The running view's frame (so its design area, exact fit) is stretched
-/// over the whole target; a window's resizing changes the view's frame size. The mouse is
-/// touch 0; Escape, Backspace and the back key are KeyCode 6; the menu key and
-/// F1 are KeyCode 7; minimising or losing focus enters the background, and
+/// over the whole target, or in a window over its letterbox: the largest
+/// centred area of the shape the window was opened with, whatever its size
+/// (black bars around it); resizing changes the view's frame to the letterbox's
+/// size. The mouse is touch 0, mapped through the letterbox (also where the
+/// drawable has more pixels than the window has units); Escape, Backspace and the back key are KeyCode 6;
+/// the menu key and F1 are KeyCode 7; F11 switches the window to and from full screen; minimising or losing focus enters the background, and
 /// restoring or regaining it returns. A lost device is rebuilt as `recreate()`, then `surfaceRecreated` runs.
 class Output {
 public:
@@ -45,13 +50,13 @@ public:
     ~Output();
 
     Renderer& renderer();
-    /// The target's size in pixels.
+    /// The picture's size in pixels: the whole target, or a window's letterbox.
     Size pixelSize() const;
     bool isWindow() const;
 
-    /// The current frame's pixels, rows from the top; empty on failure.
+    /// The current picture's pixels, rows from the top; empty on failure.
     std::vector<Color4B> readPixels() const;
-    /// One pixel of the current frame (x right, y down from the top left).
+    /// One pixel of the current picture (x right, y down from its top left).
     Color4B pixelAt(int x, int y) const;
     /// Writes the current frame as a PNG; false (and one log line) on failure.
     bool saveFrame(const std::string& path) const;

@@ -1,6 +1,8 @@
 // Windows and offscreen targets on SDL2, and the window's input.
 #include "eng/output.h"
 
+#include "eng/letterbox.h"
+
 #include "pngfile.h"
 #include "sdlrenderer.h"
 
@@ -15,6 +17,8 @@ struct Output::Impl {
     SDL_Surface* surface = nullptr;  // owned; the offscreen target
     SdlRenderer renderer{nullptr};
     bool background = false;
+    float aspect = 0;  // a window's picture keeps the shape it was opened with
+    Rect box;          // where a window's picture lies in its drawable, pixels
 
     ~Impl()
     {
@@ -36,15 +40,41 @@ struct Output::Impl {
         return device ? device : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
 
+    Size drawableSize() const
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer.device(), &w, &h);
+        return {float(w), float(h)};
+    }
+
+    // The picture goes in the letterbox: drawing is clipped to it and the
+    // view's frame is its size, so the design area is never stretched.
+    void fitBox()
+    {
+        if (!window)
+            return;
+        box = letterbox(aspect, drawableSize());
+        const SDL_Rect viewport{int(box.origin.x), int(box.origin.y), int(box.size.width), int(box.size.height)};
+        SDL_RenderSetViewport(renderer.device(), &viewport);
+        if (View* view = SceneRunner::instance().getView())
+            view->setFrameSize(box.size.width, box.size.height);
+    }
+
+    void toggleFullscreen()
+    {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
     void touch(const InputHandlers& h, TouchPhase phase, int x, int y) const
     {
         if (!h.touch)
             return;
+        int w = 0, height = 0;
+        SDL_GetWindowSize(window, &w, &height);
+        const Vec2 pixel = windowToBox({float(x), float(y)}, {float(w), float(height)}, drawableSize(), box);
         const View* view = SceneRunner::instance().getView();
-        int height = 0;
-        SDL_GetWindowSize(window, nullptr, &height);
-        const Vec2 pixel{static_cast<float>(x), static_cast<float>(y)};
-        h.touch(phase, 0, view ? view->screenToDesign(pixel) : Vec2(pixel.x, float(height) - pixel.y));
+        h.touch(phase, 0, view ? view->screenToDesign(pixel) : Vec2(pixel.x, box.size.height - pixel.y));
     }
 
     void setBackground(const InputHandlers& h, bool on)
@@ -100,13 +130,15 @@ std::unique_ptr<Output> Output::openWindow(const std::string& title, int width, 
     }
     auto impl = std::make_unique<Impl>();
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE);
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* device = impl->window ? impl->createDevice() : nullptr;
     if (!device) {
         std::fprintf(stderr, "Output: cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
         return nullptr;
     }
     impl->renderer.bind(device);
+    impl->aspect = float(width) / float(height);
+    impl->fitBox();
     return std::unique_ptr<Output>(new Output(std::move(impl)));
 }
 
@@ -130,9 +162,7 @@ Renderer& Output::renderer()
 
 Size Output::pixelSize() const
 {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer.device(), &w, &h);
-    return {float(w), float(h)};
+    return impl_->window ? impl_->box.size : impl_->drawableSize();
 }
 
 bool Output::isWindow() const
@@ -156,7 +186,7 @@ std::vector<Color4B> Output::readPixels() const
 Color4B Output::pixelAt(int x, int y) const
 {
     Color4B pixel{0, 0, 0, 0};
-    const SDL_Rect one{x, y, 1, 1};
+    const SDL_Rect one{x + int(impl_->box.origin.x), y + int(impl_->box.origin.y), 1, 1};
     SDL_RenderReadPixels(impl_->renderer.device(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     return pixel;
 }
@@ -179,6 +209,7 @@ void Output::recreate()
     if (!device)
         std::fprintf(stderr, "Output: cannot rebuild the renderer: %s\n", SDL_GetError());
     impl_->renderer.bind(device);
+    impl_->fitBox();
 }
 
 void Output::pollEvents(const InputHandlers& h)
@@ -194,8 +225,7 @@ void Output::pollEvents(const InputHandlers& h)
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                if (View* view = SceneRunner::instance().getView())
-                    view->setFrameSize(float(e.window.data1), float(e.window.data2));
+                impl_->fitBox();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 impl_->setBackground(h, true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -210,8 +240,17 @@ void Output::pollEvents(const InputHandlers& h)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (h.key && !e.key.repeat && keyCodeOf(e.key.keysym.sym) >= 0)
-                h.key(keyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            if (e.key.repeat)
+                break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN)
+                    impl_->toggleFullscreen();
+            } else if (keyCodeOf(e.key.keysym.sym) >= 0) {
+                if (h.key)
+                    h.key(keyCodeOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            } else if (h.namedKey) {
+                h.namedKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

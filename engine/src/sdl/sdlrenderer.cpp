@@ -59,8 +59,10 @@ void SdlRenderer::dropUploads()
 void SdlRenderer::beginFrame()
 {
     Renderer::beginFrame();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(device_, &w, &h);
+    // The viewport: a window draws into its letterbox, an offscreen target everywhere.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(device_, &viewport);
+    const int w = viewport.w, h = viewport.h;
     targetW_ = w;
     targetH_ = h;
     // As the runner draws: through the view's design-to-screen transform into

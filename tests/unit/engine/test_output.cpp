@@ -1,6 +1,7 @@
 // The window's input as the game receives it: the mouse as touch 0 in design
-// units, the back and menu keys, background and foreground, resizing, quitting
-// and a lost device. Runs on SDL's dummy video driver.
+// units, the back and menu keys, other keys by name, background and foreground,
+// resizing into the letterbox, full screen, quitting and a lost device. Runs
+// on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,10 @@
 #include "eng/events.h"
 #include "eng/output.h"
 #include "eng/scenerunner.h"
+#include "eng/sprite.h"
+#include "eng/texture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +42,9 @@ protected:
         };
         handlers_.key = [this](int code, bool pressed) {
             log_.push_back("key " + std::to_string(code) + (pressed ? " down" : " up"));
+        };
+        handlers_.namedKey = [this](const std::string& name, bool pressed) {
+            log_.push_back(name + (pressed ? " down" : " up"));
         };
         handlers_.enterBackground = [this] { log_.push_back("background"); };
         handlers_.enterForeground = [this] { log_.push_back("foreground"); };
@@ -83,6 +91,15 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    // The fixture's window: the only one open, so the one id that names a window.
+    static SDL_Window* window()
+    {
+        for (Uint32 id = 1; id < 10000; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id))
+                return w;
+        return nullptr;
+    }
+
     std::unique_ptr<Output> window_;
     InputHandlers handlers_;
     std::vector<std::string> log_;
@@ -112,8 +129,17 @@ TEST_F(WindowTest, BackAndMenuKeys)
         const std::string c = std::to_string(code);
         EXPECT_EQ(poll(), (Log{"key " + c + " down", "key " + c + " up"})) << SDL_GetKeyName(sym);
     }
-    key(SDL_KEYDOWN, SDLK_a);
-    EXPECT_EQ(poll(), Log{});
+}
+
+TEST_F(WindowTest, OtherKeysArriveByName)
+{
+    const SDL_Keycode keys[] = {SDLK_d, SDLK_1, SDLK_LEFT, SDLK_RETURN};
+    for (SDL_Keycode sym : keys) {
+        key(SDL_KEYDOWN, sym);
+        key(SDL_KEYDOWN, sym, true);
+        key(SDL_KEYUP, sym);
+    }
+    EXPECT_EQ(poll(), (Log{"D down", "D up", "1 down", "1 up", "Left down", "Left up", "Return down", "Return up"}));
 }
 
 TEST_F(WindowTest, MinimisingOrLosingFocusEntersTheBackgroundOnce)
@@ -126,13 +152,72 @@ TEST_F(WindowTest, MinimisingOrLosingFocusEntersTheBackgroundOnce)
     EXPECT_EQ(poll(), (Log{"background", "foreground", "background"}));
 }
 
-TEST_F(WindowTest, ResizingChangesTheViewsFrame)
+TEST_F(WindowTest, ResizingKeepsTheShapeAndTouchesFollowTheLetterbox)
 {
-    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 160, 200);
+    const struct {
+        int w, h;
+        Size frame;
+        Vec2 window;  // the letterbox's top left corner in the window
+    } cases[] = {{160, 128, {80, 128}, {40, 0}}, {80, 300, {80, 128}, {0, 86}}, {200, 320, {200, 320}, {0, 0}}};
+    for (const auto& c : cases) {
+        SDL_SetWindowSize(window(), c.w, c.h);
+        poll();
+        EXPECT_EQ(SceneRunner::instance().getView()->getFrameSize(), c.frame) << c.w << "x" << c.h;
+        EXPECT_EQ(window_->pixelSize(), c.frame);
+        // The letterbox's corners are the design area's; the bar beside it is outside.
+        mouse(SDL_MOUSEBUTTONDOWN, int(c.window.x), int(c.window.y), SDL_BUTTON_LEFT);
+        mouse(SDL_MOUSEBUTTONUP, int(c.window.x + c.frame.width), int(c.window.y + c.frame.height), SDL_BUTTON_LEFT);
+        mouse(SDL_MOUSEBUTTONDOWN, int(c.window.x + c.frame.width / 2), int(c.window.y + c.frame.height / 4),
+              SDL_BUTTON_LEFT);
+        EXPECT_EQ(poll(), (Log{"touch 0 0 0,1280", "touch 2 0 800,0", "touch 0 0 400,960"})) << c.w << "x" << c.h;
+    }
+    SDL_SetWindowSize(window(), 160, 128);
     poll();
-    EXPECT_EQ(SceneRunner::instance().getView()->getFrameSize(), Size(160, 200));
-    mouse(SDL_MOUSEBUTTONDOWN, 80, 0, SDL_BUTTON_LEFT);
-    EXPECT_EQ(poll(), Log{"touch 0 0 400,1280"});
+    mouse(SDL_MOUSEBUTTONDOWN, 20, 64, SDL_BUTTON_LEFT);
+    EXPECT_EQ(poll(), Log{"touch 0 0 -200,640"});
+}
+
+TEST_F(WindowTest, PicturesGoIntoTheLetterboxWithBlackBars)
+{
+    SDL_SetWindowSize(window(), 160, 128);
+    poll();
+    SceneRunner& runner = SceneRunner::instance();
+    runner.getView()->setDesignResolutionSize(800, 1280, ResolutionPolicy::ExactFit);
+    const std::vector<Color4B> white(800 * 1280, Color4B{255, 255, 255, 255});
+    Sprite* page = Sprite::createWithTexture(Texture::createWithData(white.data(), PixelFormat::RGBA8888, 800, 1280,
+                                                                     Size(800, 1280)));
+    page->setPosition(400, 640);
+    Scene* scene = Scene::create();
+    scene->addChild(page);
+    runner.setRenderer(&window_->renderer());
+    runner.runWithScene(scene);
+    runner.mainLoop(0);
+    const std::vector<Color4B> picture = window_->readPixels();
+    ASSERT_EQ(picture.size(), size_t(80 * 128));
+    EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](Color4B p) { return p.r == 255 && p.b == 255; }));
+    // Outside the letterbox, straight from the window's surface: the bars stay black.
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    ASSERT_TRUE(surface);
+    const auto at = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &r, &g, &b);
+        return int(r) + g + b;
+    };
+    EXPECT_EQ(at(10, 64), 0);
+    EXPECT_EQ(at(150, 64), 0);
+    EXPECT_EQ(at(80, 64), 255 * 3);
+    runner.setRenderer(nullptr);
+}
+
+TEST_F(WindowTest, F11SwitchesFullScreenOnAndOff)
+{
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    EXPECT_EQ(poll(), Log{});
+    EXPECT_TRUE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    key(SDL_KEYDOWN, SDLK_F11);
+    poll();
+    EXPECT_FALSE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 TEST_F(WindowTest, QuitAndLostDevice)
