@@ -4,6 +4,7 @@
 #include "json.h"
 #include "nodetree.h"
 #include "nativebridge.h"
+#include "playkeys.h"
 #include "numbers.h"
 #include "virtualclock.h"
 
@@ -56,6 +57,7 @@ DriveSession::DriveSession(GameHost& host, eng::Output& output)
     input_.enterBackground = [this] { host_.enterBackground(); };
     input_.enterForeground = [this] { host_.enterForeground(); };
     input_.quit = [this] { quit_ = true; };
+    input_.namedKey = pressPlayKey;
     input_.surfaceRecreated = [this] {
         eng::Size size = output_.pixelSize();
         host_.surfaceRecreated(int(size.width), int(size.height));

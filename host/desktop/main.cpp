@@ -2,6 +2,7 @@
 // over standard input by the drive protocol.
 #include "drive.h"
 #include "gamehost.h"
+#include "playkeys.h"
 #include "settings.h"
 #include "virtualclock.h"
 
@@ -44,6 +45,7 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     input.enterBackground = [&] { host.enterBackground(); };
     input.enterForeground = [&] { host.enterForeground(); };
     input.quit = [&] { quit = true; };
+    input.namedKey = pressPlayKey;
     input.surfaceRecreated = [&] {
         eng::Size size = output.pixelSize();
         host.surfaceRecreated(int(size.width), int(size.height));
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
     SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), defaultResources());
     if (parsed.help) {
         std::fputs(settingsUsage().c_str(), stdout);
+        std::fputs(kPlayKeysHelp, stdout);
         return 0;
     }
     if (!parsed.error.empty()) {

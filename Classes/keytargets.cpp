@@ -1,0 +1,71 @@
+// The play keys' targets, found in the running scene.
+#include "keytargets.h"
+
+#include "basemode.h"
+#include "messagebox.h"
+#include "playscene1.h"
+
+#include "eng/scenerunner.h"
+#include "eng/sprite.h"
+
+namespace {
+
+eng::Vec2 Centre(const eng::Node& node)
+{
+    const eng::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+// The dialog drawn last is the one on top; one already closing takes no more presses.
+const CMessageBoxBase* TopDialog(const eng::Node& node)
+{
+    const CMessageBoxBase* top = nullptr;
+    for (const eng::Node* child : node.getChildren()) {
+        if (!child->isVisible())
+            continue;
+        auto* box = dynamic_cast<const CMessageBoxBase*>(child);
+        if (box && box->IsShown() && !box->IsHiding())
+            top = box;
+        if (const CMessageBoxBase* inner = TopDialog(*child))
+            top = inner;
+    }
+    return top;
+}
+
+// The tap game's row to tap now: row 1 in the race, the lowest untapped frog's in the arcade.
+std::optional<eng::Vec2> TileOfNextRow(const eng::Scene* scene, int col)
+{
+    auto* play = dynamic_cast<const CPlayScene1*>(scene);
+    const BaseMode* mode = play ? play->GetMode() : nullptr;
+    if (!mode)
+        return std::nullopt;
+    const int row = mode->Rules().NextRow();
+    const eng::Sprite* tile = row >= 0 && row < CTapRules::kRows ? mode->Tile(row, col) : nullptr;
+    if (!tile)
+        return std::nullopt;
+    return Centre(*tile);
+}
+
+} // namespace
+
+std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
+{
+    const eng::Scene* scene = eng::SceneRunner::instance().getRunningScene();
+    if (!scene)
+        return std::nullopt;
+    switch (target) {
+    case KeyTarget::Column1:
+    case KeyTarget::Column2:
+    case KeyTarget::Column3:
+    case KeyTarget::Column4:
+        return TileOfNextRow(scene, int(target) - int(KeyTarget::Column1));
+    case KeyTarget::FirstButton: {
+        const CMessageBoxBase* box = TopDialog(*scene);
+        const CMenuItemFrame* button = box ? box->GetMenuItem(0) : nullptr;
+        if (!button)
+            return std::nullopt;
+        return Centre(*button);
+    }
+    }
+    return std::nullopt;
+}

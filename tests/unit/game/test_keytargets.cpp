@@ -1,0 +1,159 @@
+// The play keys' targets on the tap game's scene over the built resources:
+// the tiles of the row to tap now in the race and in the arcade, taps there
+// scoring as a touch would, and the defeat dialog's first button.
+#include <gtest/gtest.h>
+
+#include "basemode.h"
+#include "contentkey.h"
+#include "cptfile.h"
+#include "crypt.h"
+#include "gdata.h"
+#include "gstoragedata.h"
+#include "host_capture.h"
+#include "ini.h"
+#include "keytargets.h"
+#include "messagebox.h"
+#include "playscene1.h"
+#include "scenecallback.h"
+#include "tempdir.h"
+
+#include "eng/eventdispatcher.h"
+#include "eng/events.h"
+#include "eng/fileutils.h"
+#include "eng/scene.h"
+#include "eng/scenerunner.h"
+#include "eng/sprite.h"
+#include "eng/spriteframecache.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct NoEnds : CSceneCallBack {
+    void OnSceneEnd(eng::Scene*, int, int) override {}
+};
+
+// Within rounding of the other way to the same centre.
+::testing::AssertionResult At(const std::optional<eng::Vec2>& got, eng::Vec2 want)
+{
+    if (got && std::abs(got->x - want.x) < 1e-3f && std::abs(got->y - want.y) < 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "want " << want.x << "," << want.y << ", got "
+                                         << (got ? std::to_string(got->x) + "," + std::to_string(got->y) : "nothing");
+}
+
+const KeyTarget kColumns[] = {KeyTarget::Column1, KeyTarget::Column2, KeyTarget::Column3, KeyTarget::Column4};
+
+class KeyTargetsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        eng::FileUtils::instance().addSearchPath(TEST_BUILD_DIR "/Resources/");
+        CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
+    }
+    static void TearDownTestSuite() { eng::FileUtils::instance().setReadHook(nullptr); }
+    void SetUp() override
+    {
+        runner().reset();
+        CIni res("res.txt");
+        CSection* sheets = res.GetSection("resource");
+        ASSERT_NE(sheets, nullptr);
+        for (CRecord* r = sheets->First(); r; r = sheets->Next())
+            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(CptFileName(r->ToString("name") + ".plist"),
+                                                                      CptFileName(r->ToString("name") + ".png"));
+        CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
+        CGStorageData::Instance().Reset();
+        CGStorageData::Instance().Statistics_ = CStatistics();
+        CGStorageData::Instance().Statistics_.TipsSeen_ = 1;
+        CGData::Instance()->SetPlayMode(CGData::kPlayTap);
+    }
+    void TearDown() override { runner().reset(); }
+
+    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            runner().mainLoop(1.0f / 60);
+    }
+    void Start(int mode)
+    {
+        CGData::Instance()->SetMode(mode);
+        scene = static_cast<CPlayScene1*>(CPlayScene1::Create(&ends));
+        runner().replaceScene(scene);
+        Frames(1);
+    }
+    // What a key press gives: a touch going down and up at its target.
+    static void Press(KeyTarget target)
+    {
+        const std::optional<eng::Vec2> at = KeyTargetPoint(target);
+        ASSERT_TRUE(at);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, *at);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, *at);
+    }
+    BaseMode* Mode() const { return scene->GetMode(); }
+    eng::Vec2 TileCentre(int row, int col) const
+    {
+        const eng::Sprite* tile = Mode()->Tile(row, col);
+        return tile->getParent()->convertToWorldSpace(tile->getPosition());
+    }
+    KeyTarget FrogKey(int row) const { return kColumns[Mode()->Rules().FrogColumn(row)]; }
+
+    TempDir dir;
+    HostCapture host;
+    NoEnds ends;
+    CPlayScene1* scene = nullptr;
+};
+
+TEST_F(KeyTargetsTest, ColumnsAreTheTilesOfTheRowToTapAndScoreAsTouches)
+{
+    for (int mode : {CGData::kModeRace, CGData::kModeArcade}) {
+        SCOPED_TRACE(mode);
+        Start(mode);
+        for (int col = 0; col < 4; ++col)
+            EXPECT_TRUE(At(KeyTargetPoint(kColumns[col]), TileCentre(1, col)));
+        // Three right keys in a row: each aims at the next frog, wherever the field has got to.
+        for (int tapped = 1; tapped <= 3; ++tapped) {
+            Press(FrogKey(Mode()->Rules().NextRow()));
+            EXPECT_EQ(Mode()->getScore(), tapped);
+            Frames(2);
+            const int row = Mode()->Rules().NextRow();
+            EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::Column2), TileCentre(row, 1))) << "tapped " << tapped;
+        }
+        EXPECT_FALSE(Mode()->Rules().IsOver());
+        EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "no dialog yet";
+    }
+}
+
+TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
+{
+    Start(CGData::kModeArcade);
+    Press(FrogKey(1));
+    const int row = Mode()->Rules().NextRow();
+    Press(kColumns[(Mode()->Rules().FrogColumn(row) + 1) % 4]);
+    EXPECT_TRUE(Mode()->Rules().IsOver());
+    Frames(50);
+    const CMessageBoxBase* box = nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* b = dynamic_cast<const CMessageBoxBase*>(child))
+            box = b;
+    ASSERT_NE(box, nullptr);
+    const CMenuItemFrame* first = box->GetMenuItem(0);
+    EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::FirstButton), first->getParent()->convertToWorldSpace(first->getPosition())));
+    const BaseMode* finished = Mode();
+    Press(KeyTarget::FirstButton);  // replay
+    EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "a closing dialog takes no more presses";
+    Frames(40);
+    EXPECT_NE(Mode(), finished);
+    EXPECT_EQ(Mode()->getScore(), 0);
+}
+
+TEST_F(KeyTargetsTest, NothingToTapOutsideTheirScenes)
+{
+    EXPECT_EQ(KeyTargetPoint(KeyTarget::Column1), std::nullopt) << "no scene";
+    runner().replaceScene(eng::Scene::create());
+    Frames(1);
+    for (KeyTarget target : {KeyTarget::Column1, KeyTarget::Column4, KeyTarget::FirstButton})
+        EXPECT_EQ(KeyTargetPoint(target), std::nullopt);
+}
+
+} // namespace
