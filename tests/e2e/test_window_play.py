@@ -1,0 +1,102 @@
+"""End-to-end in a window on a virtual X display, with real key presses and
+mouse clicks (xdotool): the keys play a tap-game race, and a resized window
+keeps the game's shape while clicks still land on what they aim at."""
+import os
+import subprocess
+import unittest
+
+from drive import Game
+from scenes import centre, find, scene_type
+from test_tap_game import frogs, tiles, to_tap_game
+
+FIELD_X, TILE = 20, 190  # the field's left edge and a tile's side, design units
+COLUMN_KEYS = ["dfjk", "1234"]
+WAIT_FRAMES = 120  # X events reach the window asynchronously
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], check=True, capture_output=True,
+                          text=True, timeout=30).stdout
+
+
+@unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
+class WindowPlayTest(unittest.TestCase):
+    def setUp(self):
+        self.game = g = Game("--screen", "400x640", windowed=True)
+        self.addCleanup(g.close)
+        to_tap_game(g)
+        self.window = xdotool("search", "--name", "^Pondaria$").split()[0]
+        xdotool("windowfocus", self.window)
+        self.box = (0, 0, 400, 640)  # the letterbox in the window: left, top, width, height
+
+    def tree(self):
+        return self.game.ok("tree")["scene"]
+
+    def score(self):
+        return int(find(self.tree(), "CLabel")[0]["text"])
+
+    def until(self, condition, what):
+        for _ in range(WAIT_FRAMES):
+            self.game.ok("step 1")
+            if condition():
+                return
+        self.fail(what)
+
+    def key(self, name):
+        xdotool("key", name)
+
+    def click(self, point):
+        """A left click at a design point, through the letterbox into window coordinates."""
+        left, top, w, h = self.box
+        x, y = left + point[0] * w / 800, top + (1280 - point[1]) * h / 1280
+        xdotool("mousemove", "--window", self.window, round(x), round(y), "click", "1")
+
+    def next_column(self):
+        return int((frogs(self.tree())[0][0] - FIELD_X) // TILE)
+
+    def play_right_keys(self, count):
+        for i in range(count):
+            score = self.score()
+            self.key(COLUMN_KEYS[i % 2][self.next_column()])
+            self.until(lambda: self.score() == score + 1, "key %d did not score" % i)
+            self.game.ok("step 10")  # the field slides one row down
+
+    def lose_by_key(self):
+        """A column key beside the next frog loses; the defeat dialog follows."""
+        self.key("dfjk"[(self.next_column() + 1) % 4])
+        self.until(lambda: find(self.tree(), "CDefeatDialog"), "a wrong column did not lose")
+        self.game.ok("advance 0.6")  # the dialog's fade
+
+    def resize(self, width, height, box):
+        xdotool("windowsize", self.window, width, height)
+        shot = os.path.join(self.game.dir, "resized.png")
+        self.until(lambda: self.game.ok("shot " + shot)["width"] == box[2], "the window did not resize")
+        self.assertEqual(self.game.ok("shot " + shot), {"ok": True, "width": box[2], "height": box[3]})
+        self.box = box
+
+    def test_keys_play_a_race_and_a_resized_window_keeps_its_shape(self):
+        self.assertEqual(self.score(), 0)
+        self.play_right_keys(6)
+        self.assertEqual(self.score(), 6)
+        self.lose_by_key()
+        self.key("Return")  # the dialog's first button: replay
+        self.until(lambda: not find(self.tree(), "CDefeatDialog") and self.score() == 0, "Enter did not replay")
+
+        # Wider and taller: the picture keeps 800 x 1280, centred with bars at the sides.
+        self.resize(800, 960, (100, 0, 600, 960))
+        self.click(frogs(self.tree())[0])
+        self.until(lambda: self.score() == 1, "a click on the frog did not score")
+        self.game.ok("step 10")
+        self.play_right_keys(2)
+        self.lose_by_key()
+        button = [n for n in find(find(self.tree(), "CDefeatDialog")[0], "CMenuItemFrame")][0]
+        self.click(centre(button))
+        self.until(lambda: not find(self.tree(), "CDefeatDialog") and self.score() == 0,
+                   "a click on the dialog's first button did not replay")
+
+        self.key("Escape")  # the back key leaves for the modes
+        self.until(lambda: scene_type(self.game) == "CModeScene", "Escape did not go back")
+
+
+if __name__ == "__main__":
+    unittest.main()
