@@ -57,8 +57,7 @@ std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
     case KeyTarget::Column1:
     case KeyTarget::Column2:
     case KeyTarget::Column3:
-    case KeyTarget::Column4:
-        return TileOfNextRow(scene, int(target) - int(KeyTarget::Column1));
+    case KeyTarget::Column4: return TileOfNextRow(scene, int(target) - int(KeyTarget::Column1));
     case KeyTarget::FirstButton: {
         const CMessageBoxBase* box = TopDialog(*scene);
         const CMenuItemFrame* button = box ? box->GetMenuItem(0) : nullptr;

@@ -19,12 +19,11 @@ namespace {
 
 constexpr float kDesignWidth = 800, kDesignHeight = 1280;
 
-const char kUsage[] =
-    "usage: eng-demo [--shot FILE] [--font TTF]\n"
-    "  --shot FILE  draw one offscreen frame into the PNG file FILE instead of opening a window\n"
-    "  --font TTF   the label's font (default: DejaVu Sans Bold)\n"
-    "  --help       this text\n"
-    "exit status: 0 done, 1 no window or the frame could not be saved, 2 bad usage\n";
+const char kUsage[] = "usage: eng-demo [--shot FILE] [--font TTF]\n"
+                      "  --shot FILE  draw one offscreen frame into the PNG file FILE instead of opening a window\n"
+                      "  --font TTF   the label's font (default: DejaVu Sans Bold)\n"
+                      "  --help       this text\n"
+                      "exit status: 0 done, 1 no window or the frame could not be saved, 2 bad usage\n";
 
 int usage(const std::string& message)
 {

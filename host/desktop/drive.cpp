@@ -2,10 +2,10 @@
 #include "drive.h"
 
 #include "json.h"
-#include "nodetree.h"
 #include "nativebridge.h"
-#include "playkeys.h"
+#include "nodetree.h"
 #include "numbers.h"
+#include "playkeys.h"
 #include "virtualclock.h"
 
 #include "eng/audio.h"

@@ -122,7 +122,8 @@ int run(Settings settings) {
 }
 
 // The installed Resources/ beside the program when there is one, else the build's.
-std::string defaultResources() {
+std::string defaultResources()
+{
     char* base = SDL_GetBasePath();
     std::string installed = base ? std::string(base) + PONDARIA_INSTALLED_RESOURCES : std::string();
     SDL_free(base);

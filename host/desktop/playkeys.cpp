@@ -7,19 +7,20 @@
 
 #include <utility>
 
-const char kPlayKeysHelp[] =
-    "keys in the window:\n"
-    "  D F J K, 1 2 3 4     tap game: tap column 1 to 4 of the row to tap now\n"
-    "  Enter                press the dialog's first button\n"
-    "  Escape, Backspace    back;  F1 menu;  F11 full screen\n";
+const char kPlayKeysHelp[] = "keys in the window:\n"
+                             "  D F J K, 1 2 3 4     tap game: tap column 1 to 4 of the row to tap now\n"
+                             "  Enter                press the dialog's first button\n"
+                             "  Escape, Backspace    back;  F1 menu;  F11 full screen\n";
 
 std::optional<KeyTarget> playKeyTarget(const std::string& name)
 {
     static const std::pair<const char*, KeyTarget> keys[] = {
-        {"D", KeyTarget::Column1},          {"F", KeyTarget::Column2},      {"J", KeyTarget::Column3},
-        {"K", KeyTarget::Column4},          {"1", KeyTarget::Column1},      {"2", KeyTarget::Column2},
-        {"3", KeyTarget::Column3},          {"4", KeyTarget::Column4},      {"Keypad 1", KeyTarget::Column1},
-        {"Keypad 2", KeyTarget::Column2},   {"Keypad 3", KeyTarget::Column3}, {"Keypad 4", KeyTarget::Column4},
+        {"D", KeyTarget::Column1},          {"F", KeyTarget::Column2},
+        {"J", KeyTarget::Column3},          {"K", KeyTarget::Column4},
+        {"1", KeyTarget::Column1},          {"2", KeyTarget::Column2},
+        {"3", KeyTarget::Column3},          {"4", KeyTarget::Column4},
+        {"Keypad 1", KeyTarget::Column1},   {"Keypad 2", KeyTarget::Column2},
+        {"Keypad 3", KeyTarget::Column3},   {"Keypad 4", KeyTarget::Column4},
         {"Return", KeyTarget::FirstButton}, {"Keypad Enter", KeyTarget::FirstButton},
     };
     for (const auto& [key, target] : keys)

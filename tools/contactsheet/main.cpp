@@ -30,11 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
-    "usage: contactsheet [--width PIXELS] RESOURCES_DIR OUT.png\n"
-    "  --width PIXELS  the sheet's width, 400 to 8000 (default 2000)\n"
-    "  --help          this text\n"
-    "exit status: 0 done, 1 something could not be loaded (the rest is still drawn), 2 bad usage\n";
+const char kUsage[] = "usage: contactsheet [--width PIXELS] RESOURCES_DIR OUT.png\n"
+                      "  --width PIXELS  the sheet's width, 400 to 8000 (default 2000)\n"
+                      "  --help          this text\n"
+                      "exit status: 0 done, 1 something could not be loaded (the rest is still drawn), 2 bad usage\n";
 
 constexpr float kBox = 200;        // largest picture side in a tile
 constexpr float kCaption = 20;     // caption line under a tile

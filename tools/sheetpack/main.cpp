@@ -20,14 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
-    "usage: sheetpack [--padding N] [--max-size N] SHEET.png SHEET.plist INPUT...\n"
-    "       sheetpack --jpeg IN OUT.jpg [QUALITY]\n"
-    "  INPUT  a frame picture (its file name is the frame name) or a folder of *.png\n"
-    "  --padding N   transparent pixels between frames and at the edges (default 2)\n"
-    "  --max-size N  largest sheet side (default 2048)\n"
-    "  --help        this text\n"
-    "exit status: 0 done, 1 bad input or frames that do not fit, 2 bad usage\n";
+const char kUsage[] = "usage: sheetpack [--padding N] [--max-size N] SHEET.png SHEET.plist INPUT...\n"
+                      "       sheetpack --jpeg IN OUT.jpg [QUALITY]\n"
+                      "  INPUT  a frame picture (its file name is the frame name) or a folder of *.png\n"
+                      "  --padding N   transparent pixels between frames and at the edges (default 2)\n"
+                      "  --max-size N  largest sheet side (default 2048)\n"
+                      "  --help        this text\n"
+                      "exit status: 0 done, 1 bad input or frames that do not fit, 2 bad usage\n";
 
 enum Exit { kOk = 0, kBadInput = 1, kBadUsage = 2 };
 

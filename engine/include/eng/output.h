@@ -32,14 +32,16 @@ struct InputHandlers {
     static InputHandlers forRunner();
 };
 
-/// The running view's frame (so its design area, exact fit) is stretched
-/// over the whole target, or in a window over its letterbox: the largest
-/// centred area of the shape the window was opened with, whatever its size
-/// (black bars around it); resizing changes the view's frame to the letterbox's
-/// size. The mouse is touch 0, mapped through the letterbox (also where the
-/// drawable has more pixels than the window has units); Escape, Backspace and the back key are KeyCode 6;
-/// the menu key and F1 are KeyCode 7; F11 switches the window to and from full screen; minimising or losing focus enters the background, and
-/// restoring or regaining it returns. A lost device is rebuilt as `recreate()`, then `surfaceRecreated` runs.
+/// The running view's frame (so its design area, exact fit) is stretched over
+/// the whole target, or in a window over its letterbox: the largest centred
+/// area of the shape the window was opened with, black bars around it;
+/// resizing sets the view's frame to the letterbox's size. The mouse is touch
+/// 0, mapped through the letterbox (also where the drawable has more pixels
+/// than the window has units). Escape, Backspace and the back key are KeyCode
+/// 6; the menu key and F1 are KeyCode 7; F11 switches full screen on and off.
+/// Minimising or losing focus enters the background, and restoring or
+/// regaining it returns. A lost device is rebuilt as `recreate()`, then
+/// `surfaceRecreated` runs.
 class Output {
 public:
     /// A resizable window; null (and one log line) when it cannot be opened.

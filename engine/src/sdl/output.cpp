@@ -1,11 +1,10 @@
 // Windows and offscreen targets on SDL2, and the window's input.
 #include "eng/output.h"
 
-#include "eng/letterbox.h"
-
 #include "pngfile.h"
 #include "sdlrenderer.h"
 
+#include "eng/letterbox.h"
 #include "eng/scenerunner.h"
 
 #include <cstdio>
@@ -17,8 +16,8 @@ struct Output::Impl {
     SDL_Surface* surface = nullptr;  // owned; the offscreen target
     SdlRenderer renderer{nullptr};
     bool background = false;
-    float aspect = 0;  // a window's picture keeps the shape it was opened with
-    Rect box;          // where a window's picture lies in its drawable, pixels
+    float aspect = 0; // a window's picture keeps the shape it was opened with
+    Rect box;         // where a window's picture lies in its drawable, pixels
 
     ~Impl()
     {

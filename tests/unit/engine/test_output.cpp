@@ -4,19 +4,18 @@
 // on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "eng/events.h"
 #include "eng/output.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 #include "eng/texture.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,7 +156,7 @@ TEST_F(WindowTest, ResizingKeepsTheShapeAndTouchesFollowTheLetterbox)
     const struct {
         int w, h;
         Size frame;
-        Vec2 window;  // the letterbox's top left corner in the window
+        Vec2 window; // the letterbox's top left corner in the window
     } cases[] = {{160, 128, {80, 128}, {40, 0}}, {80, 300, {80, 128}, {0, 86}}, {200, 320, {200, 320}, {0, 0}}};
     for (const auto& c : cases) {
         SDL_SetWindowSize(window(), c.w, c.h);
@@ -184,8 +183,8 @@ TEST_F(WindowTest, PicturesGoIntoTheLetterboxWithBlackBars)
     SceneRunner& runner = SceneRunner::instance();
     runner.getView()->setDesignResolutionSize(800, 1280, ResolutionPolicy::ExactFit);
     const std::vector<Color4B> white(800 * 1280, Color4B{255, 255, 255, 255});
-    Sprite* page = Sprite::createWithTexture(Texture::createWithData(white.data(), PixelFormat::RGBA8888, 800, 1280,
-                                                                     Size(800, 1280)));
+    Sprite* page = Sprite::createWithTexture(
+        Texture::createWithData(white.data(), PixelFormat::RGBA8888, 800, 1280, Size(800, 1280)));
     page->setPosition(400, 640);
     Scene* scene = Scene::create();
     scene->addChild(page);

@@ -71,7 +71,8 @@ protected:
     void TearDown() override { runner().reset(); }
 
     static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void Frames(int n) {
+    static void Frames(int n)
+    {
         for (int i = 0; i < n; ++i)
             runner().mainLoop(1.0f / 60);
     }
@@ -138,9 +139,10 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
             box = b;
     ASSERT_NE(box, nullptr);
     const CMenuItemFrame* first = box->GetMenuItem(0);
-    EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::FirstButton), first->getParent()->convertToWorldSpace(first->getPosition())));
+    EXPECT_TRUE(
+        At(KeyTargetPoint(KeyTarget::FirstButton), first->getParent()->convertToWorldSpace(first->getPosition())));
     const BaseMode* finished = Mode();
-    Press(KeyTarget::FirstButton);  // replay
+    Press(KeyTarget::FirstButton); // replay
     EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "a closing dialog takes no more presses";
     Frames(40);
     EXPECT_NE(Mode(), finished);
