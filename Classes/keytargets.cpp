@@ -4,6 +4,7 @@
 #include "basemode.h"
 #include "messagebox.h"
 #include "playscene1.h"
+#include "playscene2.h"
 
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
@@ -46,6 +47,15 @@ std::optional<eng::Vec2> TileOfNextRow(const eng::Scene* scene, int col)
     return Centre(*tile);
 }
 
+std::optional<eng::Vec2> Basket(const eng::Scene* scene, bool colour)
+{
+    auto* play = dynamic_cast<const CPlayScene2*>(scene);
+    const CMenuItemFrame* basket = !play ? nullptr : colour ? play->GetColorBasket() : play->GetGrayBasket();
+    if (!basket)
+        return std::nullopt;
+    return Centre(*basket);
+}
+
 } // namespace
 
 std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
@@ -58,6 +68,8 @@ std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
     case KeyTarget::Column2:
     case KeyTarget::Column3:
     case KeyTarget::Column4: return TileOfNextRow(scene, int(target) - int(KeyTarget::Column1));
+    case KeyTarget::ColourBasket:
+    case KeyTarget::GreyBasket: return Basket(scene, target == KeyTarget::ColourBasket);
     case KeyTarget::FirstButton: {
         const CMessageBoxBase* box = TopDialog(*scene);
         const CMenuItemFrame* button = box ? box->GetMenuItem(0) : nullptr;

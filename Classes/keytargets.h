@@ -12,6 +12,8 @@ enum class KeyTarget {
     Column2,
     Column3,
     Column4,
+    ColourBasket, // the sorting game's baskets
+    GreyBasket,
     FirstButton, // the first button of the dialog on top
 };
 

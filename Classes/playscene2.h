@@ -30,6 +30,8 @@ public:
     void EndGame();
     /// Share (2) leaves for the mode chooser; any other answer plays again.
     void OnEndDialogClose(void* dialog, int result);
+    CMenuItemFrame* GetColorBasket() const { return ColorBasket_; }
+    CMenuItemFrame* GetGrayBasket() const { return GrayBasket_; }
 
 protected:
     void OnClose() override;

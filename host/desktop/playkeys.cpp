@@ -8,9 +8,10 @@
 #include <utility>
 
 const char kPlayKeysHelp[] = "keys in the window:\n"
-                             "  D F J K, 1 2 3 4     tap game: tap column 1 to 4 of the row to tap now\n"
-                             "  Enter                press the dialog's first button\n"
-                             "  Escape, Backspace    back;  F1 menu;  F11 full screen\n";
+                             "  D F J K, 1 2 3 4        tap game: tap column 1 to 4 of the row to tap now\n"
+                             "  Left or A, Right or L   sorting game: press the colour, the grey basket\n"
+                             "  Enter                   press the dialog's first button\n"
+                             "  Escape, Backspace       back;  F1 menu;  F11 full screen\n";
 
 std::optional<KeyTarget> playKeyTarget(const std::string& name)
 {
@@ -21,6 +22,10 @@ std::optional<KeyTarget> playKeyTarget(const std::string& name)
         {"3", KeyTarget::Column3},          {"4", KeyTarget::Column4},
         {"Keypad 1", KeyTarget::Column1},   {"Keypad 2", KeyTarget::Column2},
         {"Keypad 3", KeyTarget::Column3},   {"Keypad 4", KeyTarget::Column4},
+        {"Left", KeyTarget::ColourBasket},
+        {"A", KeyTarget::ColourBasket},
+        {"Right", KeyTarget::GreyBasket},
+        {"L", KeyTarget::GreyBasket},
         {"Return", KeyTarget::FirstButton}, {"Keypad Enter", KeyTarget::FirstButton},
     };
     for (const auto& [key, target] : keys)

@@ -8,7 +8,8 @@
 #include <string>
 
 /// The target of a key by its window name: D F J K and 1-4 the tap game's
-/// columns, Return and Enter a dialog's first button; nothing for others.
+/// columns, Left and A the colour basket, Right and L the grey one, Return
+/// and Enter a dialog's first button; nothing for others.
 std::optional<KeyTarget> playKeyTarget(const std::string& name);
 
 /// A press of a play key taps at its target now; releases and other keys do nothing.

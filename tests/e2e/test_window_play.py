@@ -1,13 +1,15 @@
 """End-to-end in a window on a virtual X display, with real key presses and
-mouse clicks (xdotool): the keys play a tap-game race, and a resized window
-keeps the game's shape while clicks still land on what they aim at."""
+mouse clicks (xdotool): the keys play a tap-game race and a sorting-game race,
+and a resized window keeps the game's shape while clicks still land on what
+they aim at."""
 import os
 import subprocess
 import unittest
 
 from drive import Game
 from scenes import centre, find, scene_type
-from test_tap_game import frogs, tiles, to_tap_game
+from test_sorting_game import RACE, Sorting
+from test_tap_game import frogs, to_tap_game
 
 FIELD_X, TILE = 20, 190  # the field's left edge and a tile's side, design units
 COLUMN_KEYS = ["dfjk", "1234"]
@@ -21,13 +23,15 @@ def xdotool(*args):
 
 @unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
 class WindowPlayTest(unittest.TestCase):
-    def setUp(self):
+    def open(self, walk):
+        """A 400 x 640 window, walked to a play scene by the drive protocol; returns what `walk` gives."""
         self.game = g = Game("--screen", "400x640", windowed=True)
         self.addCleanup(g.close)
-        to_tap_game(g)
+        walked = walk(g)
         self.window = xdotool("search", "--name", "^Pondaria$").split()[0]
         xdotool("windowfocus", self.window)
         self.box = (0, 0, 400, 640)  # the letterbox in the window: left, top, width, height
+        return walked
 
     def tree(self):
         return self.game.ok("tree")["scene"]
@@ -75,6 +79,7 @@ class WindowPlayTest(unittest.TestCase):
         self.box = box
 
     def test_keys_play_a_race_and_a_resized_window_keeps_its_shape(self):
+        self.open(to_tap_game)
         self.assertEqual(self.score(), 0)
         self.play_right_keys(6)
         self.assertEqual(self.score(), 6)
@@ -96,6 +101,17 @@ class WindowPlayTest(unittest.TestCase):
 
         self.key("Escape")  # the back key leaves for the modes
         self.until(lambda: scene_type(self.game) == "CModeScene", "Escape did not go back")
+
+
+    def test_arrows_and_a_l_press_the_sorting_games_baskets(self):
+        sorting = self.open(lambda g: Sorting(g, RACE))
+        keys = {"color": ["Left", "a"], "gray": ["Right", "l"]}
+        for i in range(6):
+            score = sorting.score()
+            self.key(keys[sorting.lowest()][i % 2])
+            self.until(lambda: sorting.score() == score + 1, "basket key %d did not score" % i)
+        self.key(keys["gray" if sorting.lowest() == "color" else "color"][0])
+        self.until(lambda: sorting.dialogs(), "the wrong basket did not lose")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // The play keys by the names the window gives them: the tap game's two rows of
-// column keys, Enter for a dialog's first button, and every other key left alone.
+// column keys, the sorting game's baskets, Enter for a dialog's first button,
+// and every other key left alone.
 #include <gtest/gtest.h>
 
 #include "playkeys.h"
@@ -18,6 +19,8 @@ TEST(PlayKeys, NamesToTargets)
         {"Keypad 3", KeyTarget::Column3},
         {"Return", KeyTarget::FirstButton},
         {"Keypad Enter", KeyTarget::FirstButton},
+        {"Left", KeyTarget::ColourBasket}, {"A", KeyTarget::ColourBasket}, {"Right", KeyTarget::GreyBasket},
+        {"L", KeyTarget::GreyBasket}, {"Up", std::nullopt},
         {"d", std::nullopt},
         {"5", std::nullopt},
         {"Space", std::nullopt},

@@ -1,6 +1,7 @@
-// The play keys' targets on the tap game's scene over the built resources:
-// the tiles of the row to tap now in the race and in the arcade, taps there
-// scoring as a touch would, and the defeat dialog's first button.
+// The play keys' targets on the play scenes over the built resources: the
+// tiles of the tap game's row to tap now in the race and in the arcade, taps
+// there scoring as a touch would, the sorting game's baskets, and the defeat
+// dialog's first button.
 #include <gtest/gtest.h>
 
 #include "basemode.h"
@@ -14,6 +15,7 @@
 #include "keytargets.h"
 #include "messagebox.h"
 #include "playscene1.h"
+#include "playscene2.h"
 #include "scenecallback.h"
 #include "tempdir.h"
 
@@ -149,12 +151,38 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
     EXPECT_EQ(Mode()->getScore(), 0);
 }
 
+TEST_F(KeyTargetsTest, BasketsAreTheSortingGamesAndPressAsTouches)
+{
+    CGData::Instance()->SetPlayMode(CGData::kPlaySort);
+    for (int mode : {CGData::kModeRace, CGData::kModeArcade}) {
+        SCOPED_TRACE(mode);
+        CGData::Instance()->SetMode(mode);
+        auto* sorting = static_cast<CPlayScene2*>(CPlayScene2::Create(&ends));
+        runner().replaceScene(sorting);
+        Frames(1);
+        CMenuItemFrame* colour = sorting->GetColorBasket();
+        CMenuItemFrame* grey = sorting->GetGrayBasket();
+        ASSERT_TRUE(colour && grey);
+        EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::ColourBasket), {150, 250}));
+        EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::GreyBasket), {650, 250}));
+        EXPECT_EQ(KeyTargetPoint(KeyTarget::Column1), std::nullopt) << "no tiles in the sorting game";
+        // Before the first press only the hinted basket takes it; the key for
+        // the other does what a touch there does: nothing.
+        const bool colourFirst = colour->isEnabled();
+        Press(colourFirst ? KeyTarget::GreyBasket : KeyTarget::ColourBasket);
+        EXPECT_FALSE((colourFirst ? grey : colour)->isEnabled());
+        Press(colourFirst ? KeyTarget::ColourBasket : KeyTarget::GreyBasket);
+        EXPECT_TRUE(colour->isEnabled() && grey->isEnabled()) << "the right press ended the hint";
+    }
+}
+
 TEST_F(KeyTargetsTest, NothingToTapOutsideTheirScenes)
 {
     EXPECT_EQ(KeyTargetPoint(KeyTarget::Column1), std::nullopt) << "no scene";
     runner().replaceScene(eng::Scene::create());
     Frames(1);
-    for (KeyTarget target : {KeyTarget::Column1, KeyTarget::Column4, KeyTarget::FirstButton})
+    for (KeyTarget target : {KeyTarget::Column1, KeyTarget::Column4, KeyTarget::ColourBasket, KeyTarget::GreyBasket,
+                              KeyTarget::FirstButton})
         EXPECT_EQ(KeyTargetPoint(target), std::nullopt);
 }
 
