@@ -6,6 +6,7 @@
 #include "playscene1.h"
 #include "playscene2.h"
 
+#include "eng/menu.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 
@@ -31,6 +32,18 @@ const CMessageBoxBase* TopDialog(const eng::Node& node)
             top = inner;
     }
     return top;
+}
+
+// The first button of the box's menu: its first numbered button where it has
+// them, else the first one it added (the options dialog's OK, the chooser's GO).
+const CMenuItemFrame* FirstButton(const CMessageBoxBase& box)
+{
+    for (const eng::Node* child : box.getChildren())
+        if (dynamic_cast<const eng::Menu*>(child))
+            for (const eng::Node* item : child->getChildren())
+                if (auto* button = dynamic_cast<const CMenuItemFrame*>(item); button && button->isVisible())
+                    return button;
+    return nullptr;
 }
 
 // The tap game's row to tap now: row 1 in the race, the lowest untapped frog's in the arcade.
@@ -72,7 +85,7 @@ std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
     case KeyTarget::GreyBasket: return Basket(scene, target == KeyTarget::ColourBasket);
     case KeyTarget::FirstButton: {
         const CMessageBoxBase* box = TopDialog(*scene);
-        const CMenuItemFrame* button = box ? box->GetMenuItem(0) : nullptr;
+        const CMenuItemFrame* button = box ? FirstButton(*box) : nullptr;
         if (!button)
             return std::nullopt;
         return Centre(*button);

@@ -33,7 +33,8 @@ void fitWindow(Settings& s) {
     s.screenHeight = 1280;
     SDL_Rect usable;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    int height = std::min(1280, usable.h * 9 / 10);
+    // A multiple of 8 high, so the width is exact and the letterbox has no bar.
+    int height = std::max(8, std::min(1280, usable.h * 9 / 10) / 8 * 8);
     s.screenHeight = height;
     s.screenWidth = height * 800 / 1280;
 }

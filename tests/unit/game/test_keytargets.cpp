@@ -14,6 +14,7 @@
 #include "ini.h"
 #include "keytargets.h"
 #include "messagebox.h"
+#include "optiondialog.h"
 #include "playscene1.h"
 #include "playscene2.h"
 #include "scenecallback.h"
@@ -28,6 +29,7 @@
 #include "eng/spriteframecache.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -174,6 +176,24 @@ TEST_F(KeyTargetsTest, BasketsAreTheSortingGamesAndPressAsTouches)
         Press(colourFirst ? KeyTarget::ColourBasket : KeyTarget::GreyBasket);
         EXPECT_TRUE(colour->isEnabled() && grey->isEnabled()) << "the right press ended the hint";
     }
+}
+
+// A dialog without numbered buttons: its first button is the first it added.
+TEST_F(KeyTargetsTest, EnterPressesTheOptionsDialogsOk)
+{
+    eng::Scene* menu = eng::Scene::create();
+    runner().replaceScene(menu);
+    Frames(1);
+    int answer = 0;
+    auto* box = COptionDialog<std::function<void(void*, int)>>::CreateInstance(
+        menu, [&answer](void*, int result) { answer = result; });
+    Frames(40);
+    const std::optional<eng::Vec2> ok = KeyTargetPoint(KeyTarget::FirstButton);
+    EXPECT_TRUE(At(ok, {400, 360})) << "OK stands below the picture's centre";
+    Press(KeyTarget::FirstButton);
+    EXPECT_TRUE(box->IsHiding());
+    Frames(40);
+    EXPECT_EQ(answer, 1);
 }
 
 TEST_F(KeyTargetsTest, NothingToTapOutsideTheirScenes)
