@@ -148,23 +148,30 @@ TEST_F(Resources, SheetsLoadAndLookAlikesDiffer)
     cache.removeAllSpriteFrames();
 }
 
-// The score labels draw one 48-wide cell per character: a glyph reaching its
-// cell's edge shows a sliver of itself beside its neighbour.
-TEST_F(Resources, ScoreGlyphsStayInsideTheirCells)
+// The labels draw one cell per character: ink near a cell's side edge shows
+// as a sliver of that glyph beside its neighbour.
+TEST_F(Resources, GlyphsStayInsideTheirCells)
 {
-    eng::Image sheet;
-    ASSERT_TRUE(sheet.initWithImageFile(CptFileName("number1.png")));
-    ASSERT_TRUE(sheet.hasAlpha());
-    ASSERT_EQ(sheet.width(), 12 * 48);
+    const struct {
+        const char* sheet;
+        int cellW, cellH;
+    } sheets[] = {{"number1.png", 48, 96}, {"char.png", 48, 80}};
     const int margin = 2;
-    for (int cell = 0; cell < 12; ++cell)
-        for (int dx : {0, 1, 47 - margin + 1, 47}) {
-            const int x = cell * 48 + dx;
-            int inked = 0;
-            for (int y = 0; y < sheet.height(); ++y)
-                inked += sheet.data()[(y * sheet.width() + x) * 4 + 3] > 32;
-            EXPECT_EQ(inked, 0) << "cell " << cell << " has ink in its column " << dx;
-        }
+    for (const auto& s : sheets) {
+        eng::Image image;
+        ASSERT_TRUE(image.initWithImageFile(CptFileName(s.sheet))) << s.sheet;
+        ASSERT_TRUE(image.hasAlpha()) << s.sheet;
+        auto inked = [&](int x, int y) { return image.data()[(size_t(y) * image.width() + x) * 4 + 3] > 16; };
+        for (int cellY = 0; cellY + s.cellH <= image.height(); cellY += s.cellH)
+            for (int cellX = 0; cellX + s.cellW <= image.width(); cellX += s.cellW)
+                for (int dx : {0, margin - 1, s.cellW - margin, s.cellW - 1}) {
+                    int rows = 0;
+                    for (int y = cellY; y < cellY + s.cellH; ++y)
+                        rows += inked(cellX + dx, y);
+                    EXPECT_EQ(rows, 0) << s.sheet << ": the cell at (" << cellX << ", " << cellY
+                                       << ") has ink in its column " << dx;
+                }
+    }
 }
 
 } // namespace
