@@ -16,7 +16,6 @@
 
 #include "eng/actions.h"
 #include "eng/sprite.h"
-#include "eng/spriteframe.h"
 
 namespace {
 

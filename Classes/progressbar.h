@@ -3,13 +3,10 @@
 #pragma once
 
 #include "eng/sprite.h"
+#include "eng/spriteframe.h" // complete for the retaining vector of CMultiProgressBar
 #include "eng/vector.h"
 
 #include <string>
-
-namespace eng {
-class SpriteFrame;
-}
 
 class CProgressBar : public eng::Sprite {
 public:
