@@ -159,6 +159,11 @@ class SortingGameTest(unittest.TestCase):
         self.assertFalse(s.basket(wrong)["enabled"])
         column = s.frogs()
         self.assertEqual(len(column), 5)
+        widths = []
+        for _ in range(40):  # one pulse: 1.0 to 1.2 and back in 0.6 s
+            self.game.ok("step 1")
+            widths.append(s.basket(right)["w"])
+        self.assertAlmostEqual(max(widths) / min(widths), 1.2, delta=0.01, msg="the right basket pulses")
         s.press(wrong)
         self.game.ok("advance 1")
         self.assertEqual((s.frogs(), s.score(), s.dialogs()), (column, 0, []), "the disabled basket does nothing")
