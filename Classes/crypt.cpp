@@ -4,6 +4,10 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The standard initial P-array and S-boxes: the hexadecimal fraction digits
@@ -202,24 +206,77 @@ inline uint32_t F(const uint32_t (*S)[256], uint32_t x)
     return ((S[0][x >> 24] + S[1][(x >> 16) & 0xFF]) ^ S[2][(x >> 8) & 0xFF]) + S[3][x & 0xFF];
 }
 
+// Whole 32-bit loads and stores: a block's halves go straight into registers.
+inline uint32_t Load32(const unsigned char* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void Store32(unsigned char* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+constexpr bool kLittleHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
 inline uint32_t LoadBE(const unsigned char* p)
 {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    return kLittleHost ? __builtin_bswap32(Load32(p)) : Load32(p);
 }
 
 inline uint32_t LoadLE(const unsigned char* p)
 {
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]);
+    return kLittleHost ? Load32(p) : __builtin_bswap32(Load32(p));
 }
 
 inline void StoreBE(unsigned char* p, uint32_t v)
 {
-    p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+    Store32(p, kLittleHost ? __builtin_bswap32(v) : v);
 }
 
 inline void StoreLE(unsigned char* p, uint32_t v)
 {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+    Store32(p, kLittleHost ? v : __builtin_bswap32(v));
+}
+
+// CRC-16/XMODEM, slicing by eight: Table[0] is the standard byte table,
+// Table[k][x] the effect of byte x followed by k zero bytes.
+struct CrcTables {
+    uint32_t T[8][256];
+    constexpr CrcTables() : T()
+    {
+        for (int x = 0; x < 256; ++x) {
+            uint32_t c = uint32_t(x) << 8;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 0x8000 ? (c << 1) ^ 0x1021 : c << 1) & 0xFFFF;
+            T[0][x] = c;
+        }
+        for (int k = 1; k < 8; ++k)
+            for (int x = 0; x < 256; ++x)
+                T[k][x] = ((T[k - 1][x] << 8) & 0xFFFF) ^ T[0][T[k - 1][x] >> 8];
+    }
+};
+
+constexpr CrcTables kCrc;
+
+// The CRC carried over one 8-byte block whose bytes are the big-endian words hi, lo.
+inline uint32_t CrcBlock(uint32_t crc, uint32_t hi, uint32_t lo)
+{
+    const auto& T = kCrc.T;
+    hi ^= crc << 16;
+    return T[7][hi >> 24] ^ T[6][(hi >> 16) & 0xFF] ^ T[5][(hi >> 8) & 0xFF] ^ T[4][hi & 0xFF] ^
+           T[3][lo >> 24] ^ T[2][(lo >> 16) & 0xFF] ^ T[1][(lo >> 8) & 0xFF] ^ T[0][lo & 0xFF];
+}
+
+inline uint16_t CrcBytes(uint32_t crc, const unsigned char* p, int count)
+{
+    for (; count >= 8; count -= 8, p += 8)
+        crc = CrcBlock(crc, LoadBE(p), LoadBE(p + 4));
+    for (; count > 0; --count, ++p)
+        crc = kCrc.T[0][*p ^ (crc >> 8)] ^ ((crc << 8) & 0xFFFF);
+    return uint16_t(crc);
 }
 
 // Enciphers (P walked forwards) or deciphers (backwards) Lanes independent
@@ -227,7 +284,7 @@ inline void StoreLE(unsigned char* p, uint32_t v)
 // another. Rounds go in pairs, which saves the swap of the halves. Halves are
 // in host order.
 template <int Lanes, bool Forward>
-inline void Rounds(const BLOWFISH_CTX* ctx, uint32_t* l, uint32_t* r)
+[[gnu::always_inline]] inline void Rounds(const BLOWFISH_CTX* ctx, uint32_t* l, uint32_t* r)
 {
     const uint32_t* P = ctx->P;
     const uint32_t (*S)[256] = ctx->S;
@@ -235,15 +292,19 @@ inline void Rounds(const BLOWFISH_CTX* ctx, uint32_t* l, uint32_t* r)
     for (int i = 0; i < 16; i += 2) {
         const uint32_t p0 = P[Forward ? i : 17 - i];
         const uint32_t p1 = P[Forward ? i + 1 : 16 - i];
+        #pragma GCC unroll 8
         for (int k = 0; k < Lanes; ++k)
             l[k] ^= p0;
+        #pragma GCC unroll 8
         for (int k = 0; k < Lanes; ++k)
             r[k] ^= F(S, l[k]) ^ p1;
+        #pragma GCC unroll 8
         for (int k = 0; k < Lanes; ++k)
             l[k] ^= F(S, r[k]);
     }
     const uint32_t pr = P[Forward ? 16 : 1];
     const uint32_t pl = P[Forward ? 17 : 0];
+    #pragma GCC unroll 8
     for (int k = 0; k < Lanes; ++k) {
         const uint32_t t = l[k];
         l[k] = r[k] ^ pl;
@@ -251,17 +312,33 @@ inline void Rounds(const BLOWFISH_CTX* ctx, uint32_t* l, uint32_t* r)
     }
 }
 
+// What a deciphering pass checksums: nothing, or (TableSum) each block while
+// its halves are still in registers.
+struct NoSum {
+    void Block(uint32_t, uint32_t) {}
+    void Group(const unsigned char*, int) {}
+};
+
+struct TableSum {
+    uint32_t Crc_ = 0;
+    int Done_ = 0;
+    void Block(uint32_t hi, uint32_t lo) { Crc_ = CrcBlock(Crc_, hi, lo); }
+    void Group(const unsigned char*, int end) { Done_ = end; }
+};
+
 // Enciphered blocks store their halves little-endian, plain ones big-endian:
 // the mixed order is part of the file format.
-template <int Lanes, bool Forward>
-inline void Blocks(const BLOWFISH_CTX* ctx, unsigned char* buf)
+template <int Lanes, bool Forward, class Sum>
+[[gnu::always_inline]] inline void Blocks(const BLOWFISH_CTX* ctx, unsigned char* buf, Sum& sum)
 {
     uint32_t l[Lanes], r[Lanes];
+    #pragma GCC unroll 8
     for (int k = 0; k < Lanes; ++k) {
         l[k] = Forward ? LoadBE(buf + 8 * k) : LoadLE(buf + 8 * k);
         r[k] = Forward ? LoadBE(buf + 8 * k + 4) : LoadLE(buf + 8 * k + 4);
     }
     Rounds<Lanes, Forward>(ctx, l, r);
+    #pragma GCC unroll 8
     for (int k = 0; k < Lanes; ++k) {
         if (Forward) {
             StoreLE(buf + 8 * k, l[k]);
@@ -271,39 +348,105 @@ inline void Blocks(const BLOWFISH_CTX* ctx, unsigned char* buf)
             StoreBE(buf + 8 * k + 4, r[k]);
         }
     }
+    #pragma GCC unroll 8
+    for (int k = 0; k < Lanes; ++k)
+        sum.Block(l[k], r[k]);
 }
 
-template <bool Forward>
-void AllBlocks(const BLOWFISH_CTX* ctx, unsigned char* buf, int len)
+// Five lanes: their ten halves, the S-box base and the buffer pointer still
+// fit the registers of a 64-bit processor; more lanes spill to the stack.
+// After each group the sum may read the bytes before it, whose stores have
+// left the store buffer by then; at the end it may read them all.
+template <bool Forward, class Sum>
+void AllBlocks(const BLOWFISH_CTX* ctx, unsigned char* buf, int blocks, Sum& sum)
 {
-    constexpr int kLanes = 8;
-    const int blocks = len > 0 ? len / 8 : 0;
+    constexpr int kLanes = 5;
     int b = 0;
-    for (; b + kLanes <= blocks; b += kLanes)
-        Blocks<kLanes, Forward>(ctx, buf + 8 * b);
+    for (; b + kLanes <= blocks; b += kLanes) {
+        Blocks<kLanes, Forward>(ctx, buf + 8 * b, sum);
+        sum.Group(buf, 8 * b);
+    }
     for (; b < blocks; ++b)
-        Blocks<1, Forward>(ctx, buf + 8 * b);
+        Blocks<1, Forward>(ctx, buf + 8 * b, sum);
+    sum.Group(buf, 8 * blocks);
 }
 
-// CRC-16/XMODEM, slicing by eight: Table[0] is the standard byte table,
-// Table[k][x] the effect of byte x followed by k zero bytes.
-struct CrcTables {
-    uint16_t T[8][256];
-    CrcTables()
+#if defined(__x86_64__) || defined(__i386__)
+// Carry-less multiplication folds 16 plaintext bytes at a time into a 128-bit
+// remainder congruent to the message so far modulo the CRC polynomial, on the
+// vector units the cipher leaves idle; the CRC of the message is then the CRC
+// of that remainder's 16 bytes. x^n modulo the polynomial:
+constexpr uint64_t XPowMod(int n)
+{
+    uint64_t r = 1;
+    for (int i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x10000)
+            r ^= 0x11021;
+    }
+    return r;
+}
+
+#define CRYPT_CLMUL __attribute__((target("pclmul,ssse3")))
+
+struct ClmulSum {
+    __m128i Acc_;
+    int Done_ = 0;
+
+    CRYPT_CLMUL ClmulSum() : Acc_(_mm_setzero_si128()) {}
+    void Block(uint32_t, uint32_t) {}
+    // Appending 16 bytes D to a remainder H x^64 + L gives H x^192 + L x^128 + D.
+    CRYPT_CLMUL void Group(const unsigned char* buf, int end)
     {
-        for (int x = 0; x < 256; ++x) {
-            uint16_t c = uint16_t(x << 8);
-            for (int bit = 0; bit < 8; ++bit)
-                c = uint16_t(c & 0x8000 ? (c << 1) ^ 0x1021 : c << 1);
-            T[0][x] = c;
+        const __m128i k = _mm_set_epi64x(int64_t(XPowMod(192)), int64_t(XPowMod(128)));
+        const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        for (; Done_ + 16 <= end; Done_ += 16) {
+            const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + Done_)), reverse);
+            Acc_ = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(Acc_, k, 0x11), _mm_clmulepi64_si128(Acc_, k, 0x00)), d);
         }
-        for (int k = 1; k < 8; ++k)
-            for (int x = 0; x < 256; ++x)
-                T[k][x] = uint16_t((T[k - 1][x] << 8) ^ T[0][T[k - 1][x] >> 8]);
+    }
+    /// The CRC of the bytes folded so far.
+    CRYPT_CLMUL uint32_t Crc() const
+    {
+        const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        unsigned char bytes[16];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), _mm_shuffle_epi8(Acc_, reverse));
+        return CrcBytes(0, bytes, 16);
     }
 };
 
-const CrcTables kCrc;
+CRYPT_CLMUL __attribute__((flatten)) uint32_t OpenClmul(const BLOWFISH_CTX* ctx, unsigned char* buf, int blocks, int* done)
+{
+    ClmulSum sum;
+    AllBlocks<false>(ctx, buf, blocks, sum);
+    *done = sum.Done_;
+    return sum.Crc();
+}
+
+bool HasClmul()
+{
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+// Deciphers `blocks` blocks and returns the CRC of their first `*done` bytes.
+uint32_t OpenSummed(const BLOWFISH_CTX* ctx, unsigned char* buf, int blocks, int* done)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasClmul())
+        return OpenClmul(ctx, buf, blocks, done);
+#endif
+    TableSum sum;
+    AllBlocks<false>(ctx, buf, blocks, sum);
+    *done = sum.Done_;
+    return sum.Crc_;
+}
+
+int WholeBlocks(int len)
+{
+    return len > 0 ? len / 8 : 0;
+}
 
 } // namespace
 
@@ -349,15 +492,7 @@ namespace Crypt {
 
 uint16_t Crc16(const unsigned char* p, int count)
 {
-    uint16_t crc = 0;
-    for (; count >= 8; count -= 8, p += 8) {
-        crc = uint16_t(kCrc.T[7][p[0] ^ (crc >> 8)] ^ kCrc.T[6][p[1] ^ (crc & 0xFF)] ^
-                       kCrc.T[5][p[2]] ^ kCrc.T[4][p[3]] ^ kCrc.T[3][p[4]] ^
-                       kCrc.T[2][p[5]] ^ kCrc.T[1][p[6]] ^ kCrc.T[0][p[7]]);
-    }
-    for (; count > 0; --count, ++p)
-        crc = uint16_t(kCrc.T[0][*p ^ (crc >> 8)] ^ (crc << 8));
-    return crc;
+    return CrcBytes(0, p, count);
 }
 
 void bf::SetKey(const unsigned char* key, int keyLen)
@@ -386,7 +521,8 @@ void bf::Encrypt(const unsigned char* src, int n, unsigned char* dst, int& outLe
 
 void bf::EncryptData(unsigned char* buf, int len) const
 {
-    AllBlocks<true>(&Ctx_, buf, len);
+    NoSum none;
+    AllBlocks<true>(&Ctx_, buf, WholeBlocks(len), none);
 }
 
 int bf::Decrypt(unsigned char* buf, int len) const
@@ -395,7 +531,14 @@ int bf::Decrypt(unsigned char* buf, int len) const
         return 0;
     if (len < 0 || len % 8 != 0)
         return -1;
-    DecryptData(buf, len);
+    // The plaintext ends at most ten bytes before the end, so every block but
+    // the last two is plaintext and is checksummed as it is deciphered.
+    const int blocks = len / 8;
+    const int summed = blocks > 2 ? blocks - 2 : 0;
+    int done = 0;
+    const uint32_t crc = OpenSummed(&Ctx_, buf, summed, &done);
+    NoSum none;
+    AllBlocks<false>(&Ctx_, buf + 8 * summed, blocks - summed, none);
     const int r = buf[len - 1];
     if (r >= 8)
         return -1;
@@ -403,12 +546,13 @@ int bf::Decrypt(unsigned char* buf, int len) const
     if (n < 0)
         return -1;
     const uint16_t stored = uint16_t(buf[n] << 8 | buf[n + 1]);
-    return stored == Crc16(buf, n) ? n : -1;
+    return stored == CrcBytes(crc, buf + done, n - done) ? n : -1;
 }
 
 void bf::DecryptData(unsigned char* buf, int len) const
 {
-    AllBlocks<false>(&Ctx_, buf, len);
+    NoSum none;
+    AllBlocks<false>(&Ctx_, buf, WholeBlocks(len), none);
 }
 
 } // namespace Crypt

@@ -246,6 +246,36 @@ TEST(Envelope, DecryptRefusesWhatIsNotAnEnvelope)
     EXPECT_EQ(Keyed().Decrypt(twelve.data(), -8), -1);
 }
 
+// Lengths around the lanes of the decipher pass and the 16-byte steps of its
+// checksum: every envelope opens, and a changed plaintext byte anywhere is caught.
+TEST(Envelope, OpensAndChecksEveryByteAtLengthsAcrossTheLanes)
+{
+    std::vector<int> lengths;
+    for (int n = 0; n <= 120; ++n)
+        lengths.push_back(n);
+    for (int n : {1021, 4093, 16389})
+        lengths.push_back(n);
+    uint32_t seed = 7;
+    for (int n : lengths) {
+        Bytes plain(static_cast<size_t>(n));
+        for (auto& b : plain)
+            b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+        const Bytes sealed = Seal(plain);
+        Bytes buf = sealed;
+        ASSERT_EQ(Keyed().Decrypt(buf.data(), static_cast<int>(buf.size())), n) << "length " << n;
+        ASSERT_EQ(Bytes(buf.begin(), buf.begin() + n), plain) << "length " << n;
+        const int step = n > 200 ? n / 37 : 1;
+        for (int at = 0; at < n; at += step) {
+            Bytes damaged = sealed;
+            Keyed().DecryptData(damaged.data(), static_cast<int>(damaged.size()));
+            damaged[size_t(at)] ^= 0x20;
+            Keyed().EncryptData(damaged.data(), static_cast<int>(damaged.size()));
+            ASSERT_EQ(Keyed().Decrypt(damaged.data(), static_cast<int>(damaged.size())), -1)
+                << "length " << n << ", byte " << at << " changed";
+        }
+    }
+}
+
 TEST(Envelope, EmptyPlaintextIsOneBlockOfZeros)
 {
     Bytes buf = Seal({});
