@@ -57,31 +57,31 @@ bool Audio::openDevice()
 void Audio::playMusic(const std::string& file, bool loop)
 {
     record(request(AudioOp::PlayMusic, file, loop));
-    backend_->playMusic(file, loop);
+    backend().playMusic(file, loop);
 }
 
 void Audio::stopMusic()
 {
     record(request(AudioOp::StopMusic));
-    backend_->stopMusic();
+    backend().stopMusic();
 }
 
 void Audio::pauseMusic()
 {
     record(request(AudioOp::PauseMusic));
-    backend_->pauseMusic();
+    backend().pauseMusic();
 }
 
 void Audio::resumeMusic()
 {
     record(request(AudioOp::ResumeMusic));
-    backend_->resumeMusic();
+    backend().resumeMusic();
 }
 
 void Audio::preloadEffect(const std::string& file)
 {
     record(request(AudioOp::PreloadEffect, file));
-    backend_->preloadEffect(file);
+    backend().preloadEffect(file);
 }
 
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
@@ -95,14 +95,14 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     effect.gain = gain;
     effect.id = id;
     record(effect);
-    backend_->playEffect(effect);
+    backend().playEffect(effect);
     return id;
 }
 
 void Audio::stopAllEffects()
 {
     record(request(AudioOp::StopAllEffects));
-    backend_->stopAllEffects();
+    backend().stopAllEffects();
 }
 
 void Audio::end()
@@ -110,6 +110,7 @@ void Audio::end()
     record(request(AudioOp::End));
     backend_ = std::make_unique<AudioBackend>();
     hasDevice_ = false;
+    deviceOnFirstUse_ = false;
 }
 
 std::vector<AudioRequest> Audio::takeRequests()
@@ -117,6 +118,15 @@ std::vector<AudioRequest> Audio::takeRequests()
     std::vector<AudioRequest> taken(log_.begin(), log_.end());
     log_.clear();
     return taken;
+}
+
+AudioBackend& Audio::backend()
+{
+    if (deviceOnFirstUse_) {
+        deviceOnFirstUse_ = false;
+        openDevice();
+    }
+    return *backend_;
 }
 
 void Audio::record(AudioRequest request)

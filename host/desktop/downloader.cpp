@@ -1,13 +1,17 @@
 // libcurl transfers on worker threads, reports handed over under a mutex.
+// libcurl is loaded by the first transfer, so a start-up that downloads
+// nothing never maps it and the many libraries it needs.
 #include "downloader.h"
 
 #include "eng/atomicfile.h"
 
+#include <SDL_loadso.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <type_traits>
 
 struct Downloader::Transfer {
     uint64_t id;
@@ -22,10 +26,41 @@ struct Downloader::Transfer {
     std::thread thread;
 };
 
+namespace {
+
+// The libcurl entry points the transfers use.
+struct Curl {
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+};
+
+// Loaded and initialised once, by whichever transfer comes first; null when
+// the library is missing or does not initialise.
+const Curl* curl() {
+    static const Curl* loaded = []() -> const Curl* {
+        void* library = SDL_LoadObject(PONDARIA_CURL_LIBRARY);
+        if (!library) return nullptr;
+        auto function = [library](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(library, name));
+            return slot != nullptr;
+        };
+        static Curl api;
+        decltype(&curl_global_init) globalInit = nullptr;
+        bool complete = function(globalInit, "curl_global_init") && function(api.easyInit, "curl_easy_init") &&
+                        function(api.easyCleanup, "curl_easy_cleanup") && function(api.easySetopt, "curl_easy_setopt") &&
+                        function(api.easyPerform, "curl_easy_perform") && function(api.easyStrerror, "curl_easy_strerror");
+        return complete && globalInit(CURL_GLOBAL_DEFAULT) == 0 ? &api : nullptr;
+    }();
+    return loaded;
+}
+
+} // namespace
+
 Downloader::Downloader(DownloadOptions options) : options_(std::move(options)) {
     if (!options_.log) options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == 0;
-    if (!curlReady) options_.log("download: libcurl did not initialise");
 }
 
 Downloader::~Downloader() {
@@ -144,35 +179,38 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
         }
         return 0;
     };
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) {
+    const Curl* api = curl();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(api ? api->easyInit() : nullptr,
+                                                               api ? api->easyCleanup : nullptr);
+    if (!handle) {
         error = "libcurl unavailable";
         return false;
     }
-    CURL* h = curl.get();
+    CURL* h = handle.get();
+    const auto setopt = api->easySetopt;
     char message[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(h, CURLOPT_URL, t.fetchUrl.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
+    setopt(h, CURLOPT_URL, t.fetchUrl.c_str());
+    setopt(h, CURLOPT_ERRORBUFFER, message);
     // Only web addresses: the address comes from content, and file: or other schemes must not be reachable.
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(options_.timeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(std::min(options_.timeoutSeconds, 15)));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &ctx);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    CURLcode rc = curl_easy_perform(h);
+    setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(h, CURLOPT_MAXREDIRS, 5L);
+    setopt(h, CURLOPT_FAILONERROR, 1L);
+    setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(h, CURLOPT_NOSIGNAL, 1L);
+    setopt(h, CURLOPT_TIMEOUT, long(options_.timeoutSeconds));
+    setopt(h, CURLOPT_CONNECTTIMEOUT, long(std::min(options_.timeoutSeconds, 15)));
+    setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBytes));
+    setopt(h, CURLOPT_WRITEFUNCTION, onData);
+    setopt(h, CURLOPT_WRITEDATA, &ctx);
+    setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    setopt(h, CURLOPT_XFERINFODATA, &ctx);
+    setopt(h, CURLOPT_NOPROGRESS, 0L);
+    CURLcode rc = api->easyPerform(h);
     if (rc == CURLE_OK) return true;
     if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) error = "larger than " + std::to_string(options_.maxBytes) + " bytes";
-    else error = message[0] ? message : curl_easy_strerror(rc);
+    else error = message[0] ? message : api->easyStrerror(rc);
     return false;
 }

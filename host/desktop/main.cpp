@@ -6,6 +6,7 @@
 #include "settings.h"
 #include "virtualclock.h"
 
+#include "eng/audio.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
@@ -114,6 +115,8 @@ int run(Settings settings) {
     // Nobody sees a headless frame unless it is shot, so only shots rasterise.
     output->renderer().setRasterising(!settings.headless || settings.drawEveryFrame);
     eng::SceneRunner::instance().setRenderer(&output->renderer());
+    // A window plays sound; the mixer is loaded when the game first asks for it.
+    if (!settings.headless) eng::Audio::instance().openDeviceOnFirstUse();
     GameHost host(settings, {!settings.headless, exact, settings.drive});
     eng::Size pixels = output->pixelSize();
     host.start(int(pixels.width), int(pixels.height));

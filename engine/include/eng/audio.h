@@ -51,6 +51,9 @@ public:
     /// Plays through the audio device from now on; false (and still silent,
     /// with one log line) when no device can be opened.
     bool openDevice();
+    /// Opens the device (as openDevice) at the first request instead of now,
+    /// so a start-up that plays nothing yet does not wait for the mixer.
+    void openDeviceOnFirstUse() { deviceOnFirstUse_ = !hasDevice_; }
     bool hasDevice() const { return hasDevice_; }
 
     /// Starts `file` from its beginning, forever when `loop`, else once.
@@ -81,9 +84,11 @@ public:
 private:
     Audio();
     void record(AudioRequest request);
+    AudioBackend& backend();
 
     std::unique_ptr<AudioBackend> backend_;
     bool hasDevice_ = false;
+    bool deviceOnFirstUse_ = false;
     unsigned nextEffectId_ = 1;
     std::deque<AudioRequest> log_;
 };

@@ -1,4 +1,6 @@
 // The SDL2_mixer audio backend: one music stream, decoded effects cached by name.
+// The mixer and its codecs are loaded when a device is first opened, so a
+// start-up that plays nothing yet (or a headless run) never maps them.
 #include "audiobackend.h"
 #include "eng/audio.h"
 #include "eng/fileutils.h"
@@ -16,23 +18,62 @@ namespace {
 
 constexpr int kEffectChannels = 16;
 
+#define ENG_MIXER_FUNCTIONS(X)                                                                              \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadMUS_RW) X(FreeMusic) X(PlayMusic) \
+    X(HaltMusic) X(PauseMusic) X(ResumeMusic) X(LoadWAV_RW) X(FreeChunk) X(PlayChannel) X(HaltChannel)   \
+    X(SetPanning) X(Volume)
+
+// The mixer's entry points, from the library loaded at run time.
+struct Mixer {
+#define ENG_MIXER_FIELD(name) decltype(&Mix_##name) name = nullptr;
+    ENG_MIXER_FUNCTIONS(ENG_MIXER_FIELD)
+#undef ENG_MIXER_FIELD
+};
+
+// The loaded mixer, or null (with one log line) when the library or one of
+// its functions is missing. Loaded once, kept for the process.
+const Mixer* mixer()
+{
+    static const Mixer* loaded = [] () -> const Mixer* {
+        void* library = SDL_LoadObject(ENG_MIXER_LIBRARY);
+        if (!library) {
+            std::fprintf(stderr, "Audio: cannot load %s (%s), playing silently\n", ENG_MIXER_LIBRARY, SDL_GetError());
+            return nullptr;
+        }
+        static Mixer api;
+        bool complete = true;
+#define ENG_MIXER_LOAD(name)                                                                      \
+        api.name = reinterpret_cast<decltype(api.name)>(SDL_LoadFunction(library, "Mix_" #name)); \
+        complete = complete && api.name;
+        ENG_MIXER_FUNCTIONS(ENG_MIXER_LOAD)
+#undef ENG_MIXER_LOAD
+        if (!complete) {
+            std::fprintf(stderr, "Audio: %s lacks a function (%s), playing silently\n", ENG_MIXER_LIBRARY, SDL_GetError());
+            return nullptr;
+        }
+        return &api;
+    }();
+    return loaded;
+}
+
 class MixerBackend : public AudioBackend {
 public:
-    explicit MixerBackend(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {}
+    MixerBackend(const Mixer& mix, bool ownsSubsystem) : mix_(mix), ownsSubsystem_(ownsSubsystem) {}
     ~MixerBackend() override;
 
     void playMusic(const std::string& file, bool loop) override;
-    void stopMusic() override { Mix_HaltMusic(); }
-    void pauseMusic() override { Mix_PauseMusic(); }
-    void resumeMusic() override { Mix_ResumeMusic(); }
+    void stopMusic() override { mix_.HaltMusic(); }
+    void pauseMusic() override { mix_.PauseMusic(); }
+    void resumeMusic() override { mix_.ResumeMusic(); }
     void preloadEffect(const std::string& file) override { chunk(file); }
     void playEffect(const AudioRequest& request) override;
-    void stopAllEffects() override { Mix_HaltChannel(-1); }
+    void stopAllEffects() override { mix_.HaltChannel(-1); }
 
 private:
     bool loadMusic(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
 
+    const Mixer& mix_;
     bool ownsSubsystem_;
     std::string musicFile_;
     std::vector<unsigned char> musicBytes_; // the stream reads from them while it plays
@@ -45,15 +86,15 @@ MixerBackend::~MixerBackend()
     // At process exit SDL may already be shut down; then there is nothing left to free.
     if (!SDL_WasInit(SDL_INIT_AUDIO))
         return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
     for (auto& entry : chunks_)
         if (entry.second)
-            Mix_FreeChunk(entry.second);
+            mix_.FreeChunk(entry.second);
     if (music_)
-        Mix_FreeMusic(music_);
-    Mix_CloseAudio();
-    Mix_Quit();
+        mix_.FreeMusic(music_);
+    mix_.CloseAudio();
+    mix_.Quit();
     if (ownsSubsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -63,8 +104,8 @@ bool MixerBackend::loadMusic(const std::string& file)
     if (music_ && file == musicFile_)
         return true;
     if (music_) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
+        mix_.HaltMusic();
+        mix_.FreeMusic(music_);
         music_ = nullptr;
     }
     musicFile_ = file;
@@ -73,16 +114,16 @@ bool MixerBackend::loadMusic(const std::string& file)
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
-    music_ = Mix_LoadMUS_RW(rw, 1);
+    music_ = mix_.LoadMUS_RW(rw, 1);
     if (!music_)
-        std::fprintf(stderr, "Audio: cannot decode music %s: %s\n", file.c_str(), Mix_GetError());
+        std::fprintf(stderr, "Audio: cannot decode music %s: %s\n", file.c_str(), SDL_GetError());
     return music_ != nullptr;
 }
 
 void MixerBackend::playMusic(const std::string& file, bool loop)
 {
-    if (loadMusic(file) && Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-        std::fprintf(stderr, "Audio: cannot play music %s: %s\n", file.c_str(), Mix_GetError());
+    if (loadMusic(file) && mix_.PlayMusic(music_, loop ? -1 : 1) != 0)
+        std::fprintf(stderr, "Audio: cannot play music %s: %s\n", file.c_str(), SDL_GetError());
 }
 
 Mix_Chunk* MixerBackend::chunk(const std::string& file)
@@ -95,9 +136,9 @@ Mix_Chunk* MixerBackend::chunk(const std::string& file)
     if (!FileUtils::instance().readBytes(file, bytes)) {
         std::fprintf(stderr, "Audio: cannot read effect %s\n", file.c_str());
     } else {
-        loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        loaded = mix_.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!loaded)
-            std::fprintf(stderr, "Audio: cannot decode effect %s: %s\n", file.c_str(), Mix_GetError());
+            std::fprintf(stderr, "Audio: cannot decode effect %s: %s\n", file.c_str(), SDL_GetError());
     }
     chunks_[file] = loaded;
     return loaded;
@@ -108,36 +149,39 @@ void MixerBackend::playEffect(const AudioRequest& request)
     Mix_Chunk* sound = chunk(request.file);
     if (!sound)
         return;
-    const int channel = Mix_PlayChannel(-1, sound, request.loop ? -1 : 0);
+    const int channel = mix_.PlayChannel(-1, sound, request.loop ? -1 : 0);
     if (channel < 0) {
         std::fprintf(stderr, "Audio: no free channel for %s\n", request.file.c_str());
         return;
     }
     const float pan = SDL_clamp(request.pan, -1.0f, 1.0f);
     const auto side = [](float share) { return static_cast<Uint8>(255 * SDL_clamp(share, 0.0f, 1.0f)); };
-    Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
-    Mix_Volume(channel, static_cast<int>(MIX_MAX_VOLUME * SDL_clamp(request.gain, 0.0f, 1.0f)));
+    mix_.SetPanning(channel, side(1 - pan), side(1 + pan));
+    mix_.Volume(channel, static_cast<int>(MIX_MAX_VOLUME * SDL_clamp(request.gain, 0.0f, 1.0f)));
 }
 
 } // namespace
 
 std::unique_ptr<AudioBackend> createMixerBackend()
 {
+    const Mixer* mix = mixer();
+    if (!mix)
+        return nullptr;
     const bool ownsSubsystem = !SDL_WasInit(SDL_INIT_AUDIO);
     if (ownsSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Audio: no audio device (%s), playing silently\n", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG); // WAV needs no decoder; a missing one fails per file
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "Audio: cannot open the audio device (%s), playing silently\n", Mix_GetError());
-        Mix_Quit();
+    mix->Init(MIX_INIT_MP3 | MIX_INIT_OGG); // WAV needs no decoder; a missing one fails per file
+    if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "Audio: cannot open the audio device (%s), playing silently\n", SDL_GetError());
+        mix->Quit();
         if (ownsSubsystem)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kEffectChannels);
-    return std::make_unique<MixerBackend>(ownsSubsystem);
+    mix->AllocateChannels(kEffectChannels);
+    return std::make_unique<MixerBackend>(*mix, ownsSubsystem);
 }
 
 } // namespace eng

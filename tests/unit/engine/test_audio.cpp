@@ -101,6 +101,21 @@ TEST_F(AudioTest, LogKeepsOnlyTheLatestRequests)
     EXPECT_EQ(log.back().file, "e" + std::to_string(Audio::kLogCapacity + 2) + ".wav");
 }
 
+TEST_F(AudioTest, DeviceAskedForOnFirstUseOpensAtTheFirstRequest)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Audio& audio = Audio::instance();
+    audio.openDeviceOnFirstUse();
+    EXPECT_FALSE(audio.hasDevice()) << "nothing opened before a request";
+    audio.stopAllEffects();
+    if (!audio.hasDevice())
+        GTEST_SKIP() << "no audio device, not even the dummy driver";
+    audio.end();
+    EXPECT_FALSE(audio.hasDevice());
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.hasDevice()) << "after end() the front end stays silent";
+}
+
 TEST_F(AudioTest, DeviceBackendReadsThroughTheHookOnceAndSurvivesBadFiles)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0); // a device every machine has
