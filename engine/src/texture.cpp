@@ -1,4 +1,4 @@
-// Textures over kept pixels; the renderer uploads them on demand.
+// Textures over their pixels; the renderer uploads them on demand.
 #include "eng/texture.h"
 
 #include <cassert>
@@ -32,19 +32,50 @@ Texture::~Texture()
 
 bool Texture::initWithImage(Image* image)
 {
-    assert(!image_ && "Texture: initialised twice");
+    assert(!image_ && !width_ && "Texture: initialised twice");
     if (!image || image->empty())
         return false;
     image->retain();
-    image_ = image;
+    keep(image);
     contentSize_ = Size(static_cast<float>(image->width()), static_cast<float>(image->height()));
     return true;
+}
+
+void Texture::keep(Image* image)
+{
+    if (image_)
+        image_->release();
+    image_ = image;
+    width_ = image->width();
+    height_ = image->height();
+    format_ = image->format();
+}
+
+void Texture::reload()
+{
+    device_.reset();
+    if (image_ || sourceFile_.empty())
+        return;
+    auto* image = new Image;
+    if (image->initWithImageFile(sourceFile_))
+        keep(image);
+    else
+        image->release();  // the image has said why
+}
+
+void Texture::setDeviceData(std::unique_ptr<DeviceData> data) const
+{
+    device_ = std::move(data);
+    if (device_ && image_ && !sourceFile_.empty()) {
+        image_->release();
+        image_ = nullptr;
+    }
 }
 
 bool Texture::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
                            Size contentSize)
 {
-    assert(!image_ && "Texture: initialised twice");
+    assert(!image_ && !width_ && "Texture: initialised twice");
     return updateWithData(data, format, pixelsWide, pixelsHigh, contentSize);
 }
 
@@ -56,9 +87,8 @@ bool Texture::updateWithData(const void* data, PixelFormat format, int pixelsWid
         image->release();
         return false;
     }
-    if (image_)
-        image_->release();
-    image_ = image;
+    keep(image);
+    sourceFile_.clear();
     contentSize_ = contentSize;
     reload();
     return true;

@@ -53,6 +53,7 @@ Texture* TextureCache::addImage(const std::string& file)
     image->release();
     if (!texture)
         return nullptr;  // the image has said why
+    texture->setSourceFile(path);
     addTexture(texture, path);
     return texture;
 }
@@ -153,8 +154,10 @@ void TextureCache::deliver(Request& request)
     Texture* texture = getTextureForKey(request.path);
     if (!texture && request.image) {
         texture = Texture::createWithImage(request.image);
-        if (texture)
+        if (texture) {
+            texture->setSourceFile(request.path);
             addTexture(texture, request.path);
+        }
     }
     if (request.image)
         request.image->release();

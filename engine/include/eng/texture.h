@@ -1,17 +1,20 @@
-// A picture ready to draw: the kept pixels plus the renderer's copy of them,
-// which is made on first use and made again whenever the renderer loses it.
+// A picture ready to draw: its pixels plus the renderer's copy of them, which
+// is made on first use and made again whenever the renderer loses it.
 #pragma once
 
 #include "eng/geometry.h"
 #include "eng/image.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 
-/// Textures keep their pixels for their whole life, so the renderer can rebuild
-/// its copy after the graphics context is lost without asking anyone. They are
-/// made and used on the main thread only.
+/// A texture whose pixels also live in a file (setSourceFile) drops its own
+/// copy once the renderer holds one, and reads the file again when reloaded.
+/// Any other texture keeps its pixels for its whole life, as they exist
+/// nowhere else, so the renderer can rebuild its copy after the graphics
+/// context is lost without asking anyone. Made and used on the main thread only.
 class Texture : public Ref {
 public:
     /// What a renderer keeps for a texture (its device copy); owned by the texture.
@@ -33,26 +36,38 @@ public:
 
     /// Replaces the pixels (size and format may change); the next draw uploads them.
     bool updateWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize);
-    /// Drops the renderer's copy; the next draw rebuilds it from the kept pixels.
-    void reload() { device_.reset(); }
+    /// Marks the pixels as also living in the picture file `path`: they are
+    /// dropped once the renderer has its copy. Replacing them unmarks it.
+    void setSourceFile(const std::string& path) { sourceFile_ = path; }
+    const std::string& sourceFile() const { return sourceFile_; }
+    /// Drops the renderer's copy; the next draw rebuilds it from the pixels,
+    /// decoded again from the source file when they were dropped (a file that
+    /// no longer decodes leaves the texture blank, with a log line).
+    void reload();
 
-    int pixelsWide() const { return image_->width(); }
-    int pixelsHigh() const { return image_->height(); }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
     Size contentSize() const { return contentSize_; }
-    PixelFormat pixelFormat() const { return image_->format(); }
-    bool hasAlpha() const { return image_->hasAlpha(); }
-    const Image& image() const { return *image_; }
+    PixelFormat pixelFormat() const { return format_; }
+    bool hasAlpha() const { return format_ == PixelFormat::RGBA8888; }
+    /// The pixels; null while they live only in the source file and the renderer.
+    const Image* image() const { return image_; }
 
     // For renderers: the device copy is a cache, so a const texture may fill it.
     DeviceData* deviceData() const { return device_.get(); }
-    void setDeviceData(std::unique_ptr<DeviceData> data) const { device_ = std::move(data); }
+    void setDeviceData(std::unique_ptr<DeviceData> data) const;
 
 protected:
     Texture() = default;
     ~Texture() override;
 
 private:
-    Image* image_ = nullptr;
+    void keep(Image* image);
+
+    mutable Image* image_ = nullptr;  // dropped by setDeviceData for a file's texture
+    int width_ = 0, height_ = 0;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    std::string sourceFile_;
     Size contentSize_;
     mutable std::unique_ptr<DeviceData> device_;
 };

@@ -17,8 +17,9 @@ namespace eng {
 class Image;
 class Texture;
 
-/// Textures are cached under the full path of their file name. Everything but
-/// the worker threads runs on the main thread.
+/// Textures are cached under the full path of their file name, and remember
+/// it as their source file (see Texture). Everything but the worker threads
+/// runs on the main thread.
 ///
 /// Asynchronous loads read and decode on worker threads (as many as the
 /// machine has cores, started on first use). The texture is made, and the
@@ -51,8 +52,9 @@ public:
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& file);
     void removeAllTextures();
-    /// Drops the renderer's copy of every cached texture; each is rebuilt
-    /// from its kept pixels when next drawn.
+    /// Drops the renderer's copy of every cached texture; each is rebuilt when
+    /// next drawn, from its file read again now (textures of files keep no
+    /// pixels once drawn) or from the pixels it keeps.
     void reloadAllTextures();
 
     /// Blocks until every asynchronous read and decode requested so far has

@@ -98,12 +98,14 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture)
     auto* upload = dynamic_cast<Upload*>(texture->deviceData());
     if (upload && upload->owner == this)
         return upload->texture;
-    const Image& image = texture->image();
-    const bool alpha = image.hasAlpha();
+    const Image* image = texture->image();
+    if (!image)
+        return nullptr;  // its file could not be read again
+    const bool alpha = image->hasAlpha();
     SDL_Texture* t = SDL_CreateTexture(device_, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24,
-                                       SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
-    if (!t || SDL_UpdateTexture(t, nullptr, image.data(), image.width() * bytesPerPixel(image.format())) != 0) {
-        std::fprintf(stderr, "Renderer: cannot upload a %dx%d texture: %s\n", image.width(), image.height(),
+                                       SDL_TEXTUREACCESS_STATIC, image->width(), image->height());
+    if (!t || SDL_UpdateTexture(t, nullptr, image->data(), image->width() * bytesPerPixel(image->format())) != 0) {
+        std::fprintf(stderr, "Renderer: cannot upload a %dx%d texture: %s\n", image->width(), image->height(),
                      SDL_GetError());
         if (t)
             SDL_DestroyTexture(t);

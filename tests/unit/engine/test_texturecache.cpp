@@ -119,15 +119,60 @@ TEST_F(TextureCacheTest, HandlersMayRequestMoreLoads)
     EXPECT_EQ(second, 1);
 }
 
-TEST_F(TextureCacheTest, ReloadDropsOnlyTheDeviceCopy)
+struct Copy : Texture::DeviceData {};
+
+TEST_F(TextureCacheTest, FileTexturesDropTheirPixelsOnceUploadedAndReadTheFileAgainOnReload)
 {
-    struct Copy : Texture::DeviceData {};
     Texture* a = cache().addImage(dir_ / "a.png");
+    ASSERT_NE(a->image(), nullptr);
+    EXPECT_EQ(a->sourceFile(), std::string(dir_ / "a.png"));
     a->setDeviceData(std::make_unique<Copy>());
+    EXPECT_EQ(a->image(), nullptr) << "the renderer's copy and the file are enough";
+    EXPECT_EQ(a->pixelsWide(), 4);
+    EXPECT_TRUE(a->hasAlpha());
+
+    ASSERT_TRUE(fixtures::writePng(dir_ / "a.png", 6, 3, [](int, int) { return fixtures::kBlue; }));
     cache().reloadAllTextures();
     EXPECT_EQ(a->deviceData(), nullptr);
     EXPECT_EQ(cache().getTextureForKey(dir_ / "a.png"), a);
-    EXPECT_EQ(a->pixelsWide(), 4);
+    ASSERT_NE(a->image(), nullptr) << "read again from its file";
+    EXPECT_EQ(a->pixelsWide(), 6);
+    EXPECT_EQ(a->pixelsHigh(), 3);
+
+    a->setDeviceData(std::make_unique<Copy>());
+    fixtures::writeText(dir_ / "a.png", "\x89PNG\r\n\x1a\n not any more");
+    cache().reloadAllTextures();
+    EXPECT_EQ(a->image(), nullptr) << "a file that no longer decodes leaves the texture blank";
+}
+
+TEST_F(TextureCacheTest, TexturesOfPixelsFromNowhereElseKeepThem)
+{
+    const unsigned char pixels[4 * 2 * 2] = {};
+    Texture* made = Texture::createWithData(pixels, PixelFormat::RGBA8888, 4, 2, Size(4, 2));
+    cache().addTexture(made, "made");
+    made->setDeviceData(std::make_unique<Copy>());
+    cache().reloadAllTextures();
+    EXPECT_NE(made->image(), nullptr);
+    EXPECT_EQ(made->deviceData(), nullptr);
+
+    Texture* a = cache().addImage(dir_ / "a.png");
+    a->updateWithData(pixels, PixelFormat::RGBA8888, 4, 2, Size(4, 2));
+    a->setDeviceData(std::make_unique<Copy>());
+    EXPECT_NE(a->image(), nullptr) << "replaced pixels are no longer the file's";
+}
+
+TEST_F(TextureCacheTest, AsyncLoadedTexturesKnowTheirFile)
+{
+    Texture* loaded = nullptr;
+    cache().addImageAsync(dir_ / "b.png", [&loaded](Texture* t) { loaded = t; });
+    cache().waitForAsyncLoads();
+    frame();
+    ASSERT_NE(loaded, nullptr);
+    loaded->setDeviceData(std::make_unique<Copy>());
+    EXPECT_EQ(loaded->image(), nullptr);
+    cache().reloadAllTextures();
+    ASSERT_NE(loaded->image(), nullptr);
+    EXPECT_EQ(loaded->pixelsWide(), 8);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ eng::Color4B shownPixel(eng::SpriteFrame* f, int x, int y)
     // A rotated frame is stored turned clockwise: upright (u, v) is at column h-1-v, row u.
     const int sx = int(r.origin.x) + (f->isRotated() ? h - 1 - v : u);
     const int sy = int(r.origin.y) + (f->isRotated() ? u : v);
-    const eng::Image& image = f->getTexture()->image();
+    const eng::Image& image = *f->getTexture()->image(); // never drawn here, so the pixels are still kept
     const int bpp = eng::bytesPerPixel(image.format());
     const unsigned char* p = image.data() + (sy * image.width() + sx) * bpp;
     return {p[0], p[1], p[2], bpp == 4 ? p[3] : Uint8(255)};
