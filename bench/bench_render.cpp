@@ -237,9 +237,11 @@ BENCHMARK_CAPTURE(BM_RenderFrame, opaque_sheet, kOpaque)->UseManualTime()->Unit(
 
 // The frames of a loading screen while 20 sheets of 1024 x 1024 decode on the
 // workers; each arriving picture has its sheet's 100 frames registered, as the
-// game's loader does. The counter is the longest frame's main-thread time,
-// next to the longest frame of the same screen with nothing loading and the
-// most processor time the main thread spent on one frame while loading.
+// game's loader does. Each round first runs as many frames of the same screen
+// with nothing loading as the last load took, so the two longest frames
+// (max_frame_ms, idle_max_frame_ms) face the same machine: over_idle_ms is
+// their difference (target <= 2). The _cpu_ counters are the most processor
+// time the main thread spent on one frame.
 //
 // The screen is the game's full 800 x 1280 design area (a background and a
 // row of progress sprites) drawn through the view, but onto a 200 x 320
@@ -335,12 +337,13 @@ void BM_AsyncLoad(benchmark::State& state)
                                 Size(kWidth, kHeight)),
         Texture::createWithData(barPixels.data(), PixelFormat::RGBA8888, 24, 24, Size(24, 24))));
     runner.mainLoop(1.f / 60);  // uploads the screen's textures
-    int idleFrames = 0;
     Longest idle, loading;
-    runFrames(runner, [&] { return idleFrames++ < 60; }, idle);
-
-    int frames = 0;
+    int frames = 0, lastLoad = 120;
     for (auto _ : state) {
+        state.PauseTiming();
+        int idleFrames = 0;
+        runFrames(runner, [&] { return idleFrames++ < lastLoad; }, idle);
+        state.ResumeTiming();
         int loaded = 0;
         for (const std::string& sheet : sheets)
             TextureCache::instance().addImageAsync(sheet + ".png", [&loaded, sheet](Texture* texture) {
@@ -348,7 +351,8 @@ void BM_AsyncLoad(benchmark::State& state)
                     SpriteFrameCache::instance().addSpriteFramesWithFile(sheet + ".plist", texture);
                 ++loaded;
             });
-        frames += runFrames(runner, [&] { return loaded < int(sheets.size()); }, loading);
+        lastLoad = runFrames(runner, [&] { return loaded < int(sheets.size()); }, loading);
+        frames += lastLoad;
         state.PauseTiming();
         SpriteFrameCache::instance().removeAllSpriteFrames();
         TextureCache::instance().removeAllTextures();
@@ -357,6 +361,8 @@ void BM_AsyncLoad(benchmark::State& state)
     state.counters["max_frame_ms"] = loading.wallMs;
     state.counters["max_frame_cpu_ms"] = loading.cpuMs;
     state.counters["idle_max_frame_ms"] = idle.wallMs;
+    state.counters["idle_max_frame_cpu_ms"] = idle.cpuMs;
+    state.counters["over_idle_ms"] = loading.wallMs - idle.wallMs;
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     runner.reset();
     std::system(("rm -rf " + dir).c_str());

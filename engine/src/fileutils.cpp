@@ -74,12 +74,6 @@ bool FileUtils::isFileExist(const std::string& name) const
     return !name.empty() && isRegularFile(fullPathForFilename(name));
 }
 
-FileUtils::ReadHook FileUtils::hook() const
-{
-    std::lock_guard<std::mutex> lock(hookMutex_);
-    return readHook_;
-}
-
 bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes) const
 {
     out.clear();
@@ -90,10 +84,10 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
             std::fprintf(stderr, "eng: cannot read %s\n", name.c_str());
         return false;
     }
-    const ReadHook h = hook();
+    const ReadHook* h = readHook_.load(std::memory_order_acquire);
     // The requested name, not the resolved path: a suffix rule must not see
     // the search directory.
-    if (h && !h(name, out)) {
+    if (h && *h && !(*h)(name, out)) {
         out.clear();
         return false;
     }
@@ -111,7 +105,8 @@ std::string FileUtils::readString(const std::string& name) const
 void FileUtils::setReadHook(ReadHook hook)
 {
     std::lock_guard<std::mutex> lock(hookMutex_);
-    readHook_ = std::move(hook);
+    hooks_.push_back(std::make_unique<const ReadHook>(std::move(hook)));
+    readHook_.store(hooks_.back().get(), std::memory_order_release);
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size)

@@ -18,7 +18,7 @@ namespace {
 
 // Updates early in the frame, so handlers see their textures before the game's updates.
 constexpr int kUpdatePriority = -100;
-constexpr int kWorkerNice = 10;
+constexpr int kWorkerNice = 19;
 
 } // namespace
 
@@ -133,13 +133,22 @@ void TextureCache::waitForAsyncLoads()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return queued_.empty() && busy_ == 0; });
+    deliverAll_ = true;
 }
 
 void TextureCache::update(float)
 {
+    // A worker holding the lock may have been preempted for a while (it runs
+    // at a lower priority); rather than wait for it, the frame goes on and the
+    // next one delivers. After waitForAsyncLoads everything is delivered.
     std::vector<Request> ready;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+        if (deliverAll_)
+            lock.lock();
+        else if (!lock.try_lock())
+            return;
+        deliverAll_ = false;
         ready.swap(decoded_);
     }
     for (Request& request : ready)
@@ -168,7 +177,9 @@ void TextureCache::startWorkers()
 {
     if (!workers_.empty())
         return;
-    const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    // The main thread keeps a core of its own for its frames.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned count = cores > 1 ? cores - 1 : 1;
     for (unsigned i = 0; i < count; ++i)
         workers_.emplace_back([this] { work(); });
 }

@@ -2,9 +2,11 @@
 // atomic whole-file writes, the writable directory.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,12 +63,14 @@ public:
     bool isPopupNotify() const { return popupNotify_; }
 
 private:
-    ReadHook hook() const;
-
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
-    mutable std::mutex hookMutex_;
-    ReadHook readHook_;
+    // Readers (the main thread among them) take the current hook without a
+    // lock, so none waits for a worker preempted while holding one. Every hook
+    // set stays alive, as a reader may still be calling an older one.
+    std::atomic<const ReadHook*> readHook_{nullptr};
+    std::mutex hookMutex_;  // setters only
+    std::vector<std::unique_ptr<const ReadHook>> hooks_;
     bool popupNotify_ = true;
 };
 

@@ -21,8 +21,8 @@ class Texture;
 /// it as their source file (see Texture). Everything but the worker threads
 /// runs on the main thread.
 ///
-/// Asynchronous loads read and decode on worker threads (as many as the
-/// machine has cores, started on first use). The texture is made, and the
+/// Asynchronous loads read and decode on worker threads (one fewer than the
+/// machine has cores, at the lowest priority, started on first use). The texture is made, and the
 /// handler called, on the main thread during the scheduler's update: exactly
 /// once per request, in any order, with null when the file could not be read
 /// or decoded. A request for a texture already cached is answered the same
@@ -84,6 +84,7 @@ private:
     std::vector<Request> decoded_;   // waiting for the main thread
     int busy_ = 0;                   // requests in workers' hands
     bool stopping_ = false;
+    bool deliverAll_ = false;        // the next update waits for the lock
     std::vector<std::thread> workers_;
     int outstanding_ = 0;            // requested, not yet delivered (main thread)
 };
