@@ -144,9 +144,10 @@ bool place(std::vector<Frame*>& order, int width, int height, int padding)
     return true;
 }
 
-// Tries power-of-two sheets from the smallest area up; the first that holds
-// every frame wins. The order of frames and sizes is fixed, so the same
-// frames always give the same sheet.
+// Tries every power-of-two width, each with the height its rows need
+// (rounded up to 4 rows); the smallest area wins. A sheet only as tall as its
+// frames is less to decode and to keep. The order of frames and sizes is
+// fixed, so the same frames always give the same sheet.
 SDL_Point pack(std::vector<Frame>& frames, const Options& opt)
 {
     std::vector<Frame*> order;
@@ -155,16 +156,20 @@ SDL_Point pack(std::vector<Frame>& frames, const Options& opt)
     std::sort(order.begin(), order.end(), [](const Frame* a, const Frame* b) {
         return std::tie(b->trim.h, b->trim.w, a->name) < std::tie(a->trim.h, a->trim.w, b->name);
     });
-    std::vector<SDL_Point> sizes;
-    for (int w = 16; w <= opt.maxSize; w *= 2)
-        for (int h = 16; h <= opt.maxSize; h *= 2)
-            sizes.push_back({w, h});
-    std::stable_sort(sizes.begin(), sizes.end(), [](SDL_Point a, SDL_Point b) {
-        return std::make_tuple(a.x * a.y, std::max(a.x, a.y)) < std::make_tuple(b.x * b.y, std::max(b.x, b.y));
-    });
-    for (SDL_Point size : sizes)
-        if (place(order, size.x, size.y, opt.padding))
-            return size;
+    SDL_Point best{0, 0};
+    for (int w = 16; w <= opt.maxSize; w *= 2) {
+        if (!place(order, w, opt.maxSize, opt.padding))
+            continue;
+        int h = 0;
+        for (const Frame* f : order)
+            h = std::max(h, f->y + f->trim.h + opt.padding);
+        h = (h + 3) / 4 * 4;
+        if (h <= opt.maxSize && (best.x == 0 || std::make_tuple(w * h, std::max(w, h)) <
+                                                    std::make_tuple(best.x * best.y, std::max(best.x, best.y))))
+            best = {w, h};
+    }
+    if (best.x > 0 && place(order, best.x, best.y, opt.padding))
+        return best;
     std::ostringstream msg;
     msg << "the " << frames.size() << " frames do not fit in one " << opt.maxSize << "x" << opt.maxSize
         << " sheet; split them over more sheets";

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -118,7 +119,7 @@ TEST(Sheetpack, TrimsBordersAndRecordsOffsetsAndOriginalSize)
     SDL_FreeSurface(sheet);
 }
 
-TEST(Sheetpack, PlacesAFolderOfFramesApartInsideAPowerOfTwoSheet)
+TEST(Sheetpack, PlacesAFolderOfFramesApartInASheetNoTallerThanItsRows)
 {
     TempDir dir;
     ASSERT_EQ(std::system(("mkdir " + dir / "in").c_str()), 0);
@@ -132,10 +133,12 @@ TEST(Sheetpack, PlacesAFolderOfFramesApartInsideAPowerOfTwoSheet)
 
     const eng::SpriteSheet sheet = readSheet(dir / "s.plist");
     ASSERT_EQ(sheet.frames.size(), std::size(sizes));
-    EXPECT_EQ(sheet.width & (sheet.width - 1), 0);
-    EXPECT_EQ(sheet.height & (sheet.height - 1), 0);
+    EXPECT_EQ(sheet.width & (sheet.width - 1), 0) << "a power-of-two width";
+    EXPECT_EQ(sheet.height % 4, 0);
+    float bottom = 0;
     for (size_t i = 0; i < sheet.frames.size(); ++i) {
         const eng::Rect r = sheet.frames[i].rect;
+        bottom = std::max(bottom, r.origin.y + r.size.height);
         EXPECT_GE(r.origin.x, 1);
         EXPECT_GE(r.origin.y, 1);
         EXPECT_LE(r.origin.x + r.size.width, sheet.width - 1) << sheet.frames[i].name;
@@ -147,6 +150,7 @@ TEST(Sheetpack, PlacesAFolderOfFramesApartInsideAPowerOfTwoSheet)
             EXPECT_TRUE(apart) << sheet.frames[i].name << " touches " << sheet.frames[j].name;
         }
     }
+    EXPECT_LE(sheet.height, bottom + 1 + 3) << "no rows below the frames but the padding and the rounding";
     SDL_Surface* png = loadRgba(dir / "s.png");
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->w, sheet.width);
