@@ -4,9 +4,9 @@ decoded sizes of every picture it ships.
 
 Runs `pondaria --headless --drive --draw-every-frame` (every frame drawn, so
 every texture shown has the renderer's copy, as on a phone) through the start
-scene, "Play Now", the splash and the main menu, loses and rebuilds the
-graphics context (`recreate`) and goes on drawing; then reads the process's
-peak resident size (VmHWM). Headless, because a window on a virtual display
+scene, "Play Now", the splash, the main menu, both games in both modes (half
+a minute each) and back, losing and rebuilding the graphics context
+(`recreate`) on the way; then reads the process's peak resident size (VmHWM). Headless, because a window on a virtual display
 draws through a software GL driver that alone maps some 56 MB. Prints Google
 Benchmark-style lines (target: peak <= 80 MB).
 
@@ -20,7 +20,8 @@ import subprocess
 import sys
 import tempfile
 
-SCRIPT = ["step 2", "tap 510 810", "advance 4", "step 30", "recreate", "step 30", "advance 2"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 
 def decoded_size(data):
@@ -58,34 +59,44 @@ def pictures_bytes(resources, cptool, work):
     return total
 
 
-def peak_rss(build, storage):
-    game = subprocess.Popen([os.path.join(build, "host", "desktop", "pondaria"), "--headless", "--drive",
-                             "--draw-every-frame", "--storage", storage, "--epoch", "1700000000"],
-                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    for command in SCRIPT:
-        game.stdin.write(command + "\n")
-        game.stdin.flush()
-        answer = game.stdout.readline()
-        if not answer.startswith('{"ok":true'):
-            sys.exit(f"bench_memory: {command} answered {answer!r}")
-    with open(f"/proc/{game.pid}/status") as f:
-        hwm = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmHWM:"))
-    game.stdin.write("quit\n")
-    game.stdin.close()
-    game.wait(timeout=30)
-    return hwm
+def peak_rss(build):
+    os.environ["PONDARIA"] = os.path.join(build, "host", "desktop", "pondaria")
+    from drive import Game
+    from scenes import ARCADE, GO, PLAY, SORT_GAME, TAP_GAME, scene_type, tap, to_main_menu
+    with Game("--draw-every-frame") as game:
+        to_main_menu(game)
+        game.ok("recreate")
+        tap(game, PLAY)
+        game.ok("advance 0.5")
+        for button in (TAP_GAME, SORT_GAME):
+            for arcade in (False, True):
+                tap(game, button)
+                game.ok("advance 0.6")
+                if arcade:
+                    tap(game, ARCADE)
+                tap(game, GO)
+                game.ok("advance 30")
+                assert scene_type(game).startswith("CPlayScene"), scene_type(game)
+                game.ok("recreate")
+                game.ok("advance 1")
+                game.ok("key back")
+                game.ok("advance 1")
+        game.ok("key back")
+        game.ok("advance 1")
+        assert scene_type(game) == "CMainScene", scene_type(game)
+        with open(f"/proc/{game.proc.pid}/status") as f:
+            return next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmHWM:"))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build"))
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="bench-memory-")
     try:
         pictures = pictures_bytes(os.path.join(args.build, "Resources"),
                                   os.path.join(args.build, "tools", "cptool", "cptool"), work)
-        os.makedirs(os.path.join(work, "storage"))
-        hwm = peak_rss(args.build, os.path.join(work, "storage"))
+        hwm = peak_rss(args.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     mb = 1e6
