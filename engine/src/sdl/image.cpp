@@ -65,10 +65,16 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
         return false;
     }
     const int rowBytes = converted->w * bytesPerPixel(format);
-    pixels_.resize(static_cast<std::size_t>(rowBytes) * converted->h);
-    for (int y = 0; y < converted->h; ++y)
-        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * rowBytes,
-                    static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch, rowBytes);
+    const auto* rows = static_cast<const unsigned char*>(converted->pixels);
+    if (converted->pitch == rowBytes) {
+        // Rows without padding copy in one go, into memory not cleared first.
+        pixels_.assign(rows, rows + static_cast<std::size_t>(rowBytes) * converted->h);
+    } else {
+        pixels_.resize(static_cast<std::size_t>(rowBytes) * converted->h);
+        for (int y = 0; y < converted->h; ++y)
+            std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * rowBytes, rows + y * converted->pitch,
+                        rowBytes);
+    }
     width_ = converted->w;
     height_ = converted->h;
     format_ = format;
