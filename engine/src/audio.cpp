@@ -54,6 +54,14 @@ bool Audio::openDevice()
     return hasDevice_;
 }
 
+void Audio::openDeviceOnFirstUse()
+{
+    if (hasDevice_ || deviceOnFirstUse_)
+        return;
+    deviceOnFirstUse_ = true;
+    preloadMixerBackend();
+}
+
 void Audio::playMusic(const std::string& file, bool loop)
 {
     record(request(AudioOp::PlayMusic, file, loop));

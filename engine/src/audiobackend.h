@@ -25,5 +25,8 @@ public:
 /// The SDL2_mixer backend on the default device, or null (with one log line)
 /// when there is no device.
 std::unique_ptr<AudioBackend> createMixerBackend();
+/// Starts loading the mixer's library on a worker, so that a later
+/// createMixerBackend() finds it loaded.
+void preloadMixerBackend();
 
 } // namespace eng

@@ -52,8 +52,9 @@ public:
     /// with one log line) when no device can be opened.
     bool openDevice();
     /// Opens the device (as openDevice) at the first request instead of now,
-    /// so a start-up that plays nothing yet does not wait for the mixer.
-    void openDeviceOnFirstUse() { deviceOnFirstUse_ = !hasDevice_; }
+    /// so a start-up that plays nothing yet does not wait for the mixer; the
+    /// mixer's library loads meanwhile on a worker.
+    void openDeviceOnFirstUse();
     bool hasDevice() const { return hasDevice_; }
 
     /// Starts `file` from its beginning, forever when `loop`, else once.

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace eng {
@@ -161,6 +162,13 @@ void MixerBackend::playEffect(const AudioRequest& request)
 }
 
 } // namespace
+
+void preloadMixerBackend()
+{
+    // Detached: the process may end before it is done, and a later
+    // createMixerBackend() simply waits for the same one-time load.
+    std::thread([] { mixer(); }).detach();
+}
 
 std::unique_ptr<AudioBackend> createMixerBackend()
 {
