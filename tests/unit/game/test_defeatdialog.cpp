@@ -3,8 +3,7 @@
 // shows, where its buttons stand and what they answer.
 #include <gtest/gtest.h>
 
-#include "contentkey.h"
-#include "crypt.h"
+#include "built_resources.h"
 #include "defeatdialog.h"
 #include "gdata.h"
 #include "gstoragedata.h"
@@ -14,7 +13,6 @@
 #include "tempdir.h"
 
 #include "eng/events.h"
-#include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
 #include "eng/texturecache.h"
@@ -28,17 +26,11 @@ namespace {
 class CDefeatDialogTest;
 using Dialog = CDefeatDialog<fund::BindMember0<CDefeatDialogTest>>;
 
-class CDefeatDialogTest : public ::testing::Test {
+class CDefeatDialogTest : public BuiltResourcesTest {
 public:
     void OnResult(void*, int result) { results.push_back(result); }
 
 protected:
-    static void SetUpTestSuite()
-    {
-        eng::FileUtils::instance().addSearchPath(TEST_BUILD_DIR "/Resources/");
-        CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
-    }
-    static void TearDownTestSuite() { eng::FileUtils::instance().setReadHook(nullptr); }
     void SetUp() override
     {
         runner().reset();
@@ -46,7 +38,7 @@ protected:
         fixtures::addFrames({"great.png", "cool.png"}, 120, 60);
         scene = eng::Scene::create();
         runner().runWithScene(scene);
-        Frame();
+        Frames();
         CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
         CGStorageData::Instance().Reset();
         CGData::Instance()->SetPlayMode(CGData::kPlayTap);
@@ -58,12 +50,10 @@ protected:
         eng::SpriteFrameCache::instance().removeAllSpriteFrames();
         eng::TextureCache::instance().removeAllTextures();
     }
-    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void Frame() { runner().mainLoop(1.0f / 60); }
     Dialog* Open(int score)
     {
         Dialog* dialog = Dialog::Create(scene, {this, &CDefeatDialogTest::OnResult}, score);
-        Frame();
+        Frames();
         return dialog;
     }
     // The praise picture's frame, or "" without one.
@@ -199,10 +189,8 @@ TEST_F(CDefeatDialogTest, ShareOnTheLeftAnswersTwoReplayOnTheRightAnswersOne)
         EXPECT_EQ(replay->getPosition(), dialog->Convert({540, -120}));
         EXPECT_EQ(share->getPosition(), dialog->Convert({180, -120}));
         const eng::Vec2 at = (result == 1 ? replay : share)->getPosition() + eng::Vec2(400, 640);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, at);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, at);
-        for (int i = 0; i < 40; ++i)
-            Frame();
+        Tap(at);
+        Frames(40);
         EXPECT_EQ(results, std::vector<int>{result});
         EXPECT_EQ(scene->getChildrenCount(), 0u) << "the dialog left";
     }

@@ -5,28 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "basemode.h"
-#include "contentkey.h"
-#include "cptfile.h"
-#include "crypt.h"
+#include "built_resources.h"
 #include "gdata.h"
-#include "gstoragedata.h"
 #include "host_capture.h"
-#include "ini.h"
 #include "keytargets.h"
 #include "messagebox.h"
 #include "optiondialog.h"
 #include "playscene1.h"
 #include "playscene2.h"
 #include "scenecallback.h"
-#include "tempdir.h"
 
-#include "eng/eventdispatcher.h"
-#include "eng/events.h"
-#include "eng/fileutils.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
-#include "eng/spriteframecache.h"
 
 #include <cmath>
 #include <functional>
@@ -49,37 +40,8 @@ struct NoEnds : CSceneCallBack {
 
 const KeyTarget kColumns[] = {KeyTarget::Column1, KeyTarget::Column2, KeyTarget::Column3, KeyTarget::Column4};
 
-class KeyTargetsTest : public ::testing::Test {
+class KeyTargetsTest : public PlaySceneTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        eng::FileUtils::instance().addSearchPath(TEST_BUILD_DIR "/Resources/");
-        CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
-    }
-    static void TearDownTestSuite() { eng::FileUtils::instance().setReadHook(nullptr); }
-    void SetUp() override
-    {
-        runner().reset();
-        CIni res("res.txt");
-        CSection* sheets = res.GetSection("resource");
-        ASSERT_NE(sheets, nullptr);
-        for (CRecord* r = sheets->First(); r; r = sheets->Next())
-            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(CptFileName(r->ToString("name") + ".plist"),
-                                                                      CptFileName(r->ToString("name") + ".png"));
-        CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
-        CGStorageData::Instance().Reset();
-        CGStorageData::Instance().Statistics_ = CStatistics();
-        CGStorageData::Instance().Statistics_.TipsSeen_ = 1;
-        CGData::Instance()->SetPlayMode(CGData::kPlayTap);
-    }
-    void TearDown() override { runner().reset(); }
-
-    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            runner().mainLoop(1.0f / 60);
-    }
     void Start(int mode)
     {
         CGData::Instance()->SetMode(mode);
@@ -92,8 +54,7 @@ protected:
     {
         const std::optional<eng::Vec2> at = KeyTargetPoint(target);
         ASSERT_TRUE(at);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, *at);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, *at);
+        Tap(*at);
     }
     BaseMode* Mode() const { return scene->GetMode(); }
     eng::Vec2 TileCentre(int row, int col) const
@@ -103,7 +64,6 @@ protected:
     }
     KeyTarget FrogKey(int row) const { return kColumns[Mode()->Rules().FrogColumn(row)]; }
 
-    TempDir dir;
     HostCapture host;
     NoEnds ends;
     CPlayScene1* scene = nullptr;

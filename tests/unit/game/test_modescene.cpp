@@ -2,7 +2,7 @@
 // chosen reach the shared state, GO ends the scene once after the fade.
 #include <gtest/gtest.h>
 
-#include "contentkey.h"
+#include "built_resources.h"
 #include "cptfile.h"
 #include "gdata.h"
 #include "host_capture.h"
@@ -10,7 +10,6 @@
 #include "scenecallback.h"
 
 #include "eng/events.h"
-#include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
 #include "eng/texturecache.h"
@@ -29,12 +28,11 @@ const eng::Vec2 kTapGame{150, 980}, kSortGame{400, 980};
 // The choose dialog's picture (720 x 600) is centred; its points are from its lower-left corner.
 const eng::Vec2 kRace{40 + 225, 340 + 197}, kArcade{40 + 506, 340 + 197}, kGo{40 + 360, 340 - 80};
 
-class CModeSceneTest : public ::testing::Test {
+class CModeSceneTest : public BuiltResourcesTest {
 protected:
     static void SetUpTestSuite()
     {
-        eng::FileUtils::instance().addSearchPath(TEST_BUILD_DIR "/Resources/");
-        CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
+        BuiltResourcesTest::SetUpTestSuite();
         for (const char* sheet : {"game1", "game2"})
             eng::SpriteFrameCache::instance().addSpriteFramesWithFile(CptFileName(std::string(sheet) + ".plist"),
                                                                       CptFileName(std::string(sheet) + ".png"));
@@ -43,7 +41,7 @@ protected:
     {
         eng::SpriteFrameCache::instance().removeAllSpriteFrames();
         eng::TextureCache::instance().removeAllTextures();
-        eng::FileUtils::instance().setReadHook(nullptr);
+        BuiltResourcesTest::TearDownTestSuite();
     }
     void TearDown() override { runner().reset(); }
 
@@ -55,16 +53,10 @@ protected:
         Run(1.0f / 60);
     }
 
-    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
     static void Run(float seconds)
     {
         for (float t = 0; t < seconds; t += 1.0f / 60)
             runner().mainLoop(1.0f / 60);
-    }
-    static void Tap(eng::Vec2 p)
-    {
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, p);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, p);
     }
 
     Ends ends;

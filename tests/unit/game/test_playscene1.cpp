@@ -5,28 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "basemode.h"
-#include "contentkey.h"
-#include "cptfile.h"
-#include "crypt.h"
+#include "built_resources.h"
 #include "finger.h"
 #include "gdata.h"
 #include "gstoragedata.h"
 #include "host_capture.h"
-#include "ini.h"
 #include "label.h"
 #include "messagebox.h"
 #include "playscene1.h"
 #include "progressbar.h"
 #include "scenecallback.h"
-#include "tempdir.h"
 
 #include "eng/eventdispatcher.h"
 #include "eng/events.h"
-#include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
-#include "eng/spriteframecache.h"
 
 #include <fstream>
 #include <iterator>
@@ -39,37 +33,12 @@ struct Ends : CSceneCallBack {
     std::vector<int> codes;
 };
 
-class CPlayScene1Test : public ::testing::Test {
+class CPlayScene1Test : public PlaySceneTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        eng::FileUtils::instance().addSearchPath(TEST_BUILD_DIR "/Resources/");
-        CptFile::InstallReadHook(Crypt::kContentKey, Crypt::kContentKeyLen);
-    }
-    static void TearDownTestSuite() { eng::FileUtils::instance().setReadHook(nullptr); }
     void SetUp() override
     {
-        runner().reset();
-        CIni res("res.txt");
-        CSection* sheets = res.GetSection("resource");
-        ASSERT_NE(sheets, nullptr);
-        for (CRecord* r = sheets->First(); r; r = sheets->Next())
-            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(CptFileName(r->ToString("name") + ".plist"),
-                                                                      CptFileName(r->ToString("name") + ".png"));
-        CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
-        CGStorageData::Instance().Reset();
-        CGStorageData::Instance().Statistics_ = CStatistics();
-        CGStorageData::Instance().Statistics_.TipsSeen_ = 1;
-        CGData::Instance()->SetPlayMode(CGData::kPlayTap);
+        PlaySceneTest::SetUp();
         CGData::Instance()->SetMode(CGData::kModeRace);
-    }
-    void TearDown() override { runner().reset(); }
-
-    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void Frames(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            runner().mainLoop(1.0f / 60);
     }
     CPlayScene1* Start(int mode)
     {
@@ -78,11 +47,6 @@ protected:
         runner().replaceScene(scene);
         Frames();
         return scene;
-    }
-    static void Tap(eng::Vec2 p)
-    {
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, p);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, p);
     }
     BaseMode* Mode() const { return scene->GetMode(); }
     // The screen point of a tile's centre, where the field stands now.
@@ -137,7 +101,6 @@ protected:
         Frames(40);
     }
 
-    TempDir dir;
     HostCapture host;
     Ends ends;
     CPlayScene1* scene = nullptr;
