@@ -1,5 +1,5 @@
-// Test helper: a running scene with the sorting game's frog frames, holding
-// one mode node at its play-scene position, with its end and score counted.
+// Test helpers: a running scene with the sorting game's frog frames, and one
+// that holds a mode node at its play-scene position, its end and score counted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
-class Play2ModeTest : public ::testing::Test {
+/// A running scene whose frame cache holds the ten frog frames.
+class FrogStageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,6 +33,19 @@ protected:
         runner().reset();
         eng::SpriteFrameCache::instance().removeAllSpriteFrames();
     }
+    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            runner().mainLoop(1.0f / 60);
+    }
+
+    eng::Scene* scene = nullptr;
+};
+
+/// The stage holding one mode node, its end and score counted.
+class Play2ModeTest : public FrogStageTest {
+protected:
     /// Seeds the game's generator, makes the mode and puts it at (0, y).
     template <class Mode>
     Mode* Make(long seed, float y)
@@ -41,12 +55,6 @@ protected:
         scene->addChild(mode);
         mode->setPosition(0, y);
         return mode;
-    }
-    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            runner().mainLoop(1.0f / 60);
     }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     /// The frogs of a mode, index 0 lowest.
@@ -60,7 +68,6 @@ protected:
         return frogs;
     }
 
-    eng::Scene* scene = nullptr;
     int ends = 0;
     int score = 0;
 };

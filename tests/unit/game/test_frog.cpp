@@ -3,48 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "frog.h"
-#include "picture_fixtures.h"
+#include "play2_fixture.h"
 
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-#include "eng/spriteframecache.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-class CFrogTest : public ::testing::Test {
+class CFrogTest : public FrogStageTest {
 protected:
-    void SetUp() override
-    {
-        runner().reset();
-        fixtures::addFrames({"frog1.png", "frog2.png", "frog3.png", "frog4.png", "frog5.png", "frog6.png", "frog7.png",
-                             "frog8.png", "frog9.png", "frog-.png"},
-                            170, 170);
-        scene = eng::Scene::create();
-        runner().runWithScene(scene);
-        Frames(1);
-    }
-    void TearDown() override
-    {
-        runner().reset();
-        eng::SpriteFrameCache::instance().removeAllSpriteFrames();
-    }
-    static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
-    static void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            runner().mainLoop(1.0f / 60);
-    }
     CFrog* OnStage()
     {
         CFrog* frog = CFrog::Create();
         scene->addChild(frog);
         return frog;
     }
-
-    eng::Scene* scene = nullptr;
 };
 
 TEST_F(CFrogTest, EachFrogTakesTwoDrawsTheVariantThenTheType)
