@@ -2,11 +2,9 @@
 // (race to begin with), confirmed with GO.
 #pragma once
 
-#include "audio.h"
 #include "cptfile.h"
 #include "gdata.h"
 #include "messagebox.h"
-#include "touchhelper.h"
 
 #include "eng/sprite.h"
 
@@ -39,10 +37,7 @@ public:
     }
     bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p)
     {
-        if (!TouchHelper::IsOnSprite(sprite, p))
-            return false;
-        CAudio::Instance()->ButtonClick();
-        return true;
+        return CMessageBoxBase::ClickedOn(sprite, p);
     }
 
 private:

@@ -111,6 +111,14 @@ eng::Vec2 CMessageBoxBase::GetGlTouchPoint(const eng::Touch* touch) const
     return TouchHelper::GetGlTouchPoint(touch) - design::kCentre;
 }
 
+bool CMessageBoxBase::ClickedOn(const eng::Sprite* sprite, const eng::Vec2& p)
+{
+    if (!TouchHelper::IsOnSprite(sprite, p))
+        return false;
+    CAudio::Instance()->ButtonClick();
+    return true;
+}
+
 void CMessageBoxBase::ShowHideAnimation(int result)
 {
     if (Hiding_)

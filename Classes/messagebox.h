@@ -73,6 +73,9 @@ protected:
 
     /// Hands the result to the handler.
     virtual void Deliver(int result) = 0;
+    /// Whether `p` lies on the sprite's unscaled picture, shown or hidden;
+    /// if so the button click sounds first.
+    static bool ClickedOn(const eng::Sprite* sprite, const eng::Vec2& p);
 
     int SpaceX_ = 20;
     int SpaceY_ = 80;

@@ -3,11 +3,9 @@
 // written when it closes.
 #pragma once
 
-#include "audio.h"
 #include "cptfile.h"
 #include "messagebox.h"
 #include "options.h"
-#include "touchhelper.h"
 
 #include "eng/sprite.h"
 
@@ -40,10 +38,7 @@ public:
     /// Clicks before the switch changes, so turning effects off still sounds.
     bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p)
     {
-        if (!TouchHelper::IsOnSprite(sprite, p))
-            return false;
-        CAudio::Instance()->ButtonClick();
-        return true;
+        return CMessageBoxBase::ClickedOn(sprite, p);
     }
     void ClickMusic()
     {
