@@ -2,10 +2,12 @@
 #include "playscene1.h"
 
 #include "audio.h"
+#include "design.h"
 #include "gdata.h"
 #include "hostbridge.h"
 #include "label.h"
 #include "normalmode.h"
+#include "playframe.h"
 #include "progressbar.h"
 #include "scenecallback.h"
 #include "scrollmode.h"
@@ -13,8 +15,6 @@
 #include "eng/eventdispatcher.h"
 #include "eng/events.h"
 #include "eng/scenerunner.h"
-#include "eng/sprite.h"
-#include "eng/spriteframe.h"
 
 namespace {
 constexpr int kBarTenths = 300; // the race's 30 s
@@ -31,7 +31,7 @@ eng::Scene* CPlayScene1::Create(CSceneCallBack* callback)
 
 CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png", true, false, false)
 {
-    AddBands();
+    PlayFrame::AddBands(*this);
     AddTopBar();
     createGame();
     TouchListener_ = eng::TouchListener::create();
@@ -40,29 +40,9 @@ CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CBaseScene(callback, "bg2.p
     Dispatcher().addListener(TouchListener_, this);
 }
 
-// The background's top and bottom repeated over the field, so it shows only
-// between the bank and the top bar.
-void CPlayScene1::AddBands()
-{
-    eng::Sprite* background = GetBackground();
-    if (!background)
-        return;
-    eng::Sprite* top = eng::Sprite::createWithTexture(background->getTexture(), {0, 0, 800, 190});
-    AddNode(top, {400, 1185}, nullptr, design::kMaskZOrder);
-    eng::Sprite* bottom = eng::Sprite::createWithTexture(background->getTexture(), {0, 1140, 800, 140});
-    AddNode(bottom, {400, 70}, nullptr, design::kMaskZOrder);
-}
-
 void CPlayScene1::AddTopBar()
 {
-    AddSprite("frog", {130, 1190}, nullptr, design::kTopBarZOrder);
-    if (eng::Sprite* digit = AddSprite("number1.png", {245, 1182}, nullptr, design::kTopBarZOrder))
-        digit->setTextureRect({0, 0, 48, 96}); // the sheet's first cell
-    ScoreLabel_ = CLabel::labelWithValue(0, "number1.png", 48, 96, '.');
-    if (ScoreLabel_) {
-        AddNode(ScoreLabel_, {273, 1232}, nullptr, design::kTopBarZOrder);
-        ScoreLabel_->setAnchorPoint({0, 1}); // the digits grow to the right
-    }
+    ScoreLabel_ = PlayFrame::AddScore(*this);
     AddMenuItem("replay--", [this](eng::MenuItem* sender) { OnReplay(sender); }, {635, 1190});
 }
 

@@ -37,7 +37,6 @@ protected:
 
 private:
     explicit CPlayScene1(CSceneCallBack* callback);
-    void AddBands();
     void AddTopBar();
 
     CLabel* ScoreLabel_ = nullptr;

@@ -11,11 +11,11 @@
 #include "menuitemframe.h"
 #include "play2arcademode.h"
 #include "play2racemode.h"
+#include "playframe.h"
 #include "progressbar.h"
 #include "scenecallback.h"
 
 #include "eng/actions.h"
-#include "eng/sprite.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ eng::Scene* CPlayScene2::Create(CSceneCallBack* callback)
 
 CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png", true, false, false)
 {
-    AddBands();
-    AddScoreDisplay();
+    PlayFrame::AddBands(*this); // frogs vanish under the picture's top and bottom edges
+    ScoreLabel_ = PlayFrame::AddScore(*this);
     AddMenuItem("replay--", [this](eng::MenuItem* sender) { OnExit(sender); }, {635, 1190});
     AddMode();
     if (Mode_->NeedTimeBar()) {
@@ -45,30 +45,6 @@ CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CBaseScene(callback, "bg2.p
         CTimerMgr::Instance()->addTimer(this, kClockTimer, kTick);
     }
     AddBaskets();
-}
-
-void CPlayScene2::AddBands()
-{
-    // Cut from the background itself, so frogs vanish under the picture's top and bottom edges.
-    eng::Sprite* background = GetBackground();
-    if (!background)
-        return;
-    AddNode(eng::Sprite::createWithTexture(background->getTexture(), {0, 0, 800, 190}), {400, 1185}, nullptr,
-            design::kMaskZOrder);
-    AddNode(eng::Sprite::createWithTexture(background->getTexture(), {0, 1140, 800, 140}), {400, 70}, nullptr,
-            design::kMaskZOrder);
-}
-
-void CPlayScene2::AddScoreDisplay()
-{
-    AddSprite("frog", {130, 1190}, nullptr, design::kTopBarZOrder);
-    if (eng::Sprite* times = AddSprite("number1.png", {245, 1182}, nullptr, design::kTopBarZOrder))
-        times->setTextureRect({0, 0, 48, 96}); // the sheet's first cell
-    ScoreLabel_ = CLabel::labelWithValue(0, "number1.png", 48, 96, 46);
-    if (ScoreLabel_) {
-        ScoreLabel_->setAnchorPoint({0, 1}); // digits grow to the right
-        AddNode(ScoreLabel_, {273, 1232}, nullptr, design::kTopBarZOrder);
-    }
 }
 
 void CPlayScene2::AddMode()

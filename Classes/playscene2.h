@@ -38,8 +38,6 @@ protected:
 
 private:
     explicit CPlayScene2(CSceneCallBack* callback);
-    void AddBands();
-    void AddScoreDisplay();
     void AddMode();
     void AddBaskets();
     int Score() const;
