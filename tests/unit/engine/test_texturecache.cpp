@@ -147,7 +147,7 @@ TEST_F(TextureCacheTest, FileTexturesDropTheirPixelsOnceUploadedAndReadTheFileAg
 
 TEST_F(TextureCacheTest, TexturesOfPixelsFromNowhereElseKeepThem)
 {
-    const unsigned char pixels[4 * 2 * 2] = {};
+    const unsigned char pixels[4 * 2 * 4] = {};  // 4 x 2 RGBA
     Texture* made = Texture::createWithData(pixels, PixelFormat::RGBA8888, 4, 2, Size(4, 2));
     cache().addTexture(made, "made");
     made->setDeviceData(std::make_unique<Copy>());
