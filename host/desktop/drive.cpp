@@ -2,15 +2,12 @@
 #include "drive.h"
 
 #include "json.h"
-#include "nativebridge.h"
 #include "nodetree.h"
 #include "numbers.h"
-#include "playkeys.h"
 #include "virtualclock.h"
 
 #include "eng/audio.h"
 #include "eng/events.h"
-#include "eng/messagebox.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
 
@@ -53,15 +50,8 @@ struct DriveSession::Words {
 };
 
 DriveSession::DriveSession(GameHost& host, eng::Output& output)
-    : host_(host), output_(output), input_(eng::InputHandlers::forRunner()) {
-    input_.enterBackground = [this] { host_.enterBackground(); };
-    input_.enterForeground = [this] { host_.enterForeground(); };
+    : host_(host), output_(output), input_(host.inputHandlers(output)) {
     input_.quit = [this] { quit_ = true; };
-    input_.namedKey = pressPlayKey;
-    input_.surfaceRecreated = [this] {
-        eng::Size size = output_.pixelSize();
-        host_.surfaceRecreated(int(size.width), int(size.height));
-    };
 }
 
 std::string DriveSession::execute(const std::string& line) {
@@ -97,7 +87,7 @@ std::string DriveSession::run(const Words& w) {
     });
     if (c == "clock") {
         if (w.size() != 2 || !parseInt(w[1], 0, int64_t(1) << 40, n)) return error("clock needs EPOCH seconds");
-        VirtualClock::set(n);
+        host_.setClock(n);
         return kOk;
     }
     if (c == "tree") return bare([&] { return tree(); });
@@ -109,7 +99,7 @@ std::string DriveSession::run(const Words& w) {
     if (c == "quit") return bare([&] { quit_ = true; return kOk; });
     if (c == "outgoing") {
         if (w.size() < 2) return error("outgoing needs TITLE [TEXT]");
-        eng::showMessageBox(w[1], w.rest(2));
+        host_.sendOutgoing(w[1], w.rest(2));
         return kOk;
     }
     if (c == "downloads") return bare([&] { return downloads(); });
@@ -121,7 +111,6 @@ std::string DriveSession::step(int64_t frames) {
     for (int64_t i = 0; i < frames && !finished(); ++i) {
         output_.pollEvents(input_);
         host_.frame(dt);
-        VirtualClock::tick();
     }
     return "{\"ok\":true,\"time\":" + jsonNumber(double(VirtualClock::frames()) / 60) + "}";
 }
@@ -129,38 +118,32 @@ std::string DriveSession::step(int64_t frames) {
 std::string DriveSession::touch(const Words& w) {
     double x = 0, y = 0;
     if (w.size() != 3 || !parseReal(w[1], x) || !parseReal(w[2], y)) return error(w[0] + " needs X Y");
-    auto& dispatcher = eng::SceneRunner::instance().getEventDispatcher();
     eng::Vec2 at{float(x), float(y)};
     const std::string& c = w[0];
-    if (c == "down" || c == "tap") dispatcher.dispatchTouch(eng::TouchPhase::Began, 0, at);
-    if (c == "move") dispatcher.dispatchTouch(eng::TouchPhase::Moved, 0, at);
-    if (c == "up" || c == "tap") dispatcher.dispatchTouch(eng::TouchPhase::Ended, 0, at);
+    if (c == "down" || c == "tap") host_.touch(eng::TouchPhase::Began, 0, at);
+    if (c == "move") host_.touch(eng::TouchPhase::Moved, 0, at);
+    if (c == "up" || c == "tap") host_.touch(eng::TouchPhase::Ended, 0, at);
     return kOk;
 }
 
 std::string DriveSession::key(const Words& w) {
     if (w.size() != 2 || (w[1] != "back" && w[1] != "menu")) return error("key needs back or menu");
     int code = w[1] == "back" ? eng::KeyCode::Back : eng::KeyCode::Menu;
-    auto& dispatcher = eng::SceneRunner::instance().getEventDispatcher();
-    dispatcher.dispatchKey(code, true);
-    dispatcher.dispatchKey(code, false);
+    host_.key(code, true);
+    host_.key(code, false);
     return kOk;
 }
 
 std::string DriveSession::hostReport(const Words& w) {
     int64_t a = 0, b = 0;
     const std::string what = w.size() > 1 ? w[1] : "";
-    if (what == "progress" && w.size() == 4 && parseInt(w[3], INT32_MIN, INT32_MAX, a)) {
-        nativeOnDownloadProgress(w[2].c_str(), int(a));
-        return kOk;
-    }
-    if (what == "complete" && w.size() == 4 && parseInt(w[3], INT32_MIN, INT32_MAX, a)) {
-        nativeOnDownloadComplete(w[2].c_str(), int(a));
+    if ((what == "progress" || what == "complete") && w.size() == 4 && parseInt(w[3], INT32_MIN, INT32_MAX, a)) {
+        host_.deliver({what == "progress" ? DownloadReport::Progress : DownloadReport::Complete, w[2], int(a)}, false);
         return kOk;
     }
     if (what == "message" && w.size() >= 4 && parseInt(w[2], INT32_MIN, INT32_MAX, a) &&
         parseInt(w[3], INT32_MIN, INT32_MAX, b)) {
-        nativeOnMessage(int(a), int(b), w.rest(4).c_str());
+        host_.hostMessage(int(a), int(b), w.rest(4));
         return kOk;
     }
     return error("host needs: progress URL P | complete URL STATUS | message ID VALUE TEXT");

@@ -2,14 +2,29 @@
 #include "gamehost.h"
 
 #include "nativebridge.h"
+#include "playkeys.h"
+#include "virtualclock.h"
 
 #include "eng/application.h"
+#include "eng/eventdispatcher.h"
 #include "eng/fileutils.h"
 #include "eng/messagebox.h"
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
 
+#include <cstdio>
 #include <filesystem>
+
+namespace {
+
+// Floats as text that reads back to the same float.
+std::string exact(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(v));
+    return text;
+}
+
+} // namespace
 
 GameHost::GameHost(const Settings& settings, HostMode mode)
     : settings_(settings), services_(settings_, mode.windowed),
@@ -38,21 +53,86 @@ void GameHost::frame(float dt) {
     if (mode_.exact) eng::TextureCache::instance().waitForAsyncLoads();
     if (auto* app = eng::Application::instance()) app->step(dt);
     else eng::SceneRunner::instance().mainLoop(dt);
+    ++frames_;
+    if (mode_.exact) VirtualClock::tick();
+    if (recorder_) recorder_->reached(frames_);
+}
+
+void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at) {
+    note("touch " + std::to_string(int(phase)) + " " + std::to_string(id) + " " + exact(at.x) + " " + exact(at.y));
+    eng::SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, at);
+}
+
+void GameHost::key(int code, bool pressed) {
+    note("key " + std::to_string(code) + " " + (pressed ? "1" : "0"));
+    eng::SceneRunner::instance().getEventDispatcher().dispatchKey(code, pressed);
+}
+
+void GameHost::namedKey(const std::string& name, bool pressed) {
+    note("namedkey " + recordWord(name) + " " + (pressed ? "1" : "0"));
+    pressPlayKey(name, pressed);
 }
 
 void GameHost::enterBackground() {
     if (background_) return;
+    note("background");
     background_ = true;
     if (auto* app = eng::Application::instance()) app->onEnterBackground();
 }
 
 void GameHost::enterForeground() {
     if (!background_) return;
+    note("foreground");
     background_ = false;
     if (auto* app = eng::Application::instance()) app->onEnterForeground();
 }
 
-void GameHost::surfaceRecreated(int width, int height) { nativeInit(width, height); }
+void GameHost::surfaceRecreated(int width, int height) {
+    note("recreate");
+    nativeInit(width, height);
+}
+
+void GameHost::setClock(int64_t epoch) {
+    note("clock " + std::to_string(epoch));
+    VirtualClock::set(epoch);
+}
+
+void GameHost::sendOutgoing(const std::string& title, const std::string& text) {
+    note("outgoing " + recordWord(title) + " " + recordWord(text));
+    eng::showMessageBox(title, text);
+}
+
+void GameHost::hostMessage(int id, int value, const std::string& text) {
+    note("message " + std::to_string(id) + " " + std::to_string(value) + " " + recordWord(text));
+    nativeOnMessage(id, value, text.c_str());
+}
+
+void GameHost::deliver(const DownloadReport& r, bool listed) {
+    bool progress = r.kind == DownloadReport::Progress;
+    note(std::string(listed ? "report " : "host ") + (progress ? "progress " : "complete ") + recordWord(r.url) + " " +
+         std::to_string(r.value));
+    if (listed && mode_.recording) delivered_.push_back(r);
+    if (progress) nativeOnDownloadProgress(r.url.c_str(), r.value);
+    else nativeOnDownloadComplete(r.url.c_str(), r.value);
+}
+
+eng::InputHandlers GameHost::inputHandlers(eng::Output& output) {
+    eng::InputHandlers input;
+    input.touch = [this](eng::TouchPhase phase, int id, eng::Vec2 at) { touch(phase, id, at); };
+    input.key = [this](int code, bool pressed) { key(code, pressed); };
+    input.namedKey = [this](const std::string& name, bool pressed) { namedKey(name, pressed); };
+    input.enterBackground = [this] { enterBackground(); };
+    input.enterForeground = [this] { enterForeground(); };
+    input.surfaceRecreated = [this, &output] {
+        eng::Size size = output.pixelSize();
+        surfaceRecreated(int(size.width), int(size.height));
+    };
+    return input;
+}
+
+void GameHost::note(const std::string& input) {
+    if (recorder_) recorder_->input(frames_, input);
+}
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text) {
     if (mode_.recording) messages_.push_back({title, text});
@@ -60,11 +140,10 @@ void GameHost::onOutgoing(const std::string& title, const std::string& text) {
 }
 
 void GameHost::deliverDownloads() {
-    for (const DownloadReport& r : services_.downloader().takeReports()) {
-        if (mode_.recording) delivered_.push_back(r);
-        if (r.kind == DownloadReport::Progress) nativeOnDownloadProgress(r.url.c_str(), r.value);
-        else nativeOnDownloadComplete(r.url.c_str(), r.value);
-    }
+    std::vector<DownloadReport> reports = services_.downloader().takeReports();
+    // A replay hands over the recorded reports as inputs instead.
+    if (mode_.replaying) return;
+    for (const DownloadReport& r : reports) deliver(r, true);
 }
 
 std::vector<GameHost::Message> GameHost::takeMessages() { return std::exchange(messages_, {}); }

@@ -5,8 +5,12 @@
 
 #include "desktopservices.h"
 #include "outgoing.h"
+#include "recording.h"
 #include "settings.h"
 
+#include "eng/output.h"
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +19,7 @@ struct HostMode {
     bool windowed = false;    // dialogs and the clipboard
     bool exact = false;       // frames wait for asynchronous loads, to replay exactly
     bool recording = false;   // keep outgoing messages and download reports for the drive protocol
+    bool replaying = false;   // download reports come from a recording, not from the downloader
 };
 
 class GameHost {
@@ -28,10 +33,29 @@ public:
     void start(int width, int height);
     /// One frame of `dt` seconds: download reports first, then the game's frame.
     void frame(float dt);
+    /// Frames run since start.
+    int64_t frames() const { return frames_; }
+
+    // Every input of the run comes through these, so a recorder sees it.
+    void touch(eng::TouchPhase phase, int id, eng::Vec2 at);
+    void key(int code, bool pressed);
+    /// A window key by name: the play keys tap where they stand for.
+    void namedKey(const std::string& name, bool pressed);
     void enterBackground();
     void enterForeground();
     /// The surface was created again (graphics context rebuilt).
     void surfaceRecreated(int width, int height);
+    /// Sets the wall clock the game sees (virtual clock only).
+    void setClock(int64_t epoch);
+    /// The game's message-box facility sends (title, text), as the game would.
+    void sendOutgoing(const std::string& title, const std::string& text);
+    void hostMessage(int id, int value, const std::string& text);
+    /// A download report handed to the game now; `listed`: as if from the downloader.
+    void deliver(const DownloadReport& report, bool listed);
+    /// The window's input, wired to the methods above; `quit` is the caller's.
+    eng::InputHandlers inputHandlers(eng::Output& output);
+    /// Writes every input from now on to `recorder`.
+    void record(std::unique_ptr<Recorder> recorder) { recorder_ = std::move(recorder); }
 
     bool exitRequested() const { return services_.exitRequested(); }
     DesktopServices& services() { return services_; }
@@ -44,12 +68,15 @@ public:
 private:
     void onOutgoing(const std::string& title, const std::string& text);
     void deliverDownloads();
+    void note(const std::string& input);
 
     Settings settings_;
     DesktopServices services_;
     OutgoingHandler outgoing_;
     HostMode mode_;
     bool background_ = false;
+    int64_t frames_ = 0;
+    std::unique_ptr<Recorder> recorder_;
     std::vector<Message> messages_;
     std::vector<DownloadReport> delivered_;
 };

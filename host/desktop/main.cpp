@@ -3,6 +3,7 @@
 #include "drive.h"
 #include "gamehost.h"
 #include "playkeys.h"
+#include "replay.h"
 #include "settings.h"
 #include "virtualclock.h"
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -43,15 +45,8 @@ void fitWindow(Settings& s) {
 // Frames at the runner's interval in real time until the game or the user ends it.
 int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     bool quit = false;
-    eng::InputHandlers input = eng::InputHandlers::forRunner();
-    input.enterBackground = [&] { host.enterBackground(); };
-    input.enterForeground = [&] { host.enterForeground(); };
+    eng::InputHandlers input = host.inputHandlers(output);
     input.quit = [&] { quit = true; };
-    input.namedKey = pressPlayKey;
-    input.surfaceRecreated = [&] {
-        eng::Size size = output.pixelSize();
-        host.surfaceRecreated(int(size.width), int(size.height));
-    };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!quit && !interrupted && !host.exitRequested()) {
@@ -59,11 +54,12 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
         auto interval = std::chrono::duration<double>(eng::SceneRunner::instance().getFrameInterval());
         std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
         auto now = Clock::now();
-        // A stall (a dragged window, a debugger) must not become one huge step.
+        // A stall (a dragged window, a debugger) must not become one huge step;
+        // on the virtual clock every frame is one interval, so a recording replays.
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        if (virtualClock) dt = float(interval.count());
         last = now;
         host.frame(dt);
-        if (virtualClock) VirtualClock::tick();
     }
     return 0;
 }
@@ -91,13 +87,40 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     return 0;
 }
 
-int run(Settings settings) {
+// A replay's settings come from its recording; its storage is a new directory
+// unless one was named, so a replay never overwrites a player's files.
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording) {
+    std::string error;
+    if (!recording.load(settings.replayFile, error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+        return false;
+    }
+    settings = recording.settings(settings);
+    if (!storageNamed) {
+        std::string dir = (std::filesystem::temp_directory_path() / "pondaria-replay-XXXXXX").string();
+        if (!mkdtemp(dir.data())) {
+            std::fprintf(stderr, "pondaria: cannot make a replay directory\n");
+            return false;
+        }
+        settings.storageDir = dir;
+        std::fprintf(stderr, "pondaria: replaying into %s\n", dir.c_str());
+    }
+    if (restoreRecordedFiles(recording, settings.privateDir())) return true;
+    std::fprintf(stderr, "pondaria: cannot restore the recorded files into %s\n", settings.privateDir().c_str());
+    return false;
+}
+
+int run(Settings settings, bool storageNamed) {
+    Recording recording;
+    bool replaying = !settings.replayFile.empty();
+    if (replaying && !prepareReplay(settings, storageNamed, recording)) return 1;
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel())) return 1;
     std::unique_ptr<eng::Output> output;
-    bool exact = settings.headless || settings.drive;   // the wall clock then moves with the frames
-    if (exact)
-        VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
+    // The wall clock then moves with the frames (a recording needs it to replay).
+    bool exact = settings.headless || settings.drive || !settings.recordFile.empty();
+    int64_t epoch = settings.epoch ? *settings.epoch : int64_t(std::time(nullptr));
+    if (exact) VirtualClock::install(epoch);
     if (settings.headless) {
         if (settings.screenWidth == 0) {
             settings.screenWidth = 800;
@@ -117,10 +140,23 @@ int run(Settings settings) {
     eng::SceneRunner::instance().setRenderer(&output->renderer());
     // A window plays sound; the mixer is loaded when the game first asks for it.
     if (!settings.headless) eng::Audio::instance().openDeviceOnFirstUse();
-    GameHost host(settings, {!settings.headless, exact, settings.drive});
+    GameHost host(settings, {!settings.headless, exact, settings.drive, replaying});
     eng::Size pixels = output->pixelSize();
+    if (!settings.recordFile.empty()) {
+        auto recorder = std::make_unique<Recorder>();
+        if (!recorder->open(settings.recordFile, settings, int(pixels.width), int(pixels.height), epoch)) {
+            std::fprintf(stderr, "pondaria: cannot write %s\n", settings.recordFile.c_str());
+            return 1;
+        }
+        host.record(std::move(recorder));
+    }
     host.start(int(pixels.width), int(pixels.height));
-    int status = settings.drive ? runDrive(host, *output, answers) : runRealTime(host, *output, exact);
+    std::string error;
+    if (replaying && !playRecording(recording, host, *output, error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+        return 1;
+    }
+    int status = settings.drive ? runDrive(host, *output, answers) : replaying ? 0 : runRealTime(host, *output, exact);
     eng::SceneRunner::instance().setRenderer(nullptr);
     return status;
 }
@@ -155,5 +191,6 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, [](int) { interrupted = 1; });
     std::signal(SIGTERM, [](int) { interrupted = 1; });
-    return run(parsed.settings);
+    bool storageNamed = std::find(argv + 1, argv + argc, std::string("--storage")) != argv + argc;
+    return run(parsed.settings, storageNamed);
 }

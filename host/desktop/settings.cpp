@@ -112,6 +112,9 @@ const std::vector<Option>& options() {
         {"max-unpacked", "BYTES", "largest total size unpacked from an archive", positive(&Settings::maxUnpackedBytes)},
         {"max-entries", "COUNT", "most entries unpacked from an archive", positive(&Settings::maxArchiveEntries)},
         {"download-timeout", "SECONDS", "time allowed for one download", applyTimeout},
+        {"record", "FILE", "record the run's settings, clock and inputs into FILE (virtual clock)", nonEmpty(&Settings::recordFile)},
+        {"replay", "FILE", "play a recording back headless (storage: a new directory unless --storage)",
+         nonEmpty(&Settings::replayFile)},
     };
     return table;
 }

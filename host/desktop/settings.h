@@ -25,6 +25,8 @@ struct Settings {
     int64_t maxUnpackedBytes = 64 * 1024 * 1024;
     int64_t maxArchiveEntries = 1000;
     int downloadTimeout = 60;    // seconds for a whole transfer
+    std::string recordFile;      // write the run's recording here
+    std::string replayFile;      // play this recording back (headless)
 
     /// The game's private directory: storage + package + "/", as the game forms it.
     std::string privateDir() const;

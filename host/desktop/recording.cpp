@@ -1,0 +1,185 @@
+// The recording file: text lines of words. A header
+//   pondaria-recording 1 / screen WxH / package P / user U / resources DIR /
+//   store-url URL / epoch SECONDS / file NAME HEX (one per private file)
+// then "@F INPUT..." (an input after F frames), "@F" (got this far) and "end F".
+#include "recording.h"
+
+#include "numbers.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kMagic = "pondaria-recording 1";
+constexpr uintmax_t kMaxKeptFile = 1 << 20;   // larger private files are not the game's state
+constexpr int64_t kReachedEvery = 60;         // frames between progress lines
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unhex(const std::string& text, std::string& out) {
+    if (text.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += char(hi * 16 + lo);
+    }
+    return true;
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+std::string recordWord(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > ' ' && c < 0x7f && c != '%') {
+            out += char(c);
+            continue;
+        }
+        out += '%';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out.empty() ? "%" : out;   // a lone '%' keeps an empty text a word
+}
+
+std::string recordText(const std::string& word) {
+    if (word == "%") return {};
+    std::string out;
+    for (size_t i = 0; i < word.size(); ++i) {
+        int hi = word[i] == '%' && i + 2 < word.size() ? hexDigit(word[i + 1]) : -1;
+        int lo = hi >= 0 ? hexDigit(word[i + 2]) : -1;
+        if (lo >= 0) {
+            out += char(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += word[i];
+        }
+    }
+    return out;
+}
+
+bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return false;
+    write(kMagic);
+    write("screen " + std::to_string(width) + "x" + std::to_string(height));
+    write("package " + recordWord(s.packageName));
+    write("user " + recordWord(s.userId));
+    write("resources " + recordWord(s.resourcesDir));
+    write("store-url " + recordWord(s.storeUrl));
+    write("epoch " + std::to_string(epoch));
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(s.privateDir(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxKeptFile)
+            write("file " + recordWord(it->path().filename().string()) + " " + hex(readWhole(it->path())));
+    return true;
+}
+
+Recorder::~Recorder() {
+    if (!file_) return;
+    write("end " + std::to_string(last_));
+    std::fclose(file_);
+}
+
+void Recorder::input(int64_t frame, const std::string& line) {
+    last_ = frame;
+    write("@" + std::to_string(frame) + " " + line);
+}
+
+void Recorder::reached(int64_t frame) {
+    last_ = frame;
+    if (frame % kReachedEvery == 0) write("@" + std::to_string(frame));
+}
+
+void Recorder::write(const std::string& line) {
+    if (!file_) return;
+    std::fputs((line + "\n").c_str(), file_);
+    std::fflush(file_);
+}
+
+bool Recording::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line) || line != kMagic) {
+        error = path + " is not a recording";
+        return false;
+    }
+    for (int number = 2; std::getline(in, line); ++number) {
+        std::istringstream words(line);
+        std::string head, a, b;
+        words >> head >> a >> b;
+        if (head.empty()) continue;
+        int64_t n = 0;
+        bool good = true;
+        if (head[0] == '@' && (good = parseInt(head.substr(1), 0, INT64_MAX, n))) {
+            size_t at = line.find(' ');
+            if (at != std::string::npos) inputs.push_back({n, line.substr(at + 1)});
+            endFrame = std::max(endFrame, n);
+        } else if (head == "end") {
+            good = parseInt(a, 0, INT64_MAX, endFrame);
+        } else if (head == "screen") {
+            auto x = a.find('x');
+            int64_t w = 0, h = 0;
+            good = x != std::string::npos && parseInt(a.substr(0, x), 1, 16384, w) && parseInt(a.substr(x + 1), 1, 16384, h);
+            width = int(w), height = int(h);
+        } else if (head == "epoch") {
+            good = parseInt(a, 0, int64_t(1) << 40, epoch);
+        } else if (head == "file") {
+            files.push_back({recordText(a), {}});
+            good = unhex(b, files.back().second);
+        } else if (head == "package") packageName = recordText(a);
+        else if (head == "user") userId = recordText(a);
+        else if (head == "resources") resourcesDir = recordText(a);
+        else if (head == "store-url") storeUrl = recordText(a);
+        else good = false;
+        if (!good) {
+            error = path + ":" + std::to_string(number) + ": cannot read '" + line.substr(0, 60) + "'";
+            return false;
+        }
+    }
+    if (width == 0 || packageName.empty()) {
+        error = path + " has no screen or package";
+        return false;
+    }
+    return true;
+}
+
+Settings Recording::settings(Settings base) const {
+    base.headless = true;
+    base.screenWidth = width;
+    base.screenHeight = height;
+    base.epoch = epoch;
+    base.packageName = packageName;
+    base.userId = userId;
+    base.resourcesDir = resourcesDir;
+    base.storeUrl = storeUrl;
+    base.featuredUrl.clear();
+    return base;
+}
