@@ -1,0 +1,128 @@
+"""Record and replay: a run recorded headless, in a driven window or in a
+window at real speed replays headless to the same tree, messages, files and
+screenshot."""
+import os
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from drive import PACKAGE, PONDARIA, Game
+
+SEP = "\x01\x02"
+STARTUP_TIMEOUT = 60  # seconds, generous for a loaded machine
+
+# Inputs of every kind a recording keeps, spread over a few seconds of play.
+SCRIPT = [
+    "step 30", "tap 400 640", "advance 2", "down 100 200", "move 300 400", "up 300 400", "step 10",
+    "key back", "step 5", "key menu", "background", "step 20", "foreground", "recreate", "step 3",
+    "host message 1 2 a text with  spaces %20 \u00e9", "host progress /x.zip 40", "host complete /x.zip 0",
+    "outgoing submit_score 1" + SEP + "42", "clock 1200000000", "advance 3", "tap 400 300", "advance 1",
+]
+
+
+def read(path):
+    """The bytes of `path`, empty when it does not exist yet."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return b""
+
+
+def final_state(game, shot):
+    """What a run ends in: tree, outgoing messages, the private files with
+    their bytes, and a screenshot's bytes."""
+    state = {"tree": game.ok("tree"), "messages": game.ok("messages"), "files": game.ok("files")}
+    for f in state["files"]["files"]:
+        state[f["path"]] = read(os.path.join(game.private, f["path"]))
+    game.ok("shot " + shot)
+    state["shot"] = read(shot)
+    return state
+
+
+def replay(recording, workdir):
+    """Replays `recording` headless with --drive and returns its final state."""
+    storage = os.path.join(workdir, "replay")
+    game = Game("--replay", recording, storage=storage)
+    try:
+        return final_state(game, os.path.join(workdir, "replay.png"))
+    finally:
+        game.close()
+
+
+class RecordReplayTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="pondaria-replay-")
+        self.recording = os.path.join(self.dir, "run.rec")
+
+    def record_driven(self, windowed):
+        game = Game("--record", self.recording, "--screen", "400x640", windowed=windowed)
+        self.addCleanup(game.close)
+        for command in SCRIPT:
+            game.ok(command)
+        return final_state(game, os.path.join(self.dir, "recorded.png"))
+
+    def test_headless_run_replays_byte_for_byte(self):
+        recorded = self.record_driven(windowed=False)
+        self.assertTrue(recorded["files"]["files"])
+        self.assertEqual(replay(self.recording, self.dir), recorded)
+
+    def test_replay_starts_from_the_recorded_files(self):
+        # A second run over the first one's files: its replay, in a fresh
+        # directory, must start from the same save and options.
+        game = Game("--screen", "400x640")
+        storage = game.storage
+        for command in SCRIPT[:6]:
+            game.ok(command)
+        game.ok("quit")
+        game.wait_exit()
+        second = Game("--record", self.recording, "--screen", "400x640", storage=storage)
+        self.addCleanup(second.close)
+        second.ok("advance 2")
+        self.assertEqual(replay(self.recording, self.dir), final_state(second, os.path.join(self.dir, "b.png")))
+
+    def test_a_bad_recording_is_refused(self):
+        bad = os.path.join(self.dir, "bad.rec")
+        for text in ("not a recording\n", "pondaria-recording 1\nscreen 8x8\npackage p\n@3 warp 9\n"):
+            with open(bad, "w") as f:
+                f.write(text)
+            run = subprocess.run([PONDARIA, "--replay", bad, "--storage", self.dir], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=STARTUP_TIMEOUT)
+            self.assertEqual(run.returncode, 1)
+            self.assertIn(b"pondaria: ", run.stderr)
+
+    @unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
+    def test_driven_window_replays_headless(self):
+        recorded = self.record_driven(windowed=True)
+        played = replay(self.recording, self.dir)
+        self.assertEqual(played, recorded)
+
+    @unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
+    def test_window_at_real_speed_replays_headless(self):
+        env = dict(os.environ, XDG_CONFIG_HOME=self.dir, XDG_DATA_HOME=self.dir)
+        storage = os.path.join(self.dir, "window")
+        private = os.path.join(storage, PACKAGE)
+        proc = subprocess.Popen([PONDARIA, "--record", self.recording, "--screen", "400x640", "--storage", storage,
+                                 "--package", PACKAGE], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(proc.kill)
+        # Two seconds of frames at the display's pace, seen in the recording's progress lines.
+        deadline = time.monotonic() + STARTUP_TIMEOUT
+        while b"@120\n" not in read(self.recording) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        proc.send_signal(signal.SIGTERM)
+        _, err = proc.communicate(timeout=STARTUP_TIMEOUT)
+        self.assertEqual(proc.returncode, 0, err.decode())
+        played = replay(self.recording, self.dir)
+        window_files = {}
+        for root, _, names in os.walk(private):
+            for name in names:
+                path = os.path.join(root, name)
+                window_files[os.path.relpath(path, private)] = read(path)
+        self.assertTrue(window_files)
+        self.assertEqual({f["path"]: played[f["path"]] for f in played["files"]["files"]}, window_files)
+
+
+if __name__ == "__main__":
+    unittest.main()
