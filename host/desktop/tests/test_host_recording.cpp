@@ -1,0 +1,95 @@
+// Recordings: words keep any text, a written recording reads back whole, and
+// damaged files are refused with the line at fault.
+#include "recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "host_recording_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string write(const std::string& text) {
+        std::ofstream(dir_ / "r.rec", std::ios::binary) << text;
+        return (dir_ / "r.rec").string();
+    }
+
+    fs::path dir_;
+};
+
+TEST(RecordWordTest, AnyTextIsOneWordAndComesBack) {
+    for (std::string text : {"", "plain", "two words", "100%", "\x01\x02tab\there\n", "\xc3\xa9t\xc3\xa9", "%41"}) {
+        std::string word = recordWord(text);
+        EXPECT_EQ(word.find_first_of(" \t\n"), std::string::npos) << word;
+        EXPECT_FALSE(word.empty());
+        EXPECT_EQ(recordText(word), text) << word;
+    }
+}
+
+TEST_F(RecordingTest, WrittenRecordingReadsBack) {
+    Settings s;
+    s.storageDir = (dir_ / "storage").string();
+    s.packageName = "org.test";
+    s.resourcesDir = "/res with space/";
+    fs::create_directories(s.privateDir());
+    std::ofstream(s.privateDir() + "save.dat", std::ios::binary) << std::string("\0\xff\x01 z", 5);
+    {
+        Recorder r;
+        ASSERT_TRUE(r.open((dir_ / "r.rec").string(), s, 400, 640, 1234));
+        r.input(0, "key 6 1");
+        for (int frame = 1; frame <= 130; ++frame) r.reached(frame);
+        r.input(130, "touch 0 0 1.5 -2");
+    }
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(rec.load((dir_ / "r.rec").string(), error)) << error;
+    EXPECT_EQ(rec.width, 400);
+    EXPECT_EQ(rec.height, 640);
+    EXPECT_EQ(rec.epoch, 1234);
+    EXPECT_EQ(rec.resourcesDir, "/res with space/");
+    ASSERT_EQ(rec.files.size(), 1u);
+    EXPECT_EQ(rec.files[0].first, "save.dat");
+    EXPECT_EQ(rec.files[0].second, std::string("\0\xff\x01 z", 5));
+    std::vector<std::pair<int64_t, std::string>> inputs = {{0, "key 6 1"}, {130, "touch 0 0 1.5 -2"}};
+    EXPECT_EQ(rec.inputs, inputs);
+    EXPECT_EQ(rec.endFrame, 130);
+    Settings replay = rec.settings(s);
+    EXPECT_TRUE(replay.headless);
+    EXPECT_EQ(replay.screenWidth, 400);
+    EXPECT_EQ(*replay.epoch, 1234);
+}
+
+TEST_F(RecordingTest, CutRecordingEndsAtItsLastProgressLine) {
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(rec.load(write("pondaria-recording 1\nscreen 8x8\npackage p\n@60\n@61 key 6 1\n@120\n"), error));
+    EXPECT_EQ(rec.endFrame, 120);
+}
+
+TEST_F(RecordingTest, DamagedRecordingsAreRefused) {
+    const char* bad[] = {
+        "", "pondaria-recording 2\n", "pondaria-recording 1\npackage p\n",
+        "pondaria-recording 1\nscreen 0x8\npackage p\n", "pondaria-recording 1\nscreen 8x8\npackage p\n@x key\n",
+        "pondaria-recording 1\nscreen 8x8\npackage p\nfile a 0g\n", "pondaria-recording 1\nscreen 8x8\nwhat 1\n",
+        "pondaria-recording 1\nscreen 8x8\npackage p\nend -1\n",
+    };
+    for (const char* text : bad) {
+        Recording rec;
+        std::string error;
+        EXPECT_FALSE(rec.load(write(text), error)) << text;
+        EXPECT_NE(error, "") << text;
+    }
+}
+
+} // namespace
