@@ -152,6 +152,13 @@ TEST(SceneMgr, PlayTimeCountsForegroundSecondsOnly)
     fakeNow += 3;
     End(5);
     EXPECT_EQ(playTime, start + 12) << "counted again from the old mark";
+
+    fakeNow += int64_t(INT32_MAX) + 5;
+    End(5);
+    fakeNow += 10;
+    End(5);
+    EXPECT_EQ(playTime, INT32_MAX) << "a clock set far ahead stops at the largest total";
+    playTime = start;
 }
 
 TEST(SceneMgr, EnteringTheBackgroundWritesThePlayTimeToTheSaveFile)
