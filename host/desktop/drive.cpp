@@ -1,6 +1,7 @@
 // Drive commands: parsing, checks and answers. Bad input changes nothing.
 #include "drive.h"
 
+#include "heapusage.h"
 #include "json.h"
 #include "nodetree.h"
 #include "numbers.h"
@@ -103,6 +104,7 @@ std::string DriveSession::run(const Words& w) {
         return kOk;
     }
     if (c == "downloads") return bare([&] { return downloads(); });
+    if (c == "memory") return bare([&] { return "{\"ok\":true,\"heap\":" + std::to_string(heapInUse()) + "}"; });
     return error("unknown command '" + c + "'");
 }
 

@@ -2,6 +2,7 @@
 window at real speed replays headless to the same tree, messages, files and
 screenshot."""
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -42,9 +43,10 @@ def final_state(game, shot):
     return state
 
 
-def replay(recording, workdir):
-    """Replays `recording` headless with --drive and returns its final state."""
-    storage = os.path.join(workdir, "replay")
+def replay(recording, workdir, storage):
+    """Replays `recording` headless with --drive in `storage` (the recorded
+    run's own, emptied, as the messages name its paths) and returns its final state."""
+    shutil.rmtree(storage)
     game = Game("--replay", recording, storage=storage)
     try:
         return final_state(game, os.path.join(workdir, "replay.png"))
@@ -57,17 +59,25 @@ class RecordReplayTest(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="pondaria-replay-")
         self.recording = os.path.join(self.dir, "run.rec")
 
+    def assertSameState(self, played, recorded):
+        self.assertEqual(sorted(played), sorted(recorded))
+        for key in recorded:
+            self.assertTrue(played[key] == recorded[key], "the replay's %s differs" % key)
+
     def record_driven(self, windowed):
         game = Game("--record", self.recording, "--screen", "400x640", windowed=windowed)
         self.addCleanup(game.close)
         for command in SCRIPT:
             game.ok(command)
-        return final_state(game, os.path.join(self.dir, "recorded.png"))
+        state = final_state(game, os.path.join(self.dir, "recorded.png"))
+        game.ok("quit")
+        game.wait_exit()
+        return state, game.storage
 
     def test_headless_run_replays_byte_for_byte(self):
-        recorded = self.record_driven(windowed=False)
+        recorded, storage = self.record_driven(windowed=False)
         self.assertTrue(recorded["files"]["files"])
-        self.assertEqual(replay(self.recording, self.dir), recorded)
+        self.assertSameState(replay(self.recording, self.dir, storage), recorded)
 
     def test_replay_starts_from_the_recorded_files(self):
         # A second run over the first one's files: its replay, in a fresh
@@ -81,7 +91,10 @@ class RecordReplayTest(unittest.TestCase):
         second = Game("--record", self.recording, "--screen", "400x640", storage=storage)
         self.addCleanup(second.close)
         second.ok("advance 2")
-        self.assertEqual(replay(self.recording, self.dir), final_state(second, os.path.join(self.dir, "b.png")))
+        recorded = final_state(second, os.path.join(self.dir, "b.png"))
+        second.ok("quit")
+        second.wait_exit()
+        self.assertSameState(replay(self.recording, self.dir, storage), recorded)
 
     def test_a_bad_recording_is_refused(self):
         bad = os.path.join(self.dir, "bad.rec")
@@ -95,9 +108,14 @@ class RecordReplayTest(unittest.TestCase):
 
     @unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
     def test_driven_window_replays_headless(self):
-        recorded = self.record_driven(windowed=True)
-        played = replay(self.recording, self.dir)
-        self.assertEqual(played, recorded)
+        recorded, storage = self.record_driven(windowed=True)
+        played = replay(self.recording, self.dir, storage)
+        # The window draws through its own renderer, so its pixels are not the
+        # offscreen ones: the replay's shot must be that of the same run headless.
+        headless, _ = self.record_driven(windowed=False)
+        self.assertTrue(played.pop("shot") == headless["shot"], "the replay's shot differs from the run headless")
+        recorded.pop("shot")
+        self.assertSameState(played, recorded)
 
     @unittest.skipUnless(os.environ.get("DISPLAY"), "needs an X display (run under xvfb-run)")
     def test_window_at_real_speed_replays_headless(self):
@@ -114,13 +132,13 @@ class RecordReplayTest(unittest.TestCase):
         proc.send_signal(signal.SIGTERM)
         _, err = proc.communicate(timeout=STARTUP_TIMEOUT)
         self.assertEqual(proc.returncode, 0, err.decode())
-        played = replay(self.recording, self.dir)
         window_files = {}
         for root, _, names in os.walk(private):
             for name in names:
                 path = os.path.join(root, name)
                 window_files[os.path.relpath(path, private)] = read(path)
         self.assertTrue(window_files)
+        played = replay(self.recording, self.dir, storage)
         self.assertEqual({f["path"]: played[f["path"]] for f in played["files"]["files"]}, window_files)
 
 

@@ -1,0 +1,23 @@
+// The heap in use: from the sanitizer's allocator when there is one, else glibc's.
+#include "heapusage.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PONDARIA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PONDARIA_ASAN 1
+#endif
+#endif
+
+#ifdef PONDARIA_ASAN
+#include <sanitizer/allocator_interface.h>
+
+std::size_t heapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+#include <malloc.h>
+
+std::size_t heapInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+#endif
