@@ -4,7 +4,6 @@
 #include "enviroment.h"
 #include "imagepackage.h"
 
-#include "eng/check.h"
 #include "eng/sprite.h"
 #include "eng/ttflabel.h"
 
@@ -25,7 +24,9 @@ CPageLabel* CPageLabel::Create(const std::string& name, int pageCount)
 
 CPageLabel::CPageLabel(const std::string& name, int pageCount) : DotFrames_(CFrameMgr::Instance()->GetFrames(name))
 {
-    ENG_CHECK(DotFrames_->size() >= 2, "the page dots need an ordinary and a current frame");
+    // A missing or damaged sheet leaves its frames out, and with them the dots.
+    if (DotFrames_->size() < 2)
+        return;
     const int x0 = -kDotSpacing / 2 * (pageCount - 1);
     for (int i = 0; i < pageCount; ++i)
         Dots_.push_back(AddSprite(DotFrames_->at(0), {static_cast<float>(x0 + kDotSpacing * i), kDotY}));

@@ -68,6 +68,14 @@ TEST_F(CPageLabelTest, ShowPageMovesTheHighlightAndIgnoresBadPages)
     EXPECT_EQ(Frame(dots, 2), "dot-2.png");
 }
 
+TEST_F(CPageLabelTest, WithoutItsFramesThereAreNoDots)
+{
+    CPageLabel* dots = CPageLabel::Create("nodot", 3);
+    EXPECT_EQ(dots->GetSize(), 0);
+    EXPECT_EQ(dots->getChildrenCount(), 0u);
+    dots->ShowPage(1);
+}
+
 TEST_F(CPageLabelTest, CaptionEscapes)
 {
     const struct {
