@@ -10,7 +10,8 @@
 #endif
 
 #ifdef PONDARIA_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (its header does not come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 std::size_t heapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
