@@ -49,13 +49,6 @@ TEST_F(CPageLabelTest, DotsAreCentredAndTheFirstIsCurrent)
     EXPECT_EQ(Frame(one, 0), "dot-2.png");
 }
 
-TEST_F(CPageLabelTest, FewerThanTwoDotFramesStopWithTheMessageInEveryBuild)
-{
-    fixtures::addFrames({"lone-1.png"});
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(CPageLabel::Create("lone", 2), "check failed: the page dots need an ordinary and a current frame");
-}
-
 TEST_F(CPageLabelTest, ShowPageMovesTheHighlightAndIgnoresBadPages)
 {
     CPageLabel* dots = CPageLabel::Create("dot", 3);
@@ -68,12 +61,16 @@ TEST_F(CPageLabelTest, ShowPageMovesTheHighlightAndIgnoresBadPages)
     EXPECT_EQ(Frame(dots, 2), "dot-2.png");
 }
 
-TEST_F(CPageLabelTest, WithoutItsFramesThereAreNoDots)
+TEST_F(CPageLabelTest, WithFewerThanTwoDotFramesThereAreNoDots)
 {
-    CPageLabel* dots = CPageLabel::Create("nodot", 3);
-    EXPECT_EQ(dots->GetSize(), 0);
-    EXPECT_EQ(dots->getChildrenCount(), 0u);
-    dots->ShowPage(1);
+    // A damaged start sheet loses its frames; the start screen goes on without dots.
+    fixtures::addFrames({"lone-1.png"});
+    for (const char* name : {"nodot", "lone"}) {
+        CPageLabel* dots = CPageLabel::Create(name, 3);
+        EXPECT_EQ(dots->GetSize(), 0) << name;
+        EXPECT_EQ(dots->getChildrenCount(), 0u) << name;
+        dots->ShowPage(1);
+    }
 }
 
 TEST_F(CPageLabelTest, CaptionEscapes)
