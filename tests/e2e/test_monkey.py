@@ -11,10 +11,11 @@ import os
 import random
 import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 
-from drive import DriveError, Game
+from drive import PACKAGE, PONDARIA, DriveError, Game
 from scenes import centre, walk
 
 MINUTES = float(os.environ.get("SOAK_MINUTES", "3"))
@@ -29,6 +30,14 @@ HEAP_EVERY = 5                                   # virtual seconds between heap 
 
 class Failure(Exception):
     pass
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 def check_files(private):
@@ -155,7 +164,21 @@ class MonkeyTest(unittest.TestCase):
             raise Failure("session %d ended with status %s, %s:\n%s" % (number, status, marks, log[-3000:]))
         check_files(game.private)
         self.last_flat = self.check_heap(heap, number)
+        if number == 0:
+            self.check_replay(recording, game.private)
         return time
+
+    def check_replay(self, recording, private):
+        """The session's recording, played back headless, leaves the same save and options."""
+        storage = os.path.join(self.work, "replayed")
+        run = subprocess.run([PONDARIA, "--replay", recording, "--storage", storage], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
+        if run.returncode != 0:
+            raise Failure("the replay of %s failed: %s" % (recording, run.stderr.decode()[-2000:]))
+        for name in ("save.dat", "options.dat"):
+            ours, theirs = os.path.join(private, name), os.path.join(storage, PACKAGE, name)
+            if read(ours) != read(theirs):
+                raise Failure("the replay of %s ends with another %s" % (recording, name))
 
     def check_heap(self, samples, number):
         """After the first minute the heap stays within the first minute's peak plus slack; 1 when measured."""
