@@ -1,13 +1,24 @@
 """The scripted run shared by the damage and monkey tests: launch, splash,
 main menu, the tap game, the sorting game and back, played blind at the
 design positions (so it goes on whatever a damaged file hides), noting the
-scenes it passed through."""
+scenes it passed through; and how a run is ended and judged."""
 import subprocess
 
 from drive import DriveError
 from scenes import GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, centre, find, scene_type
 
 FIELD_BOTTOM, FIELD_TOP = 160, 1070  # where the tap game's frogs are tapped
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+def end(game):
+    """Ends `game` as quit does (unless it left by itself); returns its exit status and log."""
+    if game.proc.poll() is None:
+        game.proc.stdin.close()
+    status = game.proc.wait(timeout=60)
+    log = game.log()
+    game.close()
+    return status, log
 
 
 def _frogs(game):

@@ -11,14 +11,13 @@ import tempfile
 import unittest
 
 from drive import PONDARIA, Game, DriveError
-from playthrough import scripted_run
+from playthrough import SANITIZER_MARKS, end, scripted_run
 from scenes import find, shipped_games
 from test_start_and_splash import png
 
 CPTOOL = os.environ.get("CPTOOL", "build/tools/cptool/cptool")
 RESOURCES = os.environ.get("RESOURCES") or os.path.join(os.path.dirname(PONDARIA), "..", "..", "Resources")
 JOBS = max(1, min(8, (os.cpu_count() or 2)))
-SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 
 
 def sealed(name):
@@ -63,8 +62,7 @@ def check_run(game):
         seen = scripted_run(game)
     except DriveError as e:  # a crash or a hang
         return [], str(e)[:2000]
-    status = game.close()
-    log = game.log() if os.path.exists(game.stderr_path) else ""
+    status, log = end(game)
     marks = [m for m in SANITIZER_MARKS if m in log]
     if status != 0 or marks:
         return seen, "exit status %s, %s" % (status, marks)
@@ -95,7 +93,6 @@ class DamagedResourcesTest(unittest.TestCase):
             return case, check_run(game)
         finally:
             game.close()
-            shutil.rmtree(game.dir, ignore_errors=True)
 
     def test_the_shipped_resources_play_every_scene(self):
         game = Game()

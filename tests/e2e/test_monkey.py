@@ -4,7 +4,7 @@ time, across every scene. After every step "save.dat" and "options.dat" must
 still load; the game must not crash, hang, leak or report a sanitizer fault;
 its heap must stay flat after the first minute. Every session is recorded, and
 a failing run keeps its recordings so the fault replays.
-    SOAK_MINUTES  virtual minutes to play (default 3)
+    SOAK_MINUTES  virtual minutes to play (default 10)
     SOAK_SEED     the random seed (default 1)
     SOAK_KEEP     where a failing run's recordings are kept (default: a new temporary directory)"""
 import os
@@ -16,11 +16,11 @@ import tempfile
 import unittest
 
 from drive import PACKAGE, PONDARIA, DriveError, Game
+from playthrough import SANITIZER_MARKS, end
 from scenes import centre, walk
 
-MINUTES = float(os.environ.get("SOAK_MINUTES", "3"))
+MINUTES = float(os.environ.get("SOAK_MINUTES", "10"))
 SEED = int(os.environ.get("SOAK_SEED", "1"))
-SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 SAVE_SIZE, SAVE_MAGIC = 2072, 0x93E170A2
 WAITS = (0.02, 0.05, 0.1, 0.3, 0.6, 1, 2, 4)     # virtual seconds between inputs
 FLAT_AFTER = 60                                  # virtual seconds the heap may take to settle
@@ -157,8 +157,7 @@ class MonkeyTest(unittest.TestCase):
             if game.proc.wait(timeout=20) != 0:
                 raise
         finally:
-            status = game.close() if game.proc.poll() is None else game.proc.returncode
-        log = game.log() if os.path.exists(game.stderr_path) else ""
+            status, log = end(game)
         marks = [m for m in SANITIZER_MARKS if m in log]
         if status != 0 or marks:
             raise Failure("session %d ended with status %s, %s:\n%s" % (number, status, marks, log[-3000:]))
