@@ -1,7 +1,8 @@
 """Every shipped resource damaged in turn (cut to half; bytes flipped in the
 stored file; bytes flipped in the plaintext and sealed again, so the parsers
 behind the envelope get them), and a damaged downloaded package: the scripted
-run plays through each with no crash, no hang and no sanitizer report."""
+run plays through each with no crash, no hang and no sanitizer report. And
+what a missing file leaves out: a picture, a sheet's frames, the identifiers."""
 import concurrent.futures
 import os
 import random
@@ -10,9 +11,10 @@ import subprocess
 import tempfile
 import unittest
 
-from drive import PONDARIA, Game, DriveError
+import test_tap_game as tap_game
+from drive import PACKAGE, PONDARIA, DriveError, Game
 from playthrough import SANITIZER_MARKS, end, scripted_run
-from scenes import find, shipped_games
+from scenes import SEP, find, shipped_games, to_main_menu
 from test_start_and_splash import png
 
 CPTOOL = os.environ.get("CPTOOL", "build/tools/cptool/cptool")
@@ -136,6 +138,53 @@ class DamagedResourcesTest(unittest.TestCase):
                 self.assertIn(names, (shipped, ["Alder Bay"]))
                 _, problem = check_run(game)
                 self.assertIsNone(problem)
+
+
+class MissingFilesFailSilentlyTest(unittest.TestCase):
+    """What a missing file leaves out, and that the game goes on without it."""
+
+    def launch(self, missing):
+        work = tempfile.mkdtemp(prefix="pondaria-missing-")
+        self.addCleanup(shutil.rmtree, work, True)
+        resources = os.path.join(work, "resources")
+        os.makedirs(resources)
+        for name in os.listdir(RESOURCES):
+            if name != missing:
+                os.symlink(os.path.abspath(os.path.join(RESOURCES, name)), os.path.join(resources, name))
+        os.makedirs(os.path.join(work, "storage", PACKAGE))
+        with open(os.path.join(work, "storage", PACKAGE, "save.dat"), "wb") as f:
+            f.write(tap_game.save_file())   # the first-play hint already seen
+        game = Game("--resources", resources, storage=os.path.join(work, "storage"))
+        self.addCleanup(game.close)
+        return game
+
+    def test_a_missing_picture_shows_nothing(self):
+        game = self.launch("bg1.png.cpt")
+        to_main_menu(game)
+        scene = game.ok("tree")["scene"]
+        self.assertEqual(find(scene, file="bg1.png.cpt"), [])
+        self.assertTrue(find(scene, frame="Play1.png"), "the rest of the menu stands")
+
+    def test_a_missing_sheet_leaves_its_frames_out(self):
+        game = self.launch("game2.plist.cpt")
+        to_main_menu(game)
+        scene = game.ok("tree")["scene"]
+        self.assertEqual(find(scene, frame="Play1.png") + find(scene, frame="Pondaria.png"), [])
+        self.assertEqual(find(scene, file="bg1.png.cpt")[0]["w"], 800, "the pictures outside the sheet stand")
+
+    def test_a_missing_la_txt_gives_empty_identifiers(self):
+        game = self.launch("la.txt.cpt")
+        tap_game.to_tap_game(game)
+        first = tap_game.frogs(game.ok("tree")["scene"])[0]
+        game.ok("tap %g %g" % first)
+        game.ok("step 7")
+        frog = tap_game.frogs(game.ok("tree")["scene"])[0]
+        wrong = next((x, y) for f, x, y in tap_game.tiles(game.ok("tree")["scene"])
+                     if f == "frog-failed.png" and abs(y - frog[1]) < 1)
+        game.ok("tap %g %g" % wrong)
+        game.ok("advance 1")
+        scores = [m["text"] for m in game.ok("messages")["messages"] if m["text"].startswith("submit_score")]
+        self.assertEqual(scores, ["submit_score" + SEP + ",1"], "the score goes to an empty leaderboard id")
 
 
 if __name__ == "__main__":
