@@ -52,9 +52,6 @@ public:
     }
     void OnHide() override { CGOptions::Instance()->Save(); }
 
-    eng::Sprite* GetMusicMark() const { return MusicMark_; }
-    eng::Sprite* GetSoundMark() const { return SoundMark_; }
-
 private:
     COptionDialog(eng::Node* parent, FUNC callback)
         : CMessageBox<FUNC>(CptFileName("setting-.png").c_str(), parent, callback, nullptr, nullptr, nullptr, true)

@@ -89,12 +89,6 @@ public:
     /// Every 10 s: the next page unless the player paged, and the next featured game.
     void onTime(int id) override;
 
-    CPageLabel* GetPageLabel() const { return PageLabel_; }
-    const std::vector<CIconWithLabel*>& GetIconLabels() const { return IconLabels_; }
-    CFeaturedItem* GetFeaturedItem() const { return FeaturedItem_; }
-    int GetFeaturedIndex() const { return FeaturedIndex_; }
-    bool IsUserPaged() const { return UserPaged_; }
-
 protected:
     /// The back key only clicks.
     void OnClose() override {}
