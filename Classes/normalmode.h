@@ -4,6 +4,8 @@
 
 #include "basemode.h"
 
+#include <functional>
+
 class NormalMode : public BaseMode {
 public:
     using UpdateFunc = std::function<void(eng::Ref*)>;

@@ -5,6 +5,8 @@
 #include "play2basemode.h"
 #include "play2rules.h"
 
+#include <array>
+
 namespace eng {
 class FiniteTimeAction;
 }

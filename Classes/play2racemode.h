@@ -5,6 +5,8 @@
 #include "play2basemode.h"
 #include "play2rules.h"
 
+#include <array>
+
 class CPlay2RaceMode : public CPlay2BaseMode {
 public:
     const char* typeName() const override { return "CPlay2RaceMode"; }
