@@ -3,7 +3,8 @@
 
 #include "eng/fileutils.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 CEnviroment* CEnviroment::Instance()
 {
@@ -21,8 +22,9 @@ void CEnviroment::Init(const char* externalStorageDir, const char* packageName, 
     UserId_ = userId;
     AppId_ = appId;
     // Both usually exist already; a failure leaves the later writes to fail silently.
-    mkdir(ExternalStorageDir_.c_str(), 0777);
-    mkdir(GetSelfStorageDir().c_str(), 0777);
+    std::error_code ignored;
+    std::filesystem::create_directory(ExternalStorageDir_, ignored);
+    std::filesystem::create_directory(GetSelfStorageDir(), ignored);
 }
 
 void CEnviroment::SetScreenSize(int width, int height)

@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 CSceneMgr* CSceneMgr::Instance()
 {
@@ -35,8 +36,9 @@ CSceneMgr::CSceneMgr()
     CGStorageData::Instance().SetFileName((dir + "save.dat").c_str());
     CGData::Instance()->SetFirstPlay(!CGStorageData::Instance().Load());
     // Usually there already; a failure leaves the later writes to fail silently.
-    mkdir(dir.c_str(), 0777);
-    mkdir((dir + "More").c_str(), 0777);
+    std::error_code ignored;
+    std::filesystem::create_directory(dir, ignored);
+    std::filesystem::create_directory(dir + "More", ignored);
     CGData::Instance()->Join(this);
 }
 
