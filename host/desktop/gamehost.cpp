@@ -109,6 +109,7 @@ void GameHost::hostMessage(int id, int value, const std::string& text) {
 
 void GameHost::deliver(const DownloadReport& r, bool listed) {
     bool progress = r.kind == DownloadReport::Progress;
+    if (listed && !progress && r.value) keepDownloaded(r);
     note(std::string(listed ? "report " : "host ") + (progress ? "progress " : "complete ") + recordWord(r.url) + " " +
          std::to_string(r.value));
     if (listed && mode_.recording) delivered_.push_back(r);
@@ -134,7 +135,21 @@ void GameHost::note(const std::string& input) {
     if (recorder_) recorder_->input(frames_, input);
 }
 
+// What a download left, so that its replay (which fetches nothing) finds the same
+// files: the target's folder (the featured archive unpacks there), or the file alone.
+void GameHost::keepDownloaded(const DownloadReport& r) {
+    auto target = downloadTargets_.find(r.url);
+    if (!recorder_ || target == downloadTargets_.end()) return;
+    std::string folder = std::filesystem::path(target->second).parent_path().string();
+    recorder_->files(frames_, settings_.privateDir(), folder.empty() ? target->second : folder);
+}
+
 void GameHost::onOutgoing(const std::string& title, const std::string& text) {
+    // The game joins address and target with a comma; its targets lie in the private directory.
+    const std::string dir = settings_.privateDir();
+    auto joint = text.rfind("," + dir);
+    if (title == "@download@" && joint != std::string::npos)
+        downloadTargets_[text.substr(0, joint)] = text.substr(joint + 1 + dir.size());
     if (mode_.recording) messages_.push_back({title, text});
     outgoing_.handle(title, text);
 }

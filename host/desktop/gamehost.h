@@ -10,6 +10,7 @@
 
 #include "eng/output.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +68,7 @@ public:
 
 private:
     void onOutgoing(const std::string& title, const std::string& text);
+    void keepDownloaded(const DownloadReport& report);
     void deliverDownloads();
     void note(const std::string& input);
 
@@ -79,4 +81,5 @@ private:
     std::unique_ptr<Recorder> recorder_;
     std::vector<Message> messages_;
     std::vector<DownloadReport> delivered_;
+    std::map<std::string, std::string> downloadTargets_;   // url -> path in the private directory
 };

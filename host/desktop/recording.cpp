@@ -2,6 +2,7 @@
 //   pondaria-recording 1 / screen WxH / package P / user U / resources DIR /
 //   store-url URL / epoch SECONDS / file NAME HEX (one per private file)
 // then "@F INPUT..." (an input after F frames), "@F" (got this far) and "end F".
+// The input "put PATH HEX" is a file a download left in the private directory.
 #include "recording.h"
 
 #include "numbers.h"
@@ -33,17 +34,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-bool unhex(const std::string& text, std::string& out) {
-    if (text.size() % 2) return false;
-    out.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out += char(hi * 16 + lo);
-    }
-    return true;
 }
 
 std::string readWhole(const std::filesystem::path& path) {
@@ -84,6 +74,17 @@ std::string recordText(const std::string& word) {
     return out;
 }
 
+bool recordBytes(const std::string& text, std::string& out) {
+    if (text.size() % 2) return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += char(hi * 16 + lo);
+    }
+    return true;
+}
+
 bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
@@ -116,6 +117,17 @@ void Recorder::input(int64_t frame, const std::string& line) {
 void Recorder::reached(int64_t frame) {
     last_ = frame;
     if (frame % kReachedEvery == 0) write("@" + std::to_string(frame));
+}
+
+void Recorder::files(int64_t frame, const std::string& root, const std::string& under) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> found;
+    for (fs::recursive_directory_iterator it(fs::path(root) / under, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxKeptFile) found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& path : found)
+        input(frame, "put " + recordWord(fs::relative(path, root, ec).string()) + " " + hex(readWhole(path)));
 }
 
 void Recorder::write(const std::string& line) {
@@ -153,7 +165,7 @@ bool Recording::load(const std::string& path, std::string& error) {
             good = parseInt(a, 0, int64_t(1) << 40, epoch);
         } else if (head == "file") {
             files.push_back({recordText(a), {}});
-            good = unhex(b, files.back().second);
+            good = recordBytes(b, files.back().second);
         } else if (head == "package") packageName = recordText(a);
         else if (head == "user") userId = recordText(a);
         else if (head == "resources") resourcesDir = recordText(a);

@@ -23,6 +23,9 @@ public:
     void input(int64_t frame, const std::string& line);
     /// The run has got this far (written once a second of frames).
     void reached(int64_t frame);
+    /// Every file under `root`/`under` as "put" inputs: what a download left,
+    /// which a replay cannot fetch again.
+    void files(int64_t frame, const std::string& root, const std::string& under);
 
 private:
     void write(const std::string& line);
@@ -51,3 +54,5 @@ struct Recording {
 std::string recordWord(const std::string& text);
 /// The text of a word made by recordWord.
 std::string recordText(const std::string& word);
+/// The bytes a hex word stands for; false when it is not one.
+bool recordBytes(const std::string& hexWord, std::string& out);

@@ -2,6 +2,7 @@
 #include "replay.h"
 
 #include "numbers.h"
+#include "unpacker.h"
 
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
@@ -13,6 +14,16 @@
 namespace {
 
 bool integer(const std::string& word, int64_t& out) { return parseInt(word, INT32_MIN, INT32_MAX, out); }
+
+// A file a download left, back in the private directory; false for a name
+// that would reach outside it.
+bool put(const std::string& name, const std::string& hexBytes, const std::string& privateDir) {
+    std::string bytes;
+    if (!isSafeEntryName(name) || !recordBytes(hexBytes, bytes)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(privateDir + name).parent_path(), ec);
+    return eng::FileUtils::writeFileAtomically(privateDir + name, bytes.data(), bytes.size());
+}
 
 // One input line as the host call it was; false when the line is not one.
 bool apply(const std::string& line, GameHost& host, eng::Output& output) {
@@ -28,6 +39,8 @@ bool apply(const std::string& line, GameHost& host, eng::Output& output) {
         host.touch(eng::TouchPhase(a), int(b), {float(x), float(y)});
     } else if (c == "key" && w.size() == 3 && integer(w[1], a) && (w[2] == "0" || w[2] == "1")) {
         host.key(int(a), w[2] == "1");
+    } else if (c == "put" && w.size() == 3) {
+        return put(recordText(w[1]), w[2], host.settings().privateDir());
     } else if (c == "namedkey" && w.size() == 3 && (w[2] == "0" || w[2] == "1")) {
         host.namedKey(recordText(w[1]), w[2] == "1");
     } else if (c == "background" && w.size() == 1) {

@@ -1,6 +1,7 @@
 """Record and replay: a run recorded headless, in a driven window or in a
 window at real speed replays headless to the same tree, messages, files and
 screenshot."""
+import io
 import os
 import shutil
 import signal
@@ -8,8 +9,10 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zipfile
 
 from drive import PACKAGE, PONDARIA, Game
+from testserver import Route, TestServer
 
 SEP = "\x01\x02"
 STARTUP_TIMEOUT = 60  # seconds, generous for a loaded machine
@@ -78,6 +81,27 @@ class RecordReplayTest(unittest.TestCase):
         recorded, storage = self.record_driven(windowed=False)
         self.assertTrue(recorded["files"]["files"])
         self.assertSameState(replay(self.recording, self.dir, storage), recorded)
+
+    def test_a_download_replays_with_the_files_it_left(self):
+        server = TestServer()
+        self.addCleanup(server.close)
+        archive = io.BytesIO()
+        with zipfile.ZipFile(archive, "w") as z:
+            z.writestr("startitems.pkg", b"the featured package's bytes")
+        server.routes["/more/start.php"] = Route(archive.getvalue())
+        game = Game("--record", self.recording, "--featured-url", server.base)
+        self.addCleanup(game.close)
+        deadline = time.monotonic() + STARTUP_TIMEOUT
+        while not any(r["kind"] == "complete" for r in game.ok("downloads")["reports"]):
+            self.assertLess(time.monotonic(), deadline, "the download never ended")
+            game.ok("step 1")
+            time.sleep(0.01)
+        game.ok("advance 1")
+        recorded = final_state(game, os.path.join(self.dir, "recorded.png"))
+        self.assertIn("More/startitems.pkg", recorded)
+        game.ok("quit")
+        game.wait_exit()
+        self.assertSameState(replay(self.recording, self.dir, game.storage), recorded)
 
     def test_replay_starts_from_the_recorded_files(self):
         # A second run over the first one's files: its replay, in a fresh
