@@ -5,6 +5,7 @@
 // The input "put PATH HEX" is a file a download left in the private directory.
 #include "recording.h"
 
+#include "hex.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -18,23 +19,6 @@ namespace {
 constexpr const char* kMagic = "pondaria-recording 1";
 constexpr uintmax_t kMaxKeptFile = 1 << 20;   // larger private files are not the game's state
 constexpr int64_t kReachedEvery = 60;         // frames between progress lines
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string readWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,17 +58,6 @@ std::string recordText(const std::string& word) {
     return out;
 }
 
-bool recordBytes(const std::string& text, std::string& out) {
-    if (text.size() % 2) return false;
-    out.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out += char(hi * 16 + lo);
-    }
-    return true;
-}
-
 bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
@@ -99,7 +72,7 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     std::error_code ec;
     for (fs::directory_iterator it(s.privateDir(), ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxKeptFile)
-            write("file " + recordWord(it->path().filename().string()) + " " + hex(readWhole(it->path())));
+            write("file " + recordWord(it->path().filename().string()) + " " + hexEncode(readWhole(it->path())));
     return true;
 }
 
@@ -127,7 +100,7 @@ void Recorder::files(int64_t frame, const std::string& root, const std::string& 
         if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxKeptFile) found.push_back(it->path());
     std::sort(found.begin(), found.end());
     for (const fs::path& path : found)
-        input(frame, "put " + recordWord(fs::relative(path, root, ec).string()) + " " + hex(readWhole(path)));
+        input(frame, "put " + recordWord(fs::relative(path, root, ec).string()) + " " + hexEncode(readWhole(path)));
 }
 
 void Recorder::write(const std::string& line) {
@@ -165,7 +138,7 @@ bool Recording::load(const std::string& path, std::string& error) {
             good = parseInt(a, 0, int64_t(1) << 40, epoch);
         } else if (head == "file") {
             files.push_back({recordText(a), {}});
-            good = recordBytes(b, files.back().second);
+            good = hexDecode(b, files.back().second);
         } else if (head == "package") packageName = recordText(a);
         else if (head == "user") userId = recordText(a);
         else if (head == "resources") resourcesDir = recordText(a);

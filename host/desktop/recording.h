@@ -54,5 +54,3 @@ struct Recording {
 std::string recordWord(const std::string& text);
 /// The text of a word made by recordWord.
 std::string recordText(const std::string& word);
-/// The bytes a hex word stands for; false when it is not one.
-bool recordBytes(const std::string& hexWord, std::string& out);

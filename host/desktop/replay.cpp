@@ -1,6 +1,7 @@
 // Replay: recorded input lines back into host calls, frame by frame.
 #include "replay.h"
 
+#include "hex.h"
 #include "numbers.h"
 #include "unpacker.h"
 
@@ -19,7 +20,7 @@ bool integer(const std::string& word, int64_t& out) { return parseInt(word, INT3
 // that would reach outside it.
 bool put(const std::string& name, const std::string& hexBytes, const std::string& privateDir) {
     std::string bytes;
-    if (!isSafeEntryName(name) || !recordBytes(hexBytes, bytes)) return false;
+    if (!isSafeEntryName(name) || !hexDecode(hexBytes, bytes)) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(privateDir + name).parent_path(), ec);
     return eng::FileUtils::writeFileAtomically(privateDir + name, bytes.data(), bytes.size());

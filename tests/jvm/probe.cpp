@@ -3,6 +3,7 @@
 // reports that reach the download manager.
 #include "downloadmgr.h"
 #include "enviroment.h"
+#include "hex.h"
 
 #include <jni.h>
 
@@ -10,17 +11,6 @@
 #include <utility>
 
 namespace {
-
-std::string hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // Keeps every report for the addresses it watches, one line each.
 class Watcher : public DownloadCallback {
@@ -59,8 +49,8 @@ jstring JNICALL takeDownloadReports(JNIEnv* env, jclass)
 jstring JNICALL environment(JNIEnv* env, jclass)
 {
     const CEnviroment* e = CEnviroment::Instance();
-    std::string out = hex(e->GetExternalStorageDir()) + " " + hex(e->GetPackageName()) + " " + hex(e->GetUserID()) +
-                      " " + hex(e->GetAppID());
+    std::string out = hexEncode(e->GetExternalStorageDir()) + " " + hexEncode(e->GetPackageName()) + " " + hexEncode(e->GetUserID()) +
+                      " " + hexEncode(e->GetAppID());
     return env->NewStringUTF(out.c_str());
 }
 
