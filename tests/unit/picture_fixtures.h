@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tempdir.h"
+
 #include "eng/geometry.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
@@ -21,19 +23,10 @@ namespace fixtures {
 
 using PixelFunction = std::function<eng::Color4B(int x, int y)>;
 
-/// A fresh directory under /tmp; removed with the object.
-class TempDir {
+/// The tests' temporary directory, where `dir / name` is the path of a file in it.
+class TempDir : public ::TempDir {
 public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/picturesXXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf " + path_).c_str()); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    std::string operator/(const std::string& name) const { return file(name); }
 };
 
 /// Writes a `w` x `h` RGBA PNG whose pixel (x, y from the top) is `pixel(x, y)`.
