@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "filestream.h"
+#include "hexbytes.h"
 #include "tempdir.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes Hex(const std::string& hex)
-{
-    Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<unsigned char>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 const unsigned char kKey[] = {0x5A, 0x3C, 0xE7, 0x42, 0x90, 0x6B, 0xD4, 0x28};
 
