@@ -1,9 +1,10 @@
-// The play scenes' bands and score display.
+// The play scenes' bands, score display and time bar.
 #include "playframe.h"
 
 #include "basescene.h"
 #include "design.h"
 #include "label.h"
+#include "progressbar.h"
 
 #include "eng/sprite.h"
 
@@ -29,4 +30,12 @@ CLabel* PlayFrame::AddScore(CBaseScene& scene)
         scene.AddNode(label, {273, 1232}, nullptr, design::kTopBarZOrder);
     }
     return label;
+}
+
+CProgressBar* PlayFrame::AddTimeBar(CBaseScene& scene, int steps)
+{
+    CProgressBar* bar = scene.AddNode(CProgressBar::Create("bar", steps), {400, 1105}, nullptr, design::kTopBarZOrder);
+    if (bar)
+        bar->SetVal(steps);
+    return bar;
 }

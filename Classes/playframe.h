@@ -1,9 +1,10 @@
 // What both play scenes put around their field: the background's bands over
-// its edges, and the score in the top bar.
+// its edges, and the score and the race's time bar in the top bar.
 #pragma once
 
 class CBaseScene;
 class CLabel;
+class CProgressBar;
 
 namespace PlayFrame {
 
@@ -13,5 +14,8 @@ void AddBands(CBaseScene& scene);
 /// The frog, the times sign and the score label at 0 in the top bar; the
 /// label, or null when the digits' sheet is missing.
 CLabel* AddScore(CBaseScene& scene);
+/// The race's time bar under the score, full at `steps`; null when its
+/// frames are missing.
+CProgressBar* AddTimeBar(CBaseScene& scene, int steps);
 
 } // namespace PlayFrame

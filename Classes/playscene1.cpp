@@ -2,7 +2,6 @@
 #include "playscene1.h"
 
 #include "audio.h"
-#include "design.h"
 #include "gdata.h"
 #include "hostbridge.h"
 #include "label.h"
@@ -64,11 +63,7 @@ void CPlayScene1::createGame()
     case CGData::kModeRace:
         LeftTime_ = 30.0f;
         Mode_ = NormalMode::Create(replay, share, [this](eng::Ref* sender) { updateBar(sender); });
-        TimeBar_ = CProgressBar::Create("bar", kBarTenths);
-        if (TimeBar_) {
-            TimeBar_->SetVal(kBarTenths);
-            AddNode(TimeBar_, {400, 1105}, nullptr, design::kTopBarZOrder);
-        }
+        TimeBar_ = PlayFrame::AddTimeBar(*this, kBarTenths);
         break;
     default: return;
     }

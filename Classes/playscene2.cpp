@@ -3,7 +3,6 @@
 
 #include "audio.h"
 #include "defeatdialog.h"
-#include "design.h"
 #include "fund.h"
 #include "gdata.h"
 #include "hostbridge.h"
@@ -39,9 +38,7 @@ CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CBaseScene(callback, "bg2.p
     AddMode();
     if (Mode_->NeedTimeBar()) {
         TicksLeft_ = kRaceTicks;
-        TimeBar_ = AddNode(CProgressBar::Create("bar", kRaceTicks), {400, 1105}, nullptr, design::kTopBarZOrder);
-        if (TimeBar_)
-            TimeBar_->SetVal(TicksLeft_);
+        TimeBar_ = PlayFrame::AddTimeBar(*this, kRaceTicks);
         CTimerMgr::Instance()->addTimer(this, kClockTimer, kTick);
     }
     AddBaskets();
