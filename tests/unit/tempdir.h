@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -26,6 +28,21 @@ public:
     const std::string& path() const { return path_; }
     /// The path of `name` inside the directory.
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    /// Writes `content` as the file `name` inside the directory; its path.
+    std::string put(const std::string& name, const std::string& content) const
+    {
+        const std::string path = file(name);
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    /// The names of what the directory holds, hidden ones too, in no set order.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
 
 private:
     std::string path_;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,28 +19,12 @@ using eng::AtomicFile;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    std::string Put(const std::string& name, const std::string& content)
-    {
-        const std::string path = Dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
     static std::string Read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
-    }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        DIR* d = opendir(Dir_.c_str());
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-        return names;
     }
 
     TempDir Temp_;
@@ -50,7 +33,7 @@ protected:
 
 TEST_F(AtomicFileTest, TheTargetChangesOnlyOnCommit)
 {
-    const std::string path = Put("more.zip", "old");
+    const std::string path = Temp_.put("more.zip", "old");
     AtomicFile file(path);
     ASSERT_TRUE(file.isOpen());
     EXPECT_TRUE(AtomicFile::isTemporaryName(file.tempPath().substr(Dir_.size() + 1)));
@@ -59,12 +42,12 @@ TEST_F(AtomicFileTest, TheTargetChangesOnlyOnCommit)
     EXPECT_EQ(Read(path), "old");
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(Read(path), "new");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"more.zip"});
+    EXPECT_EQ(Temp_.names(), std::vector<std::string>{"more.zip"});
 }
 
 TEST_F(AtomicFileTest, AWriterThatGivesUpOrFailsRemovesItsTemporaryFile)
 {
-    const std::string path = Put("save.dat", "old");
+    const std::string path = Temp_.put("save.dat", "old");
     {
         AtomicFile abandoned(path);
         abandoned.write("half", 4);
@@ -75,14 +58,14 @@ TEST_F(AtomicFileTest, AWriterThatGivesUpOrFailsRemovesItsTemporaryFile)
         ASSERT_TRUE(finished.finish());
         EXPECT_EQ(Read(finished.tempPath()), "whole");
     }
-    EXPECT_EQ(Entries(), std::vector<std::string>{"save.dat"});
+    EXPECT_EQ(Temp_.names(), std::vector<std::string>{"save.dat"});
     EXPECT_EQ(Read(path), "old");
 
     ::mkdir((Dir_ + "/folder").c_str(), 0700);
     AtomicFile blocked(Dir_ + "/folder");
     blocked.write("x", 1);
     EXPECT_FALSE(blocked.commit()) << "a folder is in the way";
-    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(Temp_.names().size(), 2u);
 
     AtomicFile nowhere(Dir_ + "/no/such/dir/f");
     EXPECT_FALSE(nowhere.isOpen());
@@ -94,16 +77,16 @@ TEST_F(AtomicFileTest, TheSweepRemovesTemporaryFilesOnlyAndFollowsNoLinks)
 {
     ::mkdir((Dir_ + "/sub").c_str(), 0700);
     ::mkdir((Dir_ + "/old.stage").c_str(), 0700);
-    Put("save.dat", "keep");
-    Put("save.dat.tmp12-3", "stray");
-    Put("sub/options.dat.tmp4-5", "stray");
-    Put("sub/a.tmp1-x", "keep");
-    Put("old.stage/inside", "asked for");
+    Temp_.put("save.dat", "keep");
+    Temp_.put("save.dat.tmp12-3", "stray");
+    Temp_.put("sub/options.dat.tmp4-5", "stray");
+    Temp_.put("sub/a.tmp1-x", "keep");
+    Temp_.put("old.stage/inside", "asked for");
     TempDir outside;
     std::ofstream(outside.file("elsewhere.tmp1-1")) << "not ours";
     ::symlink(outside.path().c_str(), (Dir_ + "/link").c_str());
     AtomicFile::removeTemporaryFiles(Dir_, [](const std::string& name) { return name == "old.stage"; });
-    std::vector<std::string> left = Entries();
+    std::vector<std::string> left = Temp_.names();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"link", "save.dat", "sub"}));
     EXPECT_EQ(Read(Dir_ + "/sub/a.tmp1-x"), "keep");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -23,24 +22,6 @@ protected:
     void SetUp() override { FileUtils::instance().setPopupNotify(false); }
     void TearDown() override { FileUtils::instance().setReadHook(nullptr); }
 
-    std::string Put(const std::string& name, const std::string& content)
-    {
-        const std::string path = Dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-
-    std::vector<std::string> DirEntries() const
-    {
-        std::vector<std::string> names;
-        DIR* d = opendir(Dir_.c_str());
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        closedir(d);
-        return names;
-    }
-
     TempDir Temp_;
     const std::string Dir_ = Temp_.path();
 };
@@ -49,9 +30,9 @@ TEST_F(FileUtilsTest, RelativeNamesAreSearchedAbsoluteOnesKept)
 {
     ::mkdir((Dir_ + "/a").c_str(), 0700);
     ::mkdir((Dir_ + "/b").c_str(), 0700);
-    Put("b/only-b.txt", "b");
-    Put("a/both.txt", "a");
-    Put("b/both.txt", "b");
+    Temp_.put("b/only-b.txt", "b");
+    Temp_.put("a/both.txt", "a");
+    Temp_.put("b/both.txt", "b");
     FileUtils& f = FileUtils::instance();
     f.addSearchPath(Dir_ + "/a");
     f.addSearchPath(Dir_ + "/b/");
@@ -67,7 +48,7 @@ TEST_F(FileUtilsTest, RelativeNamesAreSearchedAbsoluteOnesKept)
 
 TEST_F(FileUtilsTest, HookSeesTheRequestedNameAndMayReplaceOrFailTheRead)
 {
-    const std::string path = Put("x.bin", "raw");
+    const std::string path = Temp_.put("x.bin", "raw");
     FileUtils& f = FileUtils::instance();
     std::string seen;
     f.setReadHook([&](const std::string& p, Bytes& bytes) {
@@ -82,7 +63,7 @@ TEST_F(FileUtilsTest, HookSeesTheRequestedNameAndMayReplaceOrFailTheRead)
     EXPECT_TRUE(f.readBytes(path, out));
     EXPECT_EQ(out, Bytes({'n', 'e', 'w', '!'}));
     EXPECT_EQ(seen, path);
-    Put("y.bin", "other");
+    Temp_.put("y.bin", "other");
     out.assign(5, 1);
     EXPECT_FALSE(f.readBytes(Dir_ + "/y.bin", out));
     EXPECT_TRUE(out.empty());
@@ -95,7 +76,7 @@ TEST_F(FileUtilsTest, HookSeesTheRequestedNameAndMayReplaceOrFailTheRead)
 
 TEST_F(FileUtilsTest, HookedReadsFromManyThreads)
 {
-    const std::string path = Put("t.bin", "0123456789");
+    const std::string path = Temp_.put("t.bin", "0123456789");
     FileUtils::instance().setReadHook([](const std::string&, Bytes& bytes) {
         for (auto& b : bytes)
             b = static_cast<unsigned char>(b + 1);
@@ -120,7 +101,7 @@ TEST_F(FileUtilsTest, ReadsFailForFilesLongerThanTheirLimit)
         bool ok;
     } cases[] = {{10, 10, true}, {11, 10, false}, {0, 0, true}, {1, 0, false}, {200000, 199999, false}, {70000, 70000, true}};
     for (const auto& c : cases) {
-        const std::string path = Put("f", std::string(c.size, 'x'));
+        const std::string path = Temp_.put("f", std::string(c.size, 'x'));
         Bytes out{1};
         EXPECT_EQ(FileUtils::instance().readBytes(path, out, c.limit), c.ok) << c.size << " of " << c.limit;
         EXPECT_EQ(out.size(), c.ok ? c.size : 0u);
@@ -129,13 +110,13 @@ TEST_F(FileUtilsTest, ReadsFailForFilesLongerThanTheirLimit)
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
 {
-    const std::string path = Put("save.dat", "old old old");
+    const std::string path = Temp_.put("save.dat", "old old old");
     const std::string data(5000, 'n');
     ASSERT_TRUE(FileUtils::writeFileAtomically(path, data.data(), data.size()));
     EXPECT_EQ(FileUtils::instance().readString(path), data);
     ASSERT_TRUE(FileUtils::writeFileAtomically(path, nullptr, 0));
     EXPECT_EQ(FileUtils::instance().readString(path), "");
-    EXPECT_EQ(DirEntries(), std::vector<std::string>({"save.dat"}));
+    EXPECT_EQ(Temp_.names(), std::vector<std::string>({"save.dat"}));
     EXPECT_FALSE(FileUtils::writeFileAtomically(Dir_ + "/no/such/dir/f", "x", 1));
     EXPECT_FALSE(FileUtils::writeFileAtomically("", "x", 1));
 }
@@ -144,7 +125,7 @@ TEST_F(FileUtilsTest, AtomicWriteOverADirectoryFailsAndCleansUp)
 {
     ::mkdir((Dir_ + "/target").c_str(), 0700);
     EXPECT_FALSE(FileUtils::writeFileAtomically(Dir_ + "/target", "x", 1));
-    EXPECT_EQ(DirEntries(), std::vector<std::string>({"target"}));
+    EXPECT_EQ(Temp_.names(), std::vector<std::string>({"target"}));
 }
 
 } // namespace
