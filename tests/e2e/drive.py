@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import time
 
 PONDARIA = os.environ.get("PONDARIA", "build/host/desktop/pondaria")
 PACKAGE = "org.pondaria.e2e"
@@ -61,6 +62,21 @@ class Game:
 
     def files(self):
         return {f["path"]: f["size"] for f in self.ok("files")["files"]}
+
+    def step_until_downloaded(self, timeout, url=None):
+        """Runs a frame at a time, with a moment for the host's transfer
+        threads, until a download of `url` (or of any address) reports its
+        end. Returns every report read by then, that end among them, or None
+        when `timeout` seconds pass first."""
+        reports = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.ok("step 1")
+            reports += self.ok("downloads")["reports"]
+            if any(r["kind"] == "complete" and url in (None, r["url"]) for r in reports):
+                return reports
+            time.sleep(0.01)
+        return None
 
     def log(self):
         with open(self.stderr_path, "rb") as f:

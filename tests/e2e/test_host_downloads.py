@@ -47,26 +47,17 @@ class DownloadTest(unittest.TestCase):
 
     def settle(self, game):
         """Lets the start scene's own request at launch finish, and forgets it."""
-        deadline = time.monotonic() + DEADLINE
-        while not any(r["kind"] == "complete" for r in game.ok("downloads")["reports"]):
-            self.assertLess(time.monotonic(), deadline, "the launch request never finished")
-            game.ok("step 1")
-            time.sleep(0.01)
+        self.assertIsNotNone(game.step_until_downloaded(DEADLINE), "the launch request never finished")
         self.server.requests.clear()
 
     def download(self, game, url, target=None):
         """Requests `url` as the game does and returns the reports until its completion."""
         target = target or os.path.join(self.more, "more.zip")
         game.ok("outgoing @download@ %s,%s" % (url, target))
-        reports = []
-        deadline = time.monotonic() + DEADLINE
-        while time.monotonic() < deadline:
-            game.ok("step 1")
-            reports += game.ok("downloads")["reports"]
-            if any(r["kind"] == "complete" for r in reports):
-                return reports
-            time.sleep(0.01)
-        self.fail("no completion for %s within %d s" % (url, DEADLINE))
+        reports = game.step_until_downloaded(DEADLINE)
+        if reports is None:
+            self.fail("no completion for %s within %d s" % (url, DEADLINE))
+        return reports
 
     def read(self, name):
         with open(os.path.join(self.more, name), "rb") as f:

@@ -91,11 +91,7 @@ class RecordReplayTest(unittest.TestCase):
         server.routes["/more/start.php"] = Route(archive.getvalue())
         game = Game("--record", self.recording, "--featured-url", server.base)
         self.addCleanup(game.close)
-        deadline = time.monotonic() + STARTUP_TIMEOUT
-        while not any(r["kind"] == "complete" for r in game.ok("downloads")["reports"]):
-            self.assertLess(time.monotonic(), deadline, "the download never ended")
-            game.ok("step 1")
-            time.sleep(0.01)
+        self.assertIsNotNone(game.step_until_downloaded(STARTUP_TIMEOUT), "the download never ended")
         game.ok("advance 1")
         recorded = final_state(game, os.path.join(self.dir, "recorded.png"))
         self.assertIn("More/startitems.pkg", recorded)

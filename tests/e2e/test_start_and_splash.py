@@ -7,7 +7,6 @@ import shutil
 import struct
 import subprocess
 import tempfile
-import time
 import unittest
 import zipfile
 import zlib
@@ -219,14 +218,10 @@ class FeaturedContentTest(unittest.TestCase):
         return game
 
     def wait_for_download(self, game, url):
-        deadline = time.monotonic() + DEADLINE
-        while time.monotonic() < deadline:
-            game.ok("step 1")
-            done = [r for r in game.ok("downloads")["reports"] if r["kind"] == "complete" and r["url"] == url]
-            if done:
-                return done[0]["status"]
-            time.sleep(0.01)
-        self.fail("the featured content never arrived")
+        reports = game.step_until_downloaded(DEADLINE, url)
+        if reports is None:
+            self.fail("the featured content never arrived")
+        return next(r["status"] for r in reports if r["kind"] == "complete" and r["url"] == url)
 
     def test_request_is_made_once_at_launch(self):
         game = self.launch()
