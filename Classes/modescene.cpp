@@ -10,6 +10,8 @@
 
 #include "eng/menu.h"
 
+#include <string>
+
 namespace {
 
 using ChooseDialog = CChooseDialog<fund::BindMember0<CModeScene>>;
