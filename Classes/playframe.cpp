@@ -1,4 +1,4 @@
-// The play scenes' bands, score display and time bar.
+// The play scenes' bands, score display, exit button and time bar.
 #include "playframe.h"
 
 #include "basescene.h"
@@ -7,6 +7,8 @@
 #include "progressbar.h"
 
 #include "eng/sprite.h"
+
+#include <utility>
 
 void PlayFrame::AddBands(CBaseScene& scene)
 {
@@ -30,6 +32,11 @@ CLabel* PlayFrame::AddScore(CBaseScene& scene)
         scene.AddNode(label, {273, 1232}, nullptr, design::kTopBarZOrder);
     }
     return label;
+}
+
+CMenuItemFrame* PlayFrame::AddExitButton(CBaseScene& scene, eng::MenuItem::Callback onPress)
+{
+    return scene.AddMenuItem("replay--", std::move(onPress), {635, 1190});
 }
 
 CProgressBar* PlayFrame::AddTimeBar(CBaseScene& scene, int steps)

@@ -42,7 +42,7 @@ CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CBaseScene(callback, "bg2.p
 void CPlayScene1::AddTopBar()
 {
     ScoreLabel_ = PlayFrame::AddScore(*this);
-    AddMenuItem("replay--", [this](eng::MenuItem* sender) { OnReplay(sender); }, {635, 1190});
+    PlayFrame::AddExitButton(*this, [this](eng::MenuItem* sender) { OnReplay(sender); });
 }
 
 void CPlayScene1::createGame()

@@ -34,7 +34,7 @@ CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CBaseScene(callback, "bg2.p
 {
     PlayFrame::AddBands(*this); // frogs vanish under the picture's top and bottom edges
     ScoreLabel_ = PlayFrame::AddScore(*this);
-    AddMenuItem("replay--", [this](eng::MenuItem* sender) { OnExit(sender); }, {635, 1190});
+    PlayFrame::AddExitButton(*this, [this](eng::MenuItem* sender) { OnExit(sender); });
     AddMode();
     if (Mode_->NeedTimeBar()) {
         TicksLeft_ = kRaceTicks;
