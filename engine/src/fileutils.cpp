@@ -30,6 +30,12 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& out, std::si
         return false;
     struct stat st;
     bool ok = ::fstat(::fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes;
+    // The stated size is read straight into place (no growing copies of a
+    // large font); whatever the file has beyond it comes in chunks.
+    if (ok) {
+        out.resize(static_cast<std::size_t>(st.st_size));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
+    }
     unsigned char chunk[65536];
     std::size_t got;
     while (ok && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {

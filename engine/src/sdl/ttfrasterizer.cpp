@@ -16,9 +16,11 @@ namespace eng {
 
 namespace {
 
+using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
 struct OpenFont {
-    std::vector<unsigned char> bytes; // the font reads from them while open
-    TTF_Font* font = nullptr;         // null: could not be opened
+    FontBytes bytes;          // the font reads from them while open
+    TTF_Font* font = nullptr; // null: could not be opened
 };
 
 class FontCache {
@@ -42,15 +44,15 @@ public:
     }
 
 private:
-    static std::unique_ptr<OpenFont> open(const std::string& file, int size)
+    std::unique_ptr<OpenFont> open(const std::string& file, int size)
     {
         auto opened = std::make_unique<OpenFont>();
         if (!TTF_WasInit() && TTF_Init() != 0) {
             std::fprintf(stderr, "TtfLabel: cannot start the font engine: %s\n", TTF_GetError());
-        } else if (!FileUtils::instance().readBytes(file, opened->bytes)) {
+        } else if (!(opened->bytes = bytes(file))) {
             std::fprintf(stderr, "TtfLabel: cannot read font %s\n", file.c_str());
         } else {
-            SDL_RWops* rw = SDL_RWFromConstMem(opened->bytes.data(), static_cast<int>(opened->bytes.size()));
+            SDL_RWops* rw = SDL_RWFromConstMem(opened->bytes->data(), static_cast<int>(opened->bytes->size()));
             opened->font = TTF_OpenFontRW(rw, 1, size);
             if (!opened->font)
                 std::fprintf(stderr, "TtfLabel: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
@@ -58,7 +60,20 @@ private:
         return opened;
     }
 
+    // Every size of a font reads the same bytes, so the file is read once.
+    FontBytes bytes(const std::string& file)
+    {
+        FontBytes& slot = files_[file];
+        if (!slot) {
+            auto read = std::make_shared<std::vector<unsigned char>>();
+            if (FileUtils::instance().readBytes(file, *read))
+                slot = std::move(read);
+        }
+        return slot;
+    }
+
     std::map<std::pair<std::string, int>, std::unique_ptr<OpenFont>> fonts_;
+    std::map<std::string, FontBytes> files_;  // null: could not be read
 };
 
 std::vector<std::string> splitLines(const std::string& text)
