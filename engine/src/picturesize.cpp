@@ -2,6 +2,8 @@
 // marker, found by walking the marker segments.
 #include "picturesize.h"
 
+#include "eng/image.h"
+
 #include <cstring>
 
 namespace eng {
@@ -16,10 +18,11 @@ unsigned bigEndian(const unsigned char* p, int bytes)
     return v;
 }
 
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 bool pngSize(const unsigned char* data, std::size_t length, unsigned& width, unsigned& height)
 {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (length < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+    if (length < 24 || std::memcmp(data, kPngSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return false;
     width = bigEndian(data + 16, 4);
     height = bigEndian(data + 20, 4);
@@ -75,6 +78,30 @@ bool pictureSize(const unsigned char* data, std::size_t length, int& width, int&
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+bool acceptedPictureSize(const unsigned char* data, std::size_t length, int& width, int& height)
+{
+    return pictureSize(data, length, width, height) && width <= Image::kMaxSide && height <= Image::kMaxSide;
+}
+
+bool pictureHasAlpha(const unsigned char* data, std::size_t length)
+{
+    constexpr unsigned kAlphaChannel = 4;  // colour types 4 (grey) and 6 (RGB)
+    if (length < 26 || std::memcmp(data, kPngSignature, 8) != 0)
+        return false;
+    if (data[25] & kAlphaChannel)
+        return true;
+    // Chunks: length, type, data, CRC; transparency must come before the pixels.
+    for (std::size_t at = 8; at + 8 <= length;) {
+        const char* type = reinterpret_cast<const char*>(data + at + 4);
+        if (std::memcmp(type, "tRNS", 4) == 0)
+            return true;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            return false;
+        at += 12 + static_cast<std::size_t>(bigEndian(data + at, 4));
+    }
+    return false;
 }
 
 } // namespace eng

@@ -1,7 +1,13 @@
 // Textures over their pixels; the renderer uploads them on demand.
 #include "eng/texture.h"
 
+#include "eng/fileutils.h"
+
+#include "picturesize.h"
+
 #include <cassert>
+#include <cstdio>
+#include <vector>
 
 namespace eng {
 
@@ -9,6 +15,15 @@ Texture* Texture::createWithImage(Image* image)
 {
     auto* texture = new Texture;
     if (texture->initWithImage(image))
+        return autoreleased(texture);
+    texture->release();
+    return nullptr;
+}
+
+Texture* Texture::createWithFileHeader(const std::string& path)
+{
+    auto* texture = new Texture;
+    if (texture->initWithFileHeader(path))
         return autoreleased(texture);
     texture->release();
     return nullptr;
@@ -41,7 +56,37 @@ bool Texture::initWithImage(Image* image)
     return true;
 }
 
-void Texture::keep(Image* image)
+bool Texture::initWithFileHeader(const std::string& path)
+{
+    assert(!image_ && !width_ && "Texture: initialised twice");
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::instance().readBytes(path, bytes)) {
+        std::fprintf(stderr, "Texture: cannot read %s\n", path.c_str());
+        return false;
+    }
+    int width = 0, height = 0;
+    if (!acceptedPictureSize(bytes.data(), bytes.size(), width, height) || width == 0 || height == 0) {
+        std::fprintf(stderr, "Texture: refused %s: not a PNG or JPEG of at most %d x %d\n", path.c_str(),
+                     Image::kMaxSide, Image::kMaxSide);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    format_ = pictureHasAlpha(bytes.data(), bytes.size()) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
+    contentSize_ = Size(static_cast<float>(width), static_cast<float>(height));
+    sourceFile_ = path;
+    undecoded_ = true;
+    return true;
+}
+
+const Image* Texture::image() const
+{
+    if (undecoded_)
+        decodeFile();
+    return image_;
+}
+
+void Texture::keep(Image* image) const
 {
     if (image_)
         image_->release();
@@ -49,18 +94,25 @@ void Texture::keep(Image* image)
     width_ = image->width();
     height_ = image->height();
     format_ = image->format();
+    undecoded_ = false;
 }
 
-void Texture::reload()
+void Texture::decodeFile() const
 {
-    device_.reset();
-    if (image_ || sourceFile_.empty())
-        return;
+    undecoded_ = false;
     auto* image = new Image;
     if (image->initWithImageFile(sourceFile_))
         keep(image);
     else
         image->release();  // the image has said why
+}
+
+void Texture::reload()
+{
+    device_.reset();
+    if (image_ || sourceFile_.empty() || undecoded_)
+        return;
+    decodeFile();
 }
 
 void Texture::setDeviceData(std::unique_ptr<DeviceData> data) const

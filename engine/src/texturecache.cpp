@@ -48,13 +48,19 @@ Texture* TextureCache::addImage(const std::string& file)
     const std::string path = FileUtils::instance().fullPathForFilename(file);
     if (Texture* cached = getTextureForKey(path))
         return cached;
+    Texture* texture = deferred_ ? Texture::createWithFileHeader(path) : decoded(path);
+    if (!texture)
+        return nullptr;  // the image or texture has said why
+    texture->setSourceFile(path);
+    addTexture(texture, path);
+    return texture;
+}
+
+Texture* TextureCache::decoded(const std::string& path)
+{
     auto* image = new Image;
     Texture* texture = image->initWithImageFile(path) ? Texture::createWithImage(image) : nullptr;
     image->release();
-    if (!texture)
-        return nullptr;  // the image has said why
-    texture->setSourceFile(path);
-    addTexture(texture, path);
     return texture;
 }
 
@@ -72,7 +78,10 @@ void TextureCache::addImageAsync(const std::string& file, Handler handler)
 {
     assert(handler && "TextureCache: an asynchronous load needs a handler");
     Request request{FileUtils::instance().fullPathForFilename(file), std::move(handler)};
-    const bool cached = getTextureForKey(request.path) != nullptr;
+    // A header is quick to read, so a deferred load is answered as if cached.
+    if (deferred_)
+        addImage(request.path);
+    const bool cached = deferred_ || getTextureForKey(request.path) != nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (cached)

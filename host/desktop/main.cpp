@@ -11,6 +11,7 @@
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
+#include "eng/texturecache.h"
 
 #include <SDL.h>
 
@@ -136,7 +137,10 @@ int run(Settings settings, bool storageNamed) {
         return 1;
     }
     // Nobody sees a headless frame unless it is shot, so only shots rasterise.
-    output->renderer().setRasterising(!settings.headless || settings.drawEveryFrame);
+    bool rasterising = !settings.headless || settings.drawEveryFrame;
+    output->renderer().setRasterising(rasterising);
+    // Pictures are then decoded by the first shot that shows them.
+    eng::TextureCache::instance().setDecodingDeferred(!rasterising);
     eng::SceneRunner::instance().setRenderer(&output->renderer());
     // A window plays sound; the mixer is loaded when the game first asks for it.
     if (!settings.headless) eng::Audio::instance().openDeviceOnFirstUse();

@@ -12,6 +12,8 @@ namespace eng {
 
 /// A texture whose pixels also live in a file (setSourceFile) drops its own
 /// copy once the renderer holds one, and reads the file again when reloaded.
+/// One made from its file's header (initWithFileHeader) decodes the file only
+/// when its pixels are first asked for (image(): the renderer's upload).
 /// Any other texture keeps its pixels for its whole life, as they exist
 /// nowhere else, so the renderer can rebuild its copy after the graphics
 /// context is lost without asking anyone. Made and used on the main thread only.
@@ -26,12 +28,18 @@ public:
     /// Null when `image` is null or empty. The texture shares (and retains) the
     /// image's pixels: decoding into that image again shows after `reload()`.
     static Texture* createWithImage(Image* image);
+    /// Null when initWithFileHeader fails.
+    static Texture* createWithFileHeader(const std::string& path);
     /// Copies `pixelsWide` x `pixelsHigh` pixels of `format` (rows from the top);
     /// `contentSize` is the size the texture claims in design units. Null on bad data.
     static Texture* createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
                                    Size contentSize);
 
     bool initWithImage(Image* image);
+    /// Reads the picture file `path` only as far as its header: the size and
+    /// whether it has alpha now, the pixels when first needed. False (with a
+    /// log line) when it cannot be read or is no PNG or JPEG Image decodes.
+    bool initWithFileHeader(const std::string& path);
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize);
 
     /// Replaces the pixels (size and format may change); the next draw uploads them.
@@ -50,8 +58,10 @@ public:
     Size contentSize() const { return contentSize_; }
     PixelFormat pixelFormat() const { return format_; }
     bool hasAlpha() const { return format_ == PixelFormat::RGBA8888; }
-    /// The pixels; null while they live only in the source file and the renderer.
-    const Image* image() const { return image_; }
+    /// The pixels, decoded now when only the file's header was read; null
+    /// while they live only in the source file and the renderer, or when the
+    /// file no longer decodes (with a log line).
+    const Image* image() const;
 
     // For renderers: the device copy is a cache, so a const texture may fill it.
     DeviceData* deviceData() const { return device_.get(); }
@@ -62,11 +72,14 @@ protected:
     ~Texture() override;
 
 private:
-    void keep(Image* image);
+    void keep(Image* image) const;
+    void decodeFile() const;
 
     mutable Image* image_ = nullptr;  // dropped by setDeviceData for a file's texture
-    int width_ = 0, height_ = 0;
-    PixelFormat format_ = PixelFormat::RGBA8888;
+    // Decoding settles what a header said, so they change when first drawn.
+    mutable int width_ = 0, height_ = 0;
+    mutable PixelFormat format_ = PixelFormat::RGBA8888;
+    mutable bool undecoded_ = false;  // only the source file's header has been read
     std::string sourceFile_;
     Size contentSize_;
     mutable std::unique_ptr<DeviceData> device_;

@@ -28,6 +28,11 @@ class Texture;
 /// or decoded. A request for a texture already cached is answered the same
 /// way, in the next update. The cache registers itself with the running
 /// scheduler while requests are outstanding.
+///
+/// With decoding deferred (a host whose frames do not rasterise), textures of
+/// files read only their header, on the main thread, and decode their pixels
+/// when first drawn or asked for (see Texture); asynchronous loads then need
+/// no worker.
 class TextureCache : public Updatable {
 public:
     using Handler = std::function<void(Texture*)>;
@@ -62,6 +67,9 @@ public:
     /// frames to replay exactly).
     void waitForAsyncLoads();
 
+    /// Off by default; affects textures loaded from then on.
+    void setDecodingDeferred(bool on) { deferred_ = on; }
+
     void update(float dt) override;
 
 private:
@@ -71,6 +79,7 @@ private:
         Image* image = nullptr;  // retained once decoded; null on failure
     };
 
+    static Texture* decoded(const std::string& path);
     void startWorkers();
     void work();
     void deliver(Request& request);
@@ -87,6 +96,7 @@ private:
     bool deliverAll_ = false;        // the next update waits for the lock
     std::vector<std::thread> workers_;
     int outstanding_ = 0;            // requested, not yet delivered (main thread)
+    bool deferred_ = false;          // main thread
 };
 
 } // namespace eng

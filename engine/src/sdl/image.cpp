@@ -43,7 +43,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
     if (!data || length == 0)
         return false;
     int width = 0, height = 0;
-    if (!pictureSize(data, length, width, height) || width > kMaxSide || height > kMaxSide) {
+    if (!acceptedPictureSize(data, length, width, height)) {
         std::fprintf(stderr, "Image: refused %zu bytes: not a PNG or JPEG of at most %d x %d\n", length, kMaxSide,
                      kMaxSide);
         return false;
