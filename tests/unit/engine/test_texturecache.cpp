@@ -27,6 +27,7 @@ protected:
         cache().waitForAsyncLoads();
         frame();
         cache().removeAllTextures();
+        cache().setDecodingDeferred(false);
         SceneRunner::instance().reset();
     }
     static TextureCache& cache() { return TextureCache::instance(); }
@@ -173,6 +174,88 @@ TEST_F(TextureCacheTest, AsyncLoadedTexturesKnowTheirFile)
     cache().reloadAllTextures();
     ASSERT_NE(loaded->image(), nullptr);
     EXPECT_EQ(loaded->pixelsWide(), 8);
+}
+
+// A PNG cut short after its header chunks: width 3, height 5, `colourType`,
+// and a transparency chunk when asked; the pixels never come.
+std::string pngHeader(char colourType, bool transparencyChunk)
+{
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += std::string("\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x05\x08", 17) + colourType + std::string(3, '\0') + "CRC!";
+    if (transparencyChunk)
+        png += std::string("\0\0\0\x01tRNS\0CRC!", 13);
+    return png + std::string("\0\0\0\x10IDAT", 8);
+}
+
+TEST_F(TextureCacheTest, DeferredTexturesTakeSizeAndAlphaFromTheHeader)
+{
+    struct Case {
+        const char* name;
+        char colourType;
+        bool transparencyChunk;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"rgb.png", 2, false, false},       {"rgb-keyed.png", 2, true, true}, {"grey-alpha.png", 4, false, true},
+        {"rgba.png", 6, false, true},       {"palette.png", 3, false, false}, {"palette-keyed.png", 3, true, true},
+    };
+    cache().setDecodingDeferred(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::writeText(dir_ / c.name, pngHeader(c.colourType, c.transparencyChunk));
+        Texture* t = cache().addImage(dir_ / c.name);
+        ASSERT_NE(t, nullptr) << "the header is enough";
+        EXPECT_EQ(t->pixelsWide(), 3);
+        EXPECT_EQ(t->pixelsHigh(), 5);
+        EXPECT_EQ(t->contentSize(), Size(3, 5));
+        EXPECT_EQ(t->hasAlpha(), c.alpha);
+        EXPECT_EQ(t->image(), nullptr) << "the pixels never come: the texture is blank";
+        t->reload();
+        EXPECT_EQ(t->image(), nullptr);
+    }
+    EXPECT_EQ(cache().addImage(dir_ / "corrupt.png"), nullptr) << "no header";
+    EXPECT_EQ(cache().addImage(dir_ / "missing.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, DeferredTexturesDecodeTheSamePixelsWhenFirstAskedFor)
+{
+    ASSERT_TRUE(fixtures::writePng(dir_ / "c.png", 3, 2, [](int x, int y) {
+        return Color4B{uint8_t(40 * x), uint8_t(100 * y), 7, uint8_t(x == 1 ? 128 : 255)};
+    }));
+    Image eager;
+    ASSERT_TRUE(eager.initWithImageFile(dir_ / "c.png"));
+    cache().setDecodingDeferred(true);
+    Texture* c = cache().addImage(dir_ / "c.png");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->sourceFile(), std::string(dir_ / "c.png"));
+    EXPECT_TRUE(c->hasAlpha());
+    const Image* decoded = c->image();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->format(), eager.format());
+    EXPECT_EQ(std::vector<unsigned char>(decoded->data(), decoded->data() + decoded->dataLength()),
+              std::vector<unsigned char>(eager.data(), eager.data() + eager.dataLength()));
+    c->setDeviceData(std::make_unique<Copy>());
+    EXPECT_EQ(c->image(), nullptr) << "dropped once uploaded, as any file's texture";
+    c->reload();
+    EXPECT_NE(c->image(), nullptr) << "read again from its file";
+}
+
+TEST_F(TextureCacheTest, DeferredAsyncLoadsNeedNoWaitAndAnswerInTheNextFrame)
+{
+    cache().setDecodingDeferred(true);
+    std::vector<std::pair<std::string, Texture*>> calls;
+    const std::vector<std::string> files = {"b.png", "b.png", "corrupt.png", "missing.png"};
+    for (const std::string& f : files)
+        cache().addImageAsync(dir_ / f, [&calls, f](Texture* t) { calls.emplace_back(f, t); });
+    EXPECT_TRUE(calls.empty()) << "handlers wait for a frame";
+    frame();
+    ASSERT_EQ(calls.size(), files.size());
+    for (const auto& [file, texture] : calls) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(texture, file == "b.png" ? cache().getTextureForKey(dir_ / file) : nullptr);
+    }
+    EXPECT_EQ(calls[0].second->pixelsWide(), 8);
+    EXPECT_FALSE(SceneRunner::instance().getScheduler().isUpdateScheduled(&cache()));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,32 @@ TEST_F(Resources, GlyphsStayInsideTheirCells)
                                        << ") has ink in its column " << dx;
                 }
     }
+}
+
+// A headless texture is made from its picture's header and decoded later: the
+// header must promise what decoding gives, for every shipped picture.
+TEST_F(Resources, PictureHeadersPromiseWhatDecodingGives)
+{
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".png") == std::string::npos && name.find(".jpg") == std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        ++pictures;
+        eng::Image decoded;
+        ASSERT_TRUE(decoded.initWithImageFile(name));
+        eng::Texture* deferred = eng::Texture::createWithFileHeader(name);
+        ASSERT_NE(deferred, nullptr);
+        EXPECT_EQ(deferred->pixelsWide(), decoded.width());
+        EXPECT_EQ(deferred->pixelsHigh(), decoded.height());
+        EXPECT_EQ(deferred->hasAlpha(), decoded.hasAlpha());
+        const eng::Image* later = deferred->image();
+        ASSERT_NE(later, nullptr);
+        EXPECT_TRUE(std::equal(later->data(), later->data() + later->dataLength(), decoded.data(),
+                               decoded.data() + decoded.dataLength()));
+    }
+    EXPECT_GE(pictures, 10) << "the shipped pictures were not found";
 }
 
 } // namespace
