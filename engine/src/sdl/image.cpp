@@ -1,7 +1,9 @@
-// Picture decoding with SDL2_image; the pixels end up in our own buffer.
+// Picture decoding: plain PNGs straight into our buffer through the PNG
+// library, everything else with SDL2_image.
 #include "eng/image.h"
 
 #include "picturesize.h"
+#include "pngfile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -47,6 +49,11 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
         std::fprintf(stderr, "Image: refused %zu bytes: not a PNG or JPEG of at most %d x %d\n", length, kMaxSide,
                      kMaxSide);
         return false;
+    }
+    bool alpha = false;
+    if (readPlainPng(data, length, pixels_, width_, height_, alpha)) {
+        format_ = alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
+        return true;
     }
     initCodecs();
     SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(length)), 1);

@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <png.h>
 
@@ -38,7 +39,72 @@ bool encode(FILE* file, const std::vector<Color4B>& pixels, int width, int heigh
     return true;
 }
 
+struct MemoryReader {
+    const unsigned char* data;
+    std::size_t length, at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > r->length - r->at)
+        png_error(png, "cut short");
+    std::memcpy(out, r->data + r->at, count);
+    r->at += count;
+}
+
+// Errors go back through the longjmp without a word: the caller falls back on
+// the general decoder, which says what is wrong.
+void quietError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void quietWarning(png_structp, png_const_charp) {}
+
+bool decode(png_structp png, png_infop info, std::vector<unsigned char>& pixels, int& width, int& height,
+            bool& alpha)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, type = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE ||
+        (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) || png_get_valid(png, info, PNG_INFO_tRNS))
+        return false;
+    const std::size_t rowBytes = std::size_t(w) * (type == PNG_COLOR_TYPE_RGBA ? 4 : 3);
+    pixels.resize(rowBytes * h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        png_read_row(png, pixels.data() + y * rowBytes, nullptr);
+    // What follows the pixels is not read: the general decoder does not read it either.
+    width = int(w);
+    height = int(h);
+    alpha = type == PNG_COLOR_TYPE_RGBA;
+    return true;
+}
+
 } // namespace
+
+bool readPlainPng(const unsigned char* data, std::size_t length, std::vector<unsigned char>& pixels, int& width,
+                  int& height, bool& alpha)
+{
+    pixels.clear();
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    MemoryReader reader{data, length, 0};
+    png_set_read_fn(png, &reader, readFromMemory);
+    const bool ok = decode(png, info, pixels, width, height, alpha);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok)
+        pixels.clear();
+    return ok;
+}
 
 bool writePng(const std::string& path, const std::vector<Color4B>& pixels, int width, int height)
 {

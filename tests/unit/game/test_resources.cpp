@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +199,40 @@ TEST_F(Resources, PictureHeadersPromiseWhatDecodingGives)
         ASSERT_NE(later, nullptr);
         EXPECT_TRUE(std::equal(later->data(), later->data() + later->dataLength(), decoded.data(),
                                decoded.data() + decoded.dataLength()));
+    }
+    EXPECT_GE(pictures, 10) << "the shipped pictures were not found";
+}
+
+// Plain PNGs skip SDL2_image for the PNG library read straight into place:
+// the bytes must be those SDL2_image gives, for every shipped picture.
+TEST_F(Resources, PicturesDecodeToTheBytesOfTheGeneralDecoder)
+{
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".png") == std::string::npos && name.find(".jpg") == std::string::npos)
+            continue;
+        SCOPED_TRACE(name);
+        ++pictures;
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(eng::FileUtils::instance().readBytes(name, bytes));
+        eng::Image ours;
+        ASSERT_TRUE(ours.initWithImageData(bytes.data(), bytes.size()));
+        SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        ASSERT_NE(decoded, nullptr) << IMG_GetError();
+        SDL_Surface* general = SDL_ConvertSurfaceFormat(
+            decoded, ours.hasAlpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(decoded);
+        ASSERT_NE(general, nullptr);
+        EXPECT_EQ(general->w, ours.width());
+        EXPECT_EQ(general->h, ours.height());
+        const int rowBytes = ours.width() * eng::bytesPerPixel(ours.format());
+        int differingRows = 0;
+        for (int y = 0; y < std::min(general->h, ours.height()); ++y)
+            differingRows += std::memcmp(static_cast<const unsigned char*>(general->pixels) + y * general->pitch,
+                                         ours.data() + std::size_t(y) * rowBytes, rowBytes) != 0;
+        EXPECT_EQ(differingRows, 0);
+        SDL_FreeSurface(general);
     }
     EXPECT_GE(pictures, 10) << "the shipped pictures were not found";
 }
