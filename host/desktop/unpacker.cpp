@@ -1,7 +1,9 @@
 // Safe zip unpacking with libzip: check every entry, build the new directory
-// beside the old one, then swap them.
+// beside the old one, then swap them. libzip is loaded by the first unpack,
+// so a start-up never maps it and the cipher library it needs.
 #include "unpacker.h"
 
+#include <SDL_loadso.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -10,11 +12,46 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The libzip entry points the unpacking uses.
+struct Zip {
+    decltype(&zip_open) open = nullptr;
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_get_num_entries) getNumEntries = nullptr;
+    decltype(&zip_stat_index) statIndex = nullptr;
+    decltype(&zip_file_get_external_attributes) getExternalAttributes = nullptr;
+    decltype(&zip_fopen_index) fopenIndex = nullptr;
+    decltype(&zip_fread) fread = nullptr;
+    decltype(&zip_fclose) fclose = nullptr;
+};
+
+// Loaded once, by whichever unpack comes first; null when the library or an
+// entry point is missing.
+const Zip* zipLibrary() {
+    static const Zip* loaded = []() -> const Zip* {
+        void* library = SDL_LoadObject(PONDARIA_ZIP_LIBRARY);
+        if (!library) return nullptr;
+        auto function = [library](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(library, name));
+            return slot != nullptr;
+        };
+        static Zip api;
+        bool complete = function(api.open, "zip_open") && function(api.discard, "zip_discard") &&
+                        function(api.getNumEntries, "zip_get_num_entries") &&
+                        function(api.statIndex, "zip_stat_index") &&
+                        function(api.getExternalAttributes, "zip_file_get_external_attributes") &&
+                        function(api.fopenIndex, "zip_fopen_index") && function(api.fread, "zip_fread") &&
+                        function(api.fclose, "zip_fclose");
+        return complete ? &api : nullptr;
+    }();
+    return loaded;
+}
 
 struct Entry {
     zip_uint64_t index;
@@ -24,10 +61,10 @@ struct Entry {
 
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
-bool isRegularFile(zip_t* za, zip_uint64_t index) {
+bool isRegularFile(const Zip& api, zip_t* za, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (api.getExternalAttributes(za, index, 0, &opsys, &attributes) != 0) return false;
     if (opsys != ZIP_OPSYS_UNIX) return true;   // other systems record no links
     mode_t mode = attributes >> 16;
     return (mode & S_IFMT) == 0 || S_ISREG(mode);
@@ -35,8 +72,9 @@ bool isRegularFile(zip_t* za, zip_uint64_t index) {
 
 // Sorts the entries into kept files and skipped names (unsafe, links, repeated
 // names); false when a cap is exceeded.
-bool collectEntries(zip_t* za, const UnpackLimits& limits, std::vector<Entry>& kept, UnpackResult& r) {
-    zip_int64_t count = zip_get_num_entries(za, 0);
+bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::vector<Entry>& kept,
+                    UnpackResult& r) {
+    zip_int64_t count = api.getNumEntries(za, 0);
     if (count > limits.maxEntries) {
         r.error = "archive has " + std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries);
         return false;
@@ -45,13 +83,13 @@ bool collectEntries(zip_t* za, const UnpackLimits& limits, std::vector<Entry>& k
     std::set<std::string> seen;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
+        if (api.statIndex(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
             r.error = "unreadable entry " + std::to_string(i);
             return false;
         }
         std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;   // folders come with their files
-        if (!isSafeEntryName(name) || !isRegularFile(za, i) || !seen.insert(name).second) {
+        if (!isSafeEntryName(name) || !isRegularFile(api, za, i) || !seen.insert(name).second) {
             r.skipped.push_back(name);
             continue;
         }
@@ -67,8 +105,8 @@ bool collectEntries(zip_t* za, const UnpackLimits& limits, std::vector<Entry>& k
 
 // Reads no more than the entry declares: the declared sizes were checked
 // against the cap, so the new directory never holds more than the cap.
-bool extractEntry(zip_t* za, const Entry& e, const fs::path& target, std::string& error) {
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(za, e.index, 0), zip_fclose);
+bool extractEntry(const Zip& api, zip_t* za, const Entry& e, const fs::path& target, std::string& error) {
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(api.fopenIndex(za, e.index, 0), api.fclose);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     std::unique_ptr<FILE, decltype(&fclose)> out(std::fopen(target.c_str(), "wbx"), fclose);
@@ -78,7 +116,7 @@ bool extractEntry(zip_t* za, const Entry& e, const fs::path& target, std::string
     }
     char buf[64 * 1024];
     zip_uint64_t done = 0;
-    for (zip_int64_t n; (n = zip_fread(in.get(), buf, sizeof buf)) != 0; done += zip_uint64_t(n)) {
+    for (zip_int64_t n; (n = api.fread(in.get(), buf, sizeof buf)) != 0; done += zip_uint64_t(n)) {
         if (n > 0 && zip_uint64_t(n) > e.size - done) {
             error = "entry " + e.name + " holds more than the " + std::to_string(e.size) + " bytes it declares";
             return false;
@@ -137,14 +175,19 @@ bool isSafeEntryName(const std::string& name) {
 UnpackResult installArchive(const std::string& zipPath, const std::string& dir, const std::string& archiveName,
                             const UnpackLimits& limits) {
     UnpackResult r;
+    const Zip* api = zipLibrary();
+    if (!api) {
+        r.error = "libzip unavailable";
+        return r;
+    }
     int code = 0;
-    Archive za(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code), zip_discard);
+    Archive za(api->open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code), api->discard);
     if (!za) {
         r.error = "not a usable zip archive";
         return r;
     }
     std::vector<Entry> kept;
-    if (!collectEntries(za.get(), limits, kept, r)) return r;
+    if (!collectEntries(*api, za.get(), limits, kept, r)) return r;
 
     const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
     std::error_code ec;
@@ -154,7 +197,8 @@ UnpackResult installArchive(const std::string& zipPath, const std::string& dir, 
         return r;
     }
     bool ok = true;
-    for (size_t i = 0; ok && i < kept.size(); ++i) ok = extractEntry(za.get(), kept[i], fresh / kept[i].name, r.error);
+    for (size_t i = 0; ok && i < kept.size(); ++i)
+        ok = extractEntry(*api, za.get(), kept[i], fresh / kept[i].name, r.error);
     za.reset();
     if (ok && std::rename(zipPath.c_str(), (fresh / archiveName).c_str()) != 0) {
         r.error = "cannot move the archive into " + fresh.string();
