@@ -13,6 +13,7 @@
 #include "eng/audio.h"
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
+#include "eng/texturecache.h"
 
 #include "fresh_process.h"
 #include "host_capture.h"
@@ -104,6 +105,10 @@ TEST(SceneMgr, EachCodeSendsItsPageThenHidesTheBanner)
         EXPECT_EQ(host.sent, expected) << "code " << c.code;
         EXPECT_STREQ(OnStage(), c.scene ? c.scene : before.c_str()) << "code " << c.code;
     }
+    // The splash stays alive until its sheet arrives, which a busy machine may
+    // not manage within these few frames: let it arrive, so nothing is left at exit.
+    eng::TextureCache::instance().waitForAsyncLoads();
+    eng::SceneRunner::instance().mainLoop(1.0f / 60);
 }
 
 TEST(SceneMgr, PlayModeTwoBuildsTheSortingGameAnyOtherTheTapGame)
