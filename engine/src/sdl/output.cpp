@@ -8,12 +8,14 @@
 #include "eng/scenerunner.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace eng {
 
 struct Output::Impl {
     SDL_Window* window = nullptr;    // owned; null offscreen
     SDL_Surface* surface = nullptr;  // owned; the offscreen target
+    void* pixels = nullptr;          // owned; the offscreen target's pixels
     SdlRenderer renderer{nullptr};
     bool background = false;
     float aspect = 0; // a window's picture keeps the shape it was opened with
@@ -29,6 +31,7 @@ struct Output::Impl {
             SDL_DestroyWindow(window);
         if (surface)
             SDL_FreeSurface(surface);
+        std::free(pixels);
     }
 
     SDL_Renderer* createDevice() const
@@ -144,7 +147,11 @@ std::unique_ptr<Output> Output::openWindow(const std::string& title, int width, 
 std::unique_ptr<Output> Output::createOffscreen(int width, int height)
 {
     auto impl = std::make_unique<Impl>();
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Cleared pages straight from the system, touched only when a frame is
+    // drawn: a headless run pays for them at its first shot, not at start.
+    if (width > 0 && height > 0 && (impl->pixels = std::calloc(std::size_t(width) * std::size_t(height), 4)))
+        impl->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl->pixels, width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* device = impl->surface ? impl->createDevice() : nullptr;
     if (!device) {
         std::fprintf(stderr, "Output: cannot make a %dx%d target: %s\n", width, height, SDL_GetError());
