@@ -19,6 +19,36 @@ SDL_BlendMode blendFor(const Texture* texture, Color4B color)
     return texture->hasAlpha() || color.a != 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
 }
 
+bool supports(SDL_Renderer* device, Uint32 format)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(device, &info) != 0)
+        return false;
+    return std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) !=
+           info.texture_formats + info.num_texture_formats;
+}
+
+// For a device without 3-byte pixels SDL widens them to XRGB8888 (the first
+// opaque format its software and GL renderers list) through its general
+// converter, into a whole second copy; widened here a band of rows at a time,
+// into a buffer that stays in cache, they reach the same texture sooner.
+bool uploadWidened(SDL_Texture* texture, const Image& image)
+{
+    constexpr int kBandRows = 16;
+    const int w = image.width();
+    std::vector<Uint32> band(static_cast<size_t>(w) * kBandRows);
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - top);
+        const unsigned char* p = image.data() + static_cast<size_t>(top) * w * 3;
+        for (size_t i = 0, n = static_cast<size_t>(w) * rows; i < n; ++i, p += 3)
+            band[i] = 0xFF000000u | Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2];
+        const SDL_Rect rect{0, top, w, rows};
+        if (SDL_UpdateTexture(texture, &rect, band.data(), w * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 /// The device copy of a texture; it tells its renderer when the texture dies.
@@ -101,10 +131,16 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture)
     const Image* image = texture->image();
     if (!image)
         return nullptr;  // its file could not be read again
-    const bool alpha = image->hasAlpha();
-    SDL_Texture* t = SDL_CreateTexture(device_, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24,
-                                       SDL_TEXTUREACCESS_STATIC, image->width(), image->height());
-    if (!t || SDL_UpdateTexture(t, nullptr, image->data(), image->width() * bytesPerPixel(image->format())) != 0) {
+    const bool widen = !image->hasAlpha() && !supports(device_, SDL_PIXELFORMAT_RGB24) &&
+                       supports(device_, SDL_PIXELFORMAT_RGB888);
+    const Uint32 format = image->hasAlpha() ? SDL_PIXELFORMAT_RGBA32
+                          : widen           ? SDL_PIXELFORMAT_RGB888
+                                            : SDL_PIXELFORMAT_RGB24;
+    SDL_Texture* t = SDL_CreateTexture(device_, format, SDL_TEXTUREACCESS_STATIC, image->width(), image->height());
+    const bool uploaded =
+        t && (widen ? uploadWidened(t, *image)
+                    : SDL_UpdateTexture(t, nullptr, image->data(), image->width() * bytesPerPixel(image->format())) == 0);
+    if (!uploaded) {
         std::fprintf(stderr, "Renderer: cannot upload a %dx%d texture: %s\n", image->width(), image->height(),
                      SDL_GetError());
         if (t)

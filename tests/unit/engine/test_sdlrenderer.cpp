@@ -188,6 +188,28 @@ TEST_F(RenderTest, ColourAndOpacityTintTheQuad)
     EXPECT_COLOR(at(40, 10), kBlue);
 }
 
+// Opaque pictures are widened to four bytes a pixel on their way to the
+// device, in bands of rows: every pixel must come through, the last band short.
+TEST_F(RenderTest, OpaquePicturesKeepEveryPixel)
+{
+    const int w = 64, h = 60;
+    auto colour = [](int x, int y) { return Color4B{uint8_t(4 * y), uint8_t(255 - 3 * x), uint8_t(x ^ y), 255}; };
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color4B c = colour(x, y);
+            rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        }
+    Texture* opaque = Texture::createWithData(rgb.data(), PixelFormat::RGB888, w, h, Size(w, h));
+    add(Sprite::createWithTexture(opaque), {32, 32});
+    drawFrame();
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += !fixtures::sameColor(out_->pixelAt(x, 2 + y), colour(x, y), 0);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RenderTest, FullTransformOfNodeAndParents)
 {
     Node* parent = Node::create();
