@@ -20,5 +20,8 @@ struct RasterizedText {
 /// result; an empty line keeps its height.
 bool rasterizeText(const std::string& fontFile, int fontSize, const std::string& text, TextAlignment alignment,
                    RasterizedText& out);
+/// The width and height rasterizeText gives, without drawing a glyph; false
+/// as it is.
+bool measureText(const std::string& fontFile, int fontSize, const std::string& text, int& width, int& height);
 
 } // namespace eng

@@ -11,6 +11,15 @@
 
 namespace eng {
 
+namespace {
+
+std::function<bool(Image&)> decodingOf(const std::string& path)
+{
+    return [path](Image& image) { return image.initWithImageFile(path); };
+}
+
+} // namespace
+
 Texture* Texture::createWithImage(Image* image)
 {
     auto* texture = new Texture;
@@ -24,6 +33,16 @@ Texture* Texture::createWithFileHeader(const std::string& path)
 {
     auto* texture = new Texture;
     if (texture->initWithFileHeader(path))
+        return autoreleased(texture);
+    texture->release();
+    return nullptr;
+}
+
+Texture* Texture::createWithPixelSource(PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize,
+                                        std::function<bool(Image&)> source)
+{
+    auto* texture = new Texture;
+    if (texture->initWithPixelSource(format, pixelsWide, pixelsHigh, contentSize, std::move(source)))
         return autoreleased(texture);
     texture->release();
     return nullptr;
@@ -75,14 +94,28 @@ bool Texture::initWithFileHeader(const std::string& path)
     format_ = pictureHasAlpha(bytes.data(), bytes.size()) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     contentSize_ = Size(static_cast<float>(width), static_cast<float>(height));
     sourceFile_ = path;
-    undecoded_ = true;
+    pending_ = decodingOf(path);
+    return true;
+}
+
+bool Texture::initWithPixelSource(PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize,
+                                  std::function<bool(Image&)> source)
+{
+    assert(!image_ && !width_ && "Texture: initialised twice");
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || !source)
+        return false;
+    width_ = pixelsWide;
+    height_ = pixelsHigh;
+    format_ = format;
+    contentSize_ = contentSize;
+    pending_ = std::move(source);
     return true;
 }
 
 const Image* Texture::image() const
 {
-    if (undecoded_)
-        decodeFile();
+    if (pending_)
+        makePending();
     return image_;
 }
 
@@ -94,25 +127,27 @@ void Texture::keep(Image* image) const
     width_ = image->width();
     height_ = image->height();
     format_ = image->format();
-    undecoded_ = false;
+    pending_ = nullptr;
 }
 
-void Texture::decodeFile() const
+void Texture::makePending() const
 {
-    undecoded_ = false;
+    const std::function<bool(Image&)> make = std::move(pending_);
+    pending_ = nullptr;
     auto* image = new Image;
-    if (image->initWithImageFile(sourceFile_))
+    if (make(*image))
         keep(image);
     else
-        image->release();  // the image has said why
+        image->release();  // a file's image has said why
 }
 
 void Texture::reload()
 {
     device_.reset();
-    if (image_ || sourceFile_.empty() || undecoded_)
+    if (image_ || sourceFile_.empty() || pending_)
         return;
-    decodeFile();
+    pending_ = decodingOf(sourceFile_);
+    makePending();
 }
 
 void Texture::setDeviceData(std::unique_ptr<DeviceData> data) const

@@ -1,6 +1,9 @@
 // TTF labels: the text is rasterised again whenever it changes.
 #include "eng/ttflabel.h"
 
+#include "eng/texture.h"
+#include "eng/texturecache.h"
+
 #include "labelquad.h"
 #include "textrasterizer.h"
 
@@ -50,15 +53,30 @@ void TtfLabel::rebuild()
         texture_->release();
         texture_ = nullptr;
     }
-    RasterizedText pixels;
-    if (rasterizeText(fontFile_, fontSize_, text_, alignment_, pixels) && pixels.width > 0) {
-        const Size size(static_cast<float>(pixels.width), static_cast<float>(pixels.height));
-        texture_ = Texture::createWithData(pixels.rgba.data(), PixelFormat::RGBA8888, pixels.width, pixels.height,
-                                           size);
-        if (texture_)
-            texture_->retain();
+    int width = 0, height = 0;
+    if (TextureCache::instance().isDecodingDeferred()) {
+        // Nobody may ever look: the glyphs are drawn when the texture is.
+        if (measureText(fontFile_, fontSize_, text_, width, height) && width > 0)
+            texture_ = Texture::createWithPixelSource(
+                PixelFormat::RGBA8888, width, height, Size(static_cast<float>(width), static_cast<float>(height)),
+                [font = fontFile_, size = fontSize_, text = text_, alignment = alignment_](Image& image) {
+                    RasterizedText pixels;
+                    return rasterizeText(font, size, text, alignment, pixels) &&
+                           image.initWithRawData(pixels.rgba.data(), PixelFormat::RGBA8888, pixels.width,
+                                                 pixels.height);
+                });
+    } else {
+        RasterizedText pixels;
+        const bool drawn = rasterizeText(fontFile_, fontSize_, text_, alignment_, pixels);
+        width = pixels.width;
+        height = pixels.height;
+        if (drawn && width > 0)
+            texture_ = Texture::createWithData(pixels.rgba.data(), PixelFormat::RGBA8888, width, height,
+                                               Size(static_cast<float>(width), static_cast<float>(height)));
     }
-    setContentSize({static_cast<float>(pixels.width), static_cast<float>(pixels.height)});
+    if (texture_)
+        texture_->retain();
+    setContentSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
 void TtfLabel::draw(Renderer& renderer, const AffineTransform& world)

@@ -5,6 +5,7 @@
 #include "eng/geometry.h"
 #include "eng/image.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,8 @@ namespace eng {
 /// A texture whose pixels also live in a file (setSourceFile) drops its own
 /// copy once the renderer holds one, and reads the file again when reloaded.
 /// One made from its file's header (initWithFileHeader) decodes the file only
-/// when its pixels are first asked for (image(): the renderer's upload).
+/// when its pixels are first asked for (image(): the renderer's upload); one
+/// made from a pixel source (initWithPixelSource) draws them only then.
 /// Any other texture keeps its pixels for its whole life, as they exist
 /// nowhere else, so the renderer can rebuild its copy after the graphics
 /// context is lost without asking anyone. Made and used on the main thread only.
@@ -30,6 +32,9 @@ public:
     static Texture* createWithImage(Image* image);
     /// Null when initWithFileHeader fails.
     static Texture* createWithFileHeader(const std::string& path);
+    /// Null when initWithPixelSource fails.
+    static Texture* createWithPixelSource(PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize,
+                                          std::function<bool(Image&)> source);
     /// Copies `pixelsWide` x `pixelsHigh` pixels of `format` (rows from the top);
     /// `contentSize` is the size the texture claims in design units. Null on bad data.
     static Texture* createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
@@ -40,6 +45,12 @@ public:
     /// whether it has alpha now, the pixels when first needed. False (with a
     /// log line) when it cannot be read or is no PNG or JPEG Image decodes.
     bool initWithFileHeader(const std::string& path);
+    /// A texture of `pixelsWide` x `pixelsHigh` pixels of `format` that
+    /// `source` makes when they are first asked for; they are kept from then
+    /// on, as pixels that exist nowhere else. A source that fails leaves the
+    /// texture blank. False for an empty size or no source.
+    bool initWithPixelSource(PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize,
+                             std::function<bool(Image&)> source);
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize);
 
     /// Replaces the pixels (size and format may change); the next draw uploads them.
@@ -58,9 +69,10 @@ public:
     Size contentSize() const { return contentSize_; }
     PixelFormat pixelFormat() const { return format_; }
     bool hasAlpha() const { return format_ == PixelFormat::RGBA8888; }
-    /// The pixels, decoded now when only the file's header was read; null
-    /// while they live only in the source file and the renderer, or when the
-    /// file no longer decodes (with a log line).
+    /// The pixels, decoded (or made) now when only the file's header was read
+    /// (or only the source given); null while they live only in the source
+    /// file and the renderer, or when the file no longer decodes (with a log
+    /// line) or the source failed.
     const Image* image() const;
 
     // For renderers: the device copy is a cache, so a const texture may fill it.
@@ -73,13 +85,13 @@ protected:
 
 private:
     void keep(Image* image) const;
-    void decodeFile() const;
+    void makePending() const;
 
     mutable Image* image_ = nullptr;  // dropped by setDeviceData for a file's texture
     // Decoding settles what a header said, so they change when first drawn.
     mutable int width_ = 0, height_ = 0;
     mutable PixelFormat format_ = PixelFormat::RGBA8888;
-    mutable bool undecoded_ = false;  // only the source file's header has been read
+    mutable std::function<bool(Image&)> pending_;  // makes the pixels not made yet
     std::string sourceFile_;
     Size contentSize_;
     mutable std::unique_ptr<DeviceData> device_;

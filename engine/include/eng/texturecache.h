@@ -32,7 +32,7 @@ class Texture;
 /// With decoding deferred (a host whose frames do not rasterise), textures of
 /// files read only their header, on the main thread, and decode their pixels
 /// when first drawn or asked for (see Texture); asynchronous loads then need
-/// no worker.
+/// no worker. Text labels likewise draw their glyphs only when first drawn.
 class TextureCache : public Updatable {
 public:
     using Handler = std::function<void(Texture*)>;
@@ -69,6 +69,7 @@ public:
 
     /// Off by default; affects textures loaded from then on.
     void setDecodingDeferred(bool on) { deferred_ = on; }
+    bool isDecodingDeferred() const { return deferred_; }
 
     void update(float dt) override;
 

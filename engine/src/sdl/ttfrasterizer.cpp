@@ -123,14 +123,38 @@ int alignedX(TextAlignment alignment, int blockWidth, int lineWidth)
     return 0;
 }
 
+FontCache& fonts()
+{
+    static FontCache cache;
+    return cache;
+}
+
 } // namespace
+
+bool measureText(const std::string& fontFile, int fontSize, const std::string& text, int& width, int& height)
+{
+    width = height = 0;
+    TTF_Font* font = fonts().font(fontFile, fontSize);
+    if (!font)
+        return false;
+    if (text.empty())
+        return true;
+    const std::vector<std::string> lines = splitLines(text);
+    for (const std::string& line : lines) {
+        // The width rendering gives the line; a line it cannot render adds none.
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
+            width = std::max(width, w);
+    }
+    height = TTF_FontLineSkip(font) * static_cast<int>(lines.size());
+    return true;
+}
 
 bool rasterizeText(const std::string& fontFile, int fontSize, const std::string& text, TextAlignment alignment,
                    RasterizedText& out)
 {
-    static FontCache cache;
     out = {};
-    TTF_Font* font = cache.font(fontFile, fontSize);
+    TTF_Font* font = fonts().font(fontFile, fontSize);
     if (!font)
         return false;
     if (text.empty())

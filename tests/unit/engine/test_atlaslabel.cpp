@@ -5,6 +5,7 @@
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
+#include "eng/texture.h"
 #include "eng/texturecache.h"
 #include "eng/ttflabel.h"
 #include "picture_fixtures.h"
@@ -174,6 +175,38 @@ TEST_F(LabelTest, TtfLabelGrowsOneLineSkipPerLineFeed)
     label->setString("");
     EXPECT_EQ(label->getContentSize(), eng::Size(0, 0));
     EXPECT_EQ(label->getTexture(), nullptr);
+}
+
+// A host that does not rasterise its frames defers the glyphs to the first
+// draw: the label must have the same size at once, and the same pixels later.
+TEST_F(LabelTest, DeferredTtfLabelsMeasureAndLaterDrawAsEagerOnes)
+{
+    struct Case {
+        const char* text;
+        eng::TextAlignment alignment;
+    };
+    const Case cases[] = {{"Ag", eng::TextAlignment::Center},        {"I\nIIIIIII", eng::TextAlignment::Left},
+                          {"Ag\n\nWide line", eng::TextAlignment::Right}, {"Ag\n", eng::TextAlignment::Center},
+                          {"", eng::TextAlignment::Center},          {" ", eng::TextAlignment::Center}};
+    auto& cache = eng::TextureCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TtfLabel* eager = TtfLabel::create(c.text, kFont, 21, c.alignment);
+        cache.setDecodingDeferred(true);
+        TtfLabel* deferred = TtfLabel::create(c.text, kFont, 21, c.alignment);
+        cache.setDecodingDeferred(false);
+        EXPECT_EQ(deferred->getContentSize(), eager->getContentSize());
+        ASSERT_EQ(deferred->getTexture() != nullptr, eager->getTexture() != nullptr);
+        if (!eager->getTexture())
+            continue;
+        const eng::Image* later = deferred->getTexture()->image();
+        const eng::Image* now = eager->getTexture()->image();
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(later->width(), now->width());
+        EXPECT_EQ(later->height(), now->height());
+        EXPECT_TRUE(std::equal(later->data(), later->data() + later->dataLength(), now->data(),
+                               now->data() + now->dataLength()));
+    }
 }
 
 TEST_F(LabelTest, TtfLabelReadsItsFontThroughTheReadHook)
