@@ -177,17 +177,25 @@ TEST_F(Resources, GlyphsStayInsideTheirCells)
     }
 }
 
+// Every picture file of Resources/, sealed or not; at least the ten the game ships.
+std::vector<std::string> ShippedPictures()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".png") != std::string::npos || name.find(".jpg") != std::string::npos)
+            names.push_back(name);
+    }
+    EXPECT_GE(names.size(), 10u) << "the shipped pictures were not found";
+    return names;
+}
+
 // A headless texture is made from its picture's header and decoded later: the
 // header must promise what decoding gives, for every shipped picture.
 TEST_F(Resources, PictureHeadersPromiseWhatDecodingGives)
 {
-    int pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".png") == std::string::npos && name.find(".jpg") == std::string::npos)
-            continue;
+    for (const std::string& name : ShippedPictures()) {
         SCOPED_TRACE(name);
-        ++pictures;
         eng::Image decoded;
         ASSERT_TRUE(decoded.initWithImageFile(name));
         eng::Texture* deferred = eng::Texture::createWithFileHeader(name);
@@ -200,20 +208,14 @@ TEST_F(Resources, PictureHeadersPromiseWhatDecodingGives)
         EXPECT_TRUE(std::equal(later->data(), later->data() + later->dataLength(), decoded.data(),
                                decoded.data() + decoded.dataLength()));
     }
-    EXPECT_GE(pictures, 10) << "the shipped pictures were not found";
 }
 
 // Plain PNGs skip SDL2_image for the PNG library read straight into place:
 // the bytes must be those SDL2_image gives, for every shipped picture.
 TEST_F(Resources, PicturesDecodeToTheBytesOfTheGeneralDecoder)
 {
-    int pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kResources)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".png") == std::string::npos && name.find(".jpg") == std::string::npos)
-            continue;
+    for (const std::string& name : ShippedPictures()) {
         SCOPED_TRACE(name);
-        ++pictures;
         std::vector<unsigned char> bytes;
         ASSERT_TRUE(eng::FileUtils::instance().readBytes(name, bytes));
         eng::Image ours;
@@ -234,7 +236,6 @@ TEST_F(Resources, PicturesDecodeToTheBytesOfTheGeneralDecoder)
         EXPECT_EQ(differingRows, 0);
         SDL_FreeSurface(general);
     }
-    EXPECT_GE(pictures, 10) << "the shipped pictures were not found";
 }
 
 } // namespace
