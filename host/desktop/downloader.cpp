@@ -2,16 +2,15 @@
 // libcurl is loaded by the first transfer, so a start-up that downloads
 // nothing never maps it and the many libraries it needs.
 #include "downloader.h"
+#include "lazylibrary.h"
 
 #include "eng/atomicfile.h"
 
-#include <SDL_loadso.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <type_traits>
 
 struct Downloader::Transfer {
     uint64_t id;
@@ -41,17 +40,14 @@ struct Curl {
 // the library is missing or does not initialise.
 const Curl* curl() {
     static const Curl* loaded = []() -> const Curl* {
-        void* library = SDL_LoadObject(PONDARIA_CURL_LIBRARY);
-        if (!library) return nullptr;
-        auto function = [library](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(library, name));
-            return slot != nullptr;
-        };
+        const LazyLibrary library(PONDARIA_CURL_LIBRARY);
         static Curl api;
         decltype(&curl_global_init) globalInit = nullptr;
-        bool complete = function(globalInit, "curl_global_init") && function(api.easyInit, "curl_easy_init") &&
-                        function(api.easyCleanup, "curl_easy_cleanup") && function(api.easySetopt, "curl_easy_setopt") &&
-                        function(api.easyPerform, "curl_easy_perform") && function(api.easyStrerror, "curl_easy_strerror");
+        bool complete = library.load(globalInit, "curl_global_init") && library.load(api.easyInit, "curl_easy_init") &&
+                        library.load(api.easyCleanup, "curl_easy_cleanup") &&
+                        library.load(api.easySetopt, "curl_easy_setopt") &&
+                        library.load(api.easyPerform, "curl_easy_perform") &&
+                        library.load(api.easyStrerror, "curl_easy_strerror");
         return complete && globalInit(CURL_GLOBAL_DEFAULT) == 0 ? &api : nullptr;
     }();
     return loaded;

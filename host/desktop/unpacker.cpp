@@ -3,7 +3,8 @@
 // so a start-up never maps it and the cipher library it needs.
 #include "unpacker.h"
 
-#include <SDL_loadso.h>
+#include "lazylibrary.h"
+
 #include <zip.h>
 
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
-#include <type_traits>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,19 +35,14 @@ struct Zip {
 // entry point is missing.
 const Zip* zipLibrary() {
     static const Zip* loaded = []() -> const Zip* {
-        void* library = SDL_LoadObject(PONDARIA_ZIP_LIBRARY);
-        if (!library) return nullptr;
-        auto function = [library](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(library, name));
-            return slot != nullptr;
-        };
+        const LazyLibrary library(PONDARIA_ZIP_LIBRARY);
         static Zip api;
-        bool complete = function(api.open, "zip_open") && function(api.discard, "zip_discard") &&
-                        function(api.getNumEntries, "zip_get_num_entries") &&
-                        function(api.statIndex, "zip_stat_index") &&
-                        function(api.getExternalAttributes, "zip_file_get_external_attributes") &&
-                        function(api.fopenIndex, "zip_fopen_index") && function(api.fread, "zip_fread") &&
-                        function(api.fclose, "zip_fclose");
+        bool complete = library.load(api.open, "zip_open") && library.load(api.discard, "zip_discard") &&
+                        library.load(api.getNumEntries, "zip_get_num_entries") &&
+                        library.load(api.statIndex, "zip_stat_index") &&
+                        library.load(api.getExternalAttributes, "zip_file_get_external_attributes") &&
+                        library.load(api.fopenIndex, "zip_fopen_index") && library.load(api.fread, "zip_fread") &&
+                        library.load(api.fclose, "zip_fclose");
         return complete ? &api : nullptr;
     }();
     return loaded;
