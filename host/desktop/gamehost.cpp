@@ -145,11 +145,9 @@ void GameHost::keepDownloaded(const DownloadReport& r) {
 }
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text) {
-    // The game joins address and target with a comma; its targets lie in the private directory.
-    const std::string dir = settings_.privateDir();
-    auto joint = text.rfind("," + dir);
-    if (title == "@download@" && joint != std::string::npos)
-        downloadTargets_[text.substr(0, joint)] = text.substr(joint + 1 + dir.size());
+    OutgoingHandler::Download request;
+    if (recorder_ && title == "@download@" && OutgoingHandler::splitDownload(text, settings_.privateDir(), request))
+        downloadTargets_[request.url] = request.target;
     if (mode_.recording) messages_.push_back({title, text});
     outgoing_.handle(title, text);
 }

@@ -97,12 +97,17 @@ void OutgoingHandler::submitScore(const std::string& param) {
     services_.log("submit_score: " + jsonString(id) + " " + std::to_string(score) + (ok ? "" : " not recorded"));
 }
 
+bool OutgoingHandler::splitDownload(const std::string& text, const std::string& privateDir, Download& out) {
+    auto joint = text.rfind("," + privateDir);
+    if (joint == std::string::npos || !isSafeEntryName(text.substr(joint + 1 + privateDir.size()))) return false;
+    out = {text.substr(0, joint), text.substr(joint + 1 + privateDir.size())};
+    return true;
+}
+
 void OutgoingHandler::download(const std::string& text) {
-    // The game joins address and path with a comma, and its paths always lie in
-    // the private directory; the address may hold commas of its own.
-    auto joint = text.rfind("," + privateDir_);
-    if (joint != std::string::npos && isSafeEntryName(text.substr(joint + 1 + privateDir_.size()))) {
-        services_.startDownload(text.substr(0, joint), text.substr(joint + 1));
+    Download request;
+    if (splitDownload(text, privateDir_, request)) {
+        services_.startDownload(request.url, privateDir_ + request.target);
         return;
     }
     // Refused; the downloader still reports the failure to the address the game most likely sent.

@@ -19,6 +19,16 @@ public:
     /// True when `id` is safe to put into a store address.
     static bool isValidAppId(const std::string& id);
 
+    /// A "@download@" text split into its address and its target inside
+    /// `privateDir`, as a path relative to it.
+    struct Download {
+        std::string url, target;
+    };
+    /// The game joins address and target with a comma, and its targets always
+    /// lie in the private directory; the address may hold commas of its own.
+    /// False when no safe target inside `privateDir` follows a comma.
+    static bool splitDownload(const std::string& text, const std::string& privateDir, Download& out);
+
 private:
     void command(const std::string& word, const std::string& param);
     void openStore(const std::string& id);
