@@ -5,11 +5,10 @@ import json
 import os
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 
-TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else "cptool"
+TOOL = os.environ.get("CPTOOL", "build/tools/cptool/cptool")
 
 
 def run(*args):
