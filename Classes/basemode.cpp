@@ -2,10 +2,10 @@
 #include "basemode.h"
 
 #include "audio.h"
-#include "defeatdialog.h"
 #include "enviroment.h"
 #include "finger.h"
 #include "framemgr.h"
+#include "fund.h"
 #include "gameclock.h"
 #include "gstoragedata.h"
 #include "hostbridge.h"
@@ -27,7 +27,7 @@ namespace {
 /// The review prompt may still show in this run.
 bool reviewPromptDue = true;
 
-constexpr float kTile = CTapRules::kTile;
+constexpr float kTile = design::kRow;
 constexpr float kPulseScale = 1.4f;
 constexpr float kPulseTime = 0.4f;
 constexpr int kFailedZOrder = 999; // over every other tile
@@ -45,15 +45,10 @@ eng::EventDispatcher& Dispatcher()
 
 } // namespace
 
-BaseMode::BaseMode(ReplayFunc replay, ShareFunc share)
-    : ShowTips_(CGStorageData::Instance().Statistics_.TipsSeen_ == 0),
-      ReplayFunc_(std::move(replay)),
-      ShareFunc_(std::move(share))
+BaseMode::BaseMode(EndFunc end)
+    : ShowTips_(CGStorageData::Instance().Statistics_.TipsSeen_ == 0), EndFunc_(std::move(end))
 {
     srand48(static_cast<long>(GameClock::Now()));
-    const CStatistics& stats = CGStorageData::Instance().Statistics_;
-    if (reviewPromptDue && stats.ReviewCount_ < 2 && stats.PlayTime_ >= GetPromptTime(stats.ReviewCount_))
-        ShowReviewPrompt();
 }
 
 BaseMode::~BaseMode()
@@ -72,6 +67,12 @@ int BaseMode::GetPromptTime(int count)
     if (count < 1)
         return kFirst;
     return count == 1 ? kLater : count * kLater;
+}
+
+bool BaseMode::ReviewPromptDue()
+{
+    const CStatistics& stats = CGStorageData::Instance().Statistics_;
+    return reviewPromptDue && stats.ReviewCount_ < 2 && stats.PlayTime_ >= GetPromptTime(stats.ReviewCount_);
 }
 
 void BaseMode::ShowReviewPrompt()
@@ -169,7 +170,7 @@ bool BaseMode::onTouchBegan(eng::Touch* touch, eng::Event*)
     const eng::Vec2 screen = TouchHelper::GetGlTouchPoint(touch);
     const eng::Vec2 p = convertToNodeSpace(screen);
     // The band between the bars, wherever the field has moved: what the bars cover cannot be tapped.
-    if (p.x < 0 || p.x > kTile * CTapRules::kCols || screen.y < kPlayBottom || screen.y > kPlayTop)
+    if (p.x < 0 || p.x > kTile * CTapRules::kCols || screen.y < design::kPlayBottom || screen.y > design::kPlayTop)
         return true;
     if (ShowingTips()) {
         if (!(CTapRules::CellAt(p) == TipCell_))
@@ -222,16 +223,8 @@ void BaseMode::gameOver()
 
 void BaseMode::failed()
 {
-    using Dialog = CDefeatDialog<fund::BindMember0<BaseMode>>;
-    Dialog::Create(getParent(), {this, &BaseMode::OnEndDialogClose}, getScore());
-}
-
-void BaseMode::OnEndDialogClose(void*, int result)
-{
-    if (result == 2)
-        ShareFunc_(ShareSentence(getScore()), "");
-    else
-        ReplayFunc_(nullptr);
+    if (EndFunc_)
+        EndFunc_();
 }
 
 // The rules move the field; the tiles follow.

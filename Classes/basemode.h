@@ -1,6 +1,6 @@
 // The tap game's field, shared by both modes: the tiles of the rules' grid on
 // a layer that moves as the field slides or scrolls, the first-play hint, the
-// touches, the end of a game with its defeat dialog, and the review prompt.
+// touches, the end of a game, and the review prompt.
 #pragma once
 
 #include "taprules.h"
@@ -8,7 +8,6 @@
 #include "eng/layer.h"
 
 #include <functional>
-#include <string>
 
 namespace eng {
 class Event;
@@ -21,18 +20,15 @@ class CFinger;
 
 class BaseMode : public eng::Layer {
 public:
-    using ReplayFunc = std::function<void(eng::Ref*)>;
-    using ShareFunc = std::function<void(const std::string& text, const std::string& extra)>;
+    /// Hears the end of the game, once its last animation is over.
+    using EndFunc = std::function<void()>;
 
     const char* typeName() const override { return "BaseMode"; }
 
     /// The field at rest in the play scene: the grid centred across the
     /// screen, its bottom row on the bank.
-    static inline const eng::Vec2 kRestPosition{20, 140};
-    /// The band of the screen between the bank and the top bar, where the
-    /// field can be seen and tapped.
-    static constexpr float kPlayBottom = 140;
-    static constexpr float kPlayTop = 1090;
+    static inline const eng::Vec2 kRestPosition{(design::kWidth - design::kRow * CTapRules::kCols) / 2,
+                                                design::kPlayBottom};
 
     /// Builds the tiles, the hint and the touch listener.
     bool init() override;
@@ -43,11 +39,14 @@ public:
 
     int getScore() const { return Rules().Score(); }
     /// Time left in seconds.
-    virtual float getLeftTime() const { return 30.0f; }
-    /// Opens the defeat dialog over the play scene.
+    virtual float getLeftTime() const { return design::kRaceSeconds; }
+    /// The game is over: the play scene hears it.
     virtual void failed();
-    /// The defeat dialog's answer: 2 shares, anything else replays.
-    void OnEndDialogClose(void* box, int result);
+    /// The review prompt is due: not yet shown in this run, and enough play
+    /// time since it was last shown (at most twice).
+    static bool ReviewPromptDue();
+    /// Shows the review prompt over the field and counts it.
+    void ShowReviewPrompt();
     /// The review prompt's answer: 1 opens the store page, for good.
     void OnReviewClick(void* box, int result);
     /// Play time in seconds after which the review prompt with `count` earlier showings is due.
@@ -61,7 +60,7 @@ public:
     bool ShowingTips() const { return ShowTips_ && first_; }
 
 protected:
-    BaseMode(ReplayFunc replay, ShareFunc share);
+    explicit BaseMode(EndFunc end);
     ~BaseMode() override;
 
     /// The game ended without a wrong tap (the clock ran out, a frog scrolled out).
@@ -74,7 +73,6 @@ protected:
 private:
     void showTips();
     void CompleteTips();
-    void ShowReviewPrompt();
     void step(float dt);
     void initRow(int row, int gridRow);
     void ShiftTiles(int newRow);
@@ -87,8 +85,7 @@ private:
     TapCell TipCell_;
     CFinger* Finger_ = nullptr;
     TapCell FailedPos_;
-    ReplayFunc ReplayFunc_;
-    ShareFunc ShareFunc_;
+    EndFunc EndFunc_;
 
     /// No hint has been completed in this run.
     static bool first_;

@@ -2,6 +2,8 @@
 // or a grey one (frog-), with a one-shot flash and a repeating pulse.
 #pragma once
 
+#include "frogkind.h"
+
 #include "eng/sprite.h"
 
 #include <cstdint>
@@ -14,14 +16,10 @@ class SpriteFrame;
 
 class CFrog : public eng::Sprite {
 public:
-    /// Which basket the frog belongs in.
-    enum TYPE : int32_t { COLOR = 0, GRAY = 1 };
-    /// What a frog shows: its type and its colour variant (1..9, kept while grey).
-    struct Face {
-        TYPE Type;
-        int Id;
-        bool operator==(const Face& o) const { return Type == o.Type && Id == o.Id; }
-    };
+    using TYPE = FrogKind::TYPE;
+    static constexpr TYPE COLOR = FrogKind::COLOR;
+    static constexpr TYPE GRAY = FrogKind::GRAY;
+    using Face = FrogKind::Face;
 
     const char* typeName() const override { return "CFrog"; }
     /// A random frog, auto-released. Its frames must be in the sprite-frame cache.

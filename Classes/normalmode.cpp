@@ -4,15 +4,15 @@
 #include "eng/actions.h"
 #include "eng/sprite.h"
 
-NormalMode* NormalMode::Create(ReplayFunc replay, ShareFunc share, UpdateFunc update)
+NormalMode* NormalMode::Create(EndFunc end, UpdateFunc update)
 {
-    auto* mode = eng::autoreleased(new NormalMode(std::move(replay), std::move(share), std::move(update)));
+    auto* mode = eng::autoreleased(new NormalMode(std::move(end), std::move(update)));
     mode->init();
     return mode;
 }
 
-NormalMode::NormalMode(ReplayFunc replay, ShareFunc share, UpdateFunc update)
-    : BaseMode(std::move(replay), std::move(share)), Rules_(&BaseMode::Random), UpdateFunc_(std::move(update))
+NormalMode::NormalMode(EndFunc end, UpdateFunc update)
+    : BaseMode(std::move(end)), Rules_(&BaseMode::Random), UpdateFunc_(std::move(update))
 {
     Rules_.SetOnTick([this] {
         if (UpdateFunc_)

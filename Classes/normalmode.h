@@ -1,5 +1,5 @@
 // The race: 30 seconds from the first tap, each right tap sliding the field a
-// row; time over shows its banner, then the defeat dialog.
+// row; time over shows its banner, then the game is over.
 #pragma once
 
 #include "basemode.h"
@@ -12,10 +12,10 @@ public:
 
     const char* typeName() const override { return "NormalMode"; }
     /// `update` hears every clock tick, before the time left is reduced.
-    static NormalMode* Create(ReplayFunc replay, ShareFunc share, UpdateFunc update);
+    static NormalMode* Create(EndFunc end, UpdateFunc update);
 
     float getLeftTime() const override { return Rules_.LeftTime(); }
-    /// The banner goes before the dialog comes.
+    /// The banner goes before the game ends.
     void failed() override;
     CTapRules& Rules() override { return Rules_; }
     const CTapRules& Rules() const override { return Rules_; }
@@ -24,7 +24,7 @@ protected:
     void OnEnded() override;
 
 private:
-    NormalMode(ReplayFunc replay, ShareFunc share, UpdateFunc update);
+    NormalMode(EndFunc end, UpdateFunc update);
 
     CRaceRules Rules_;
     eng::Sprite* TimeOver_ = nullptr;

@@ -19,6 +19,7 @@ CPlay2ArcadeMode::CPlay2ArcadeMode(const EndFunc& endGame, const AddFunc& addSco
     : CPlay2BaseMode(endGame, addScore), Rules_(MakeColumn(Frogs_), CFrog::Draw)
 {
     Frogs_[0]->BegRepeatFlash();
+    schedule(&CPlay2ArcadeMode::Fall);
 }
 
 int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
@@ -29,12 +30,12 @@ int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
         Frogs_[verdict.Index]->setVisible(false);
         if (first) {
             Frogs_[0]->EndRepeatFlash();
-            Fall();
+            RestY_ = getPosition().y;
         }
         AddScore(1);
     } else if (verdict.Result == kWrong) {
-        stopAllActions(); // the column stops, its pending step dropped
-        const float target = Rules_.LineY(verdict.Index);
+        // The column stops where it is.
+        const float target = LineY(verdict.Index);
         if (getPosition().y < target)
             Then(eng::MoveTo::create(kSlideBack, {getPosition().x, target}), &CPlay2ArcadeMode::OnFail);
         else
@@ -43,21 +44,16 @@ int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
     return verdict.Result;
 }
 
-void CPlay2ArcadeMode::Fall()
+void CPlay2ArcadeMode::Fall(float dt)
 {
-    switch (Rules_.Fall(getPosition().y)) {
-    case Play2ArcadeRules::kMiss:
-        // Back up a row, so the missed frog stands on the catch line again.
-        Then(eng::MoveBy::create(kSlideBack, {0, kFrogRow}), &CPlay2ArcadeMode::OnFail);
+    if (Rules_.First() || !Rules_.Playing())
         return;
-    case Play2ArcadeRules::kShift:
-        // Back where the step began, the pictures a row lower: seamless.
-        setPosition(getPosition().x, Rules_.BaseY());
+    const Play2ArcadeRules::StepResult result = Rules_.Step(dt);
+    setPosition(getPosition().x, RestY_ - Rules_.Offset());
+    if (result.Shifted)
         Show();
-        break;
-    case Play2ArcadeRules::kStart: break;
-    }
-    Then(eng::MoveBy::create(Rules_.Duration(), {0, -kFrogRow}), &CPlay2ArcadeMode::Fall);
+    if (result.Missed) // back up a row, so the missed frog stands on the catch line again
+        Then(eng::MoveBy::create(kSlideBack, {0, design::kRow}), &CPlay2ArcadeMode::OnFail);
 }
 
 void CPlay2ArcadeMode::OnFail()

@@ -21,14 +21,17 @@ public:
     /// the judged frog back on the catch line if it sank below, and fails.
     int Catch(CFrog::TYPE type) override;
     CFrog::TYPE GetFirstCanCatchType() const override { return Rules_.Frogs()[0].Type; }
+    int Score() const override { return Rules_.Score(); }
 
-    /// One row step: a miss slides the column back up and fails; otherwise
-    /// the column moves down one more row and steps again.
-    void Fall();
+    /// The rules' scroll by `dt`, shown: a completed row shows the column a
+    /// row lower back at rest; a miss slides the column back up and fails.
+    void Fall(float dt);
     /// Flashes the lowest visible frog, then ends the game.
     void OnFail();
 
     const Play2ArcadeRules& Rules() const { return Rules_; }
+    /// The node's y that puts frog `i` on the catch line.
+    float LineY(int i) const { return RestY_ - design::kRow * static_cast<float>(i); }
 
 private:
     CPlay2ArcadeMode(const EndFunc& endGame, const AddFunc& addScore);
@@ -38,4 +41,5 @@ private:
 
     std::array<CFrog*, Play2ArcadeRules::kFrogs> Frogs_{}; // children; made before the rules read them
     Play2ArcadeRules Rules_;
+    float RestY_ = 0; // where the column stood when it began to scroll
 };

@@ -1,11 +1,11 @@
 // What the sorting game's two modes share: a node holding a column of frogs
-// that judges basket presses and reports to the play scene through two
-// function objects, to end the game and to add to the score.
+// that steps its mode's rules once a frame, judges basket presses and
+// reports to the play scene through two function objects, to end the game
+// and to add to the score.
 #pragma once
 
 #include "design.h"
 #include "frog.h"
-#include "play2rules.h"
 
 #include "eng/node.h"
 
@@ -27,6 +27,10 @@ public:
     virtual int Catch(CFrog::TYPE type) = 0;
     /// The type of the lowest frog, for the basket to hint before any press.
     virtual CFrog::TYPE GetFirstCanCatchType() const = 0;
+    /// The rules' score.
+    virtual int Score() const = 0;
+    /// What the time bar shows: the race clock's ticks left.
+    virtual int TicksLeft() const { return 0; }
 
 protected:
     CPlay2BaseMode(const EndFunc& endGame, const AddFunc& addScore) : EndGame_(endGame), AddScore_(addScore) {}
@@ -40,7 +44,7 @@ protected:
         for (size_t i = N; i-- > 0;) {
             frogs[i] = CFrog::Create();
             addChild(frogs[i]);
-            frogs[i]->setPosition(design::kWidth / 2, kFrogRow * static_cast<float>(i));
+            frogs[i]->setPosition(design::kWidth / 2, design::kRow * static_cast<float>(i));
             faces[i] = frogs[i]->GetFace();
         }
         return faces;

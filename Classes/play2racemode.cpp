@@ -10,6 +10,7 @@ CPlay2RaceMode::CPlay2RaceMode(const EndFunc& endGame, const AddFunc& addScore)
     : CPlay2BaseMode(endGame, addScore), Rules_(MakeColumn(Frogs_), CFrog::Draw)
 {
     Frogs_[0]->BegRepeatFlash();
+    schedule(&CPlay2RaceMode::Tick);
 }
 
 int CPlay2RaceMode::Catch(CFrog::TYPE type)
@@ -25,6 +26,12 @@ int CPlay2RaceMode::Catch(CFrog::TYPE type)
         Frogs_[0]->Flash(EndGameCall());
     }
     return result;
+}
+
+void CPlay2RaceMode::Tick(float dt)
+{
+    if (Rules_.Step(dt))
+        EndGame();
 }
 
 void CPlay2RaceMode::Show()

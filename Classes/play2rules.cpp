@@ -1,26 +1,26 @@
-// The sorting game's race queue and arcade column.
+// The sorting game's race queue and clock, and the arcade column.
 #include "play2rules.h"
 
 namespace {
 
 /// Every frog takes the picture of the one above; a new frog enters on top.
 template <size_t N>
-void ShiftDown(std::array<CFrog::Face, N>& frogs, const FrogDraw& draw)
+void ShiftDown(std::array<FrogKind::Face, N>& frogs, const FrogDraw& draw)
 {
     for (size_t i = 0; i + 1 < N; ++i)
         frogs[i] = frogs[i + 1];
     frogs[N - 1] = draw();
 }
 
-// A speed-up after every five seconds' worth of steps; exactly five is not yet.
-constexpr float kSpeedUpAfter = 5.0f;
-constexpr float kSpeedUp = 0.9f;
+// Matches the engine's actions: a row that lands on its end within rounding
+// has reached it, so a row of 1 s takes 60 frames of 1/60 s.
+constexpr float kTimeSlack = 1e-5f;
 
 } // namespace
 
-Play2Catch Play2RaceRules::Catch(CFrog::TYPE type)
+Play2Catch Play2RaceRules::Catch(FrogKind::TYPE type)
 {
-    if (Lost_)
+    if (IsOver())
         return kIgnored;
     if (Frogs_[0].Type != type) {
         Lost_ = true;
@@ -28,10 +28,23 @@ Play2Catch Play2RaceRules::Catch(CFrog::TYPE type)
     }
     First_ = false;
     ShiftDown(Frogs_, Draw_);
+    ++Score_;
     return kCaught;
 }
 
-Play2ArcadeRules::Verdict Play2ArcadeRules::Catch(CFrog::TYPE type)
+bool Play2RaceRules::Step(float dt)
+{
+    if (IsOver())
+        return false;
+    // At most one tick a frame, the remainder carried over.
+    SinceTick_ += dt;
+    if (!(SinceTick_ >= kTick))
+        return false;
+    SinceTick_ -= kTick;
+    return --TicksLeft_ == 0;
+}
+
+Play2ArcadeRules::Verdict Play2ArcadeRules::Catch(FrogKind::TYPE type)
 {
     const int lowest = Lowest();
     if (!Playing_ || lowest < 0)
@@ -41,28 +54,49 @@ Play2ArcadeRules::Verdict Play2ArcadeRules::Catch(CFrog::TYPE type)
         return {kWrong, lowest};
     }
     ++Hidden_;
+    ++Score_;
+    if (First_) {
+        First_ = false;
+        StartRow();
+    }
     return {kCaught, lowest};
 }
 
-Play2ArcadeRules::Step Play2ArcadeRules::Fall(float nodeY)
+Play2ArcadeRules::StepResult Play2ArcadeRules::Step(float dt)
 {
+    StepResult result;
+    if (First_ || !Playing_)
+        return result;
+    RowTime_ += dt;
+    const bool rowEnds = RowTime_ + kTimeSlack >= Duration_;
+    Offset_ = design::kRow * (rowEnds ? 1.0f : RowTime_ / Duration_);
+    if (!rowEnds)
+        return result;
     if (Hidden_ == 0) {
+        // The lowest frog went a row below the catch line uncaught.
         Playing_ = false;
-        return kMiss;
+        result.Missed = true;
+        return result;
     }
+    // The pictures move down a row and so does the hidden prefix's end: the
+    // frog that was lowest-visible keeps showing in its new place, where the
+    // column stood a moment before.
+    ShiftDown(Frogs_, Draw_);
+    --Hidden_;
+    Offset_ = 0;
+    StartRow();
+    result.Shifted = true;
+    return result;
+}
+
+// A row's time counts from the next step: what the step that ended the last
+// row had left over is dropped, as the engine drops it between two actions.
+void Play2ArcadeRules::StartRow()
+{
+    RowTime_ = 0;
     Elapsed_ += Duration_;
-    if (Elapsed_ > kSpeedUpAfter) {
+    if (Elapsed_ > kSpeedUpAfter) { // exactly five is not yet
         Elapsed_ -= kSpeedUpAfter;
         Duration_ *= kSpeedUp;
     }
-    if (First_) {
-        First_ = false;
-        BaseY_ = nodeY;
-        return kStart;
-    }
-    // The pictures move down a row and so does the hidden prefix's end: the
-    // frog that was lowest-visible keeps showing in its new place.
-    ShiftDown(Frogs_, Draw_);
-    --Hidden_;
-    return kShift;
 }

@@ -1,10 +1,11 @@
 // The sorting game's rules as plain state, free of nodes and actions: the
-// race's queue of five frogs and the arcade's scrolling column of six with its
-// speed. The mode nodes step them and show what they hold; a test drives
-// them alone.
+// race's queue of five frogs and its clock, the arcade's scrolling column of
+// six with its speed, and the score of each. The mode nodes step them once a
+// frame and show what they hold; a test drives them alone at 1/60 s.
 #pragma once
 
-#include "frog.h"
+#include "design.h"
+#include "frogkind.h"
 
 #include <array>
 #include <functional>
@@ -13,81 +14,104 @@
 enum Play2Catch { kCaught = 0, kWrong = 1, kIgnored = 2 };
 
 /// Makes the frog that enters at the top of a column.
-using FrogDraw = std::function<CFrog::Face()>;
+using FrogDraw = std::function<FrogKind::Face()>;
 
-/// Frogs stand one row apart, the lowest (index 0) at the bottom.
-constexpr float kFrogRow = 190;
-
-/// Five frogs standing still; each right press moves the queue down one place.
+/// Five frogs standing still; each right press moves the queue down one
+/// place. The clock runs from the start until it runs out or a press loses.
 class Play2RaceRules {
 public:
     static constexpr int kFrogs = 5;
-    using Column = std::array<CFrog::Face, kFrogs>;
+    /// The clock's tick; the time bar shows the ticks left.
+    static constexpr float kTick = 0.2f;
+    static constexpr int kTicks = static_cast<int>(design::kRaceSeconds / kTick + 0.5f);
+    using Column = std::array<FrogKind::Face, kFrogs>;
 
     Play2RaceRules(const Column& column, FrogDraw draw) : Frogs_(column), Draw_(std::move(draw)) {}
 
-    /// Judges a press against the lowest frog. Once lost, every press is
-    /// ignored, so a game ends once and scores nothing after its losing press.
-    Play2Catch Catch(CFrog::TYPE type);
+    /// Judges a press against the lowest frog. Once over, every press is
+    /// ignored, so a game ends once and scores nothing after its end.
+    Play2Catch Catch(FrogKind::TYPE type);
+    /// Runs the clock by `dt` seconds; true when it has just run out.
+    bool Step(float dt);
 
     const Column& Frogs() const { return Frogs_; }
     /// True until the first right press.
     bool First() const { return First_; }
+    /// A press has lost the game.
     bool Lost() const { return Lost_; }
+    bool IsOver() const { return Lost_ || TicksLeft_ == 0; }
+    int Score() const { return Score_; }
+    int TicksLeft() const { return TicksLeft_; }
 
 private:
     Column Frogs_;
     FrogDraw Draw_;
     bool First_ = true;
     bool Lost_ = false;
+    int Score_ = 0;
+    int TicksLeft_ = kTicks;
+    float SinceTick_ = 0;
 };
 
-/// Six frogs scrolling down one row per step, faster every five seconds of
-/// steps. Caught frogs are hidden and always form a prefix of the column.
+/// Six frogs scrolling down one row per Duration() seconds from the first
+/// right press, faster every five seconds of rows. Caught frogs are hidden
+/// and always form a prefix of the column; a row that ends with the lowest
+/// frog uncaught is a miss, and the game is lost.
 class Play2ArcadeRules {
 public:
     static constexpr int kFrogs = 6;
-    using Column = std::array<CFrog::Face, kFrogs>;
+    static constexpr float kFirstDuration = 1.0f;
+    /// A row quickens by a tenth after each five seconds' worth of rows.
+    static constexpr float kSpeedUpAfter = 5.0f;
+    static constexpr float kSpeedUp = 0.9f;
+    using Column = std::array<FrogKind::Face, kFrogs>;
 
-    /// What a step found: a missed frog (the game is lost), the very first
-    /// step (the column starts), or a completed row (the column shifted down).
-    enum Step { kMiss, kStart, kShift };
     struct Verdict {
         Play2Catch Result;
         int Index; // the frog judged; -1 when ignored
     };
+    /// What a step ended: a row (the column shifted down, back at rest) or
+    /// the game (a miss: the column stands a row down).
+    struct StepResult {
+        bool Shifted = false;
+        bool Missed = false;
+    };
 
     Play2ArcadeRules(const Column& column, FrogDraw draw) : Frogs_(column), Draw_(std::move(draw)) {}
 
-    /// Judges a press against the lowest visible frog: a right one hides it,
-    /// a wrong one ends the play; ignored after that or with none visible.
-    Verdict Catch(CFrog::TYPE type);
-    /// The end of a row step (or the start of the first) with the node at
-    /// `nodeY`: a miss when the lowest frog is still visible; else the speed
-    /// grows, and after the first step the column shifts one row down.
-    Step Fall(float nodeY);
+    /// Judges a press against the lowest visible frog: a right one hides it
+    /// (the first one starts the scroll), a wrong one ends the play; ignored
+    /// after that or with none visible.
+    Verdict Catch(FrogKind::TYPE type);
+    /// Scrolls the column by `dt` seconds.
+    StepResult Step(float dt);
 
+    /// How far the column stands below its place at rest.
+    float Offset() const { return Offset_; }
     /// Index of the lowest visible frog, or -1.
     int Lowest() const { return Hidden_ < kFrogs ? Hidden_ : -1; }
     bool Visible(int i) const { return i >= Hidden_; }
     const Column& Frogs() const { return Frogs_; }
-    /// The node's y when the column first moved.
-    float BaseY() const { return BaseY_; }
-    /// The node's y that puts frog `i` on the catch line.
-    float LineY(int i) const { return BaseY_ - kFrogRow * i; }
-    /// Seconds the column takes for the next row.
+    /// Seconds the column takes for the row now scrolling.
     float Duration() const { return Duration_; }
+    /// Seconds of rows since the last speed-up, the row now scrolling included.
     float Elapsed() const { return Elapsed_; }
+    /// True until the first right press.
     bool First() const { return First_; }
     bool Playing() const { return Playing_; }
+    int Score() const { return Score_; }
 
 private:
+    void StartRow();
+
     Column Frogs_;
     FrogDraw Draw_;
     int Hidden_ = 0; // frogs 0 .. Hidden_ - 1 are caught
-    float Duration_ = 1.0f;
-    float Elapsed_ = 0.0f;
+    float Duration_ = kFirstDuration;
+    float Elapsed_ = 0;
+    float RowTime_ = 0; // into the row now scrolling
+    float Offset_ = 0;
     bool First_ = true;
     bool Playing_ = true;
-    float BaseY_ = 0.0f;
+    int Score_ = 0;
 };

@@ -1,14 +1,9 @@
 // The tap game's play scene.
 #include "playscene1.h"
 
-#include "audio.h"
 #include "gdata.h"
-#include "hostbridge.h"
-#include "label.h"
 #include "normalmode.h"
-#include "playframe.h"
 #include "progressbar.h"
-#include "scenecallback.h"
 #include "scrollmode.h"
 
 #include "eng/eventdispatcher.h"
@@ -16,7 +11,7 @@
 #include "eng/scenerunner.h"
 
 namespace {
-constexpr int kBarTenths = 300; // the race's 30 s
+constexpr int kBarTenths = static_cast<int>(design::kRaceSeconds * 10);
 eng::EventDispatcher& Dispatcher()
 {
     return eng::SceneRunner::instance().getEventDispatcher();
@@ -28,10 +23,8 @@ eng::Scene* CPlayScene1::Create(CSceneCallBack* callback)
     return eng::autoreleased(new CPlayScene1(callback));
 }
 
-CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png", true, false, false)
+CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CPlayScene(callback)
 {
-    PlayFrame::AddBands(*this);
-    AddTopBar();
     createGame();
     TouchListener_ = eng::TouchListener::create();
     TouchListener_->setSwallowTouches(true);
@@ -39,16 +32,9 @@ CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CBaseScene(callback, "bg2.p
     Dispatcher().addListener(TouchListener_, this);
 }
 
-void CPlayScene1::AddTopBar()
-{
-    ScoreLabel_ = PlayFrame::AddScore(*this);
-    PlayFrame::AddExitButton(*this, [this](eng::MenuItem* sender) { OnReplay(sender); });
-}
-
 void CPlayScene1::createGame()
 {
     if (Mode_) {
-        // A replay comes from inside the old game's dialog handler, which keeps it alive until it returns.
         Mode_->removeFromParentAndCleanup(true);
         Mode_ = nullptr;
     }
@@ -56,30 +42,20 @@ void CPlayScene1::createGame()
         TimeBar_->removeFromParentAndCleanup(true);
         TimeBar_ = nullptr;
     }
-    auto replay = [this](eng::Ref* sender) { Replay(sender); };
-    auto share = [this](const std::string& text, const std::string& extra) { Share(text, extra); };
+    auto end = [this] { EndGame(); };
     switch (CGData::Instance()->GetMode()) {
-    case CGData::kModeArcade: Mode_ = ScrollMode::Create(replay, share); break;
+    case CGData::kModeArcade: Mode_ = ScrollMode::Create(end); break;
     case CGData::kModeRace:
-        LeftTime_ = 30.0f;
-        Mode_ = NormalMode::Create(replay, share, [this](eng::Ref* sender) { updateBar(sender); });
-        TimeBar_ = PlayFrame::AddTimeBar(*this, kBarTenths);
+        LeftTime_ = design::kRaceSeconds;
+        Mode_ = NormalMode::Create(end, [this](eng::Ref* sender) { updateBar(sender); });
+        TimeBar_ = AddTimeBar(kBarTenths);
         break;
     default: return;
     }
-    showScore(Mode_->getScore());
+    ShowScore(Mode_->getScore());
     AddNode(Mode_, BaseMode::kRestPosition, nullptr, 0);
-}
-
-void CPlayScene1::Replay(eng::Ref*)
-{
-    createGame();
-}
-
-void CPlayScene1::Share(const std::string& text, const std::string& extra)
-{
-    ShareText(text, extra);
-    OnClose();
+    if (BaseMode::ReviewPromptDue())
+        Mode_->ShowReviewPrompt();
 }
 
 void CPlayScene1::updateBar(eng::Ref*)
@@ -91,34 +67,22 @@ void CPlayScene1::updateBar(eng::Ref*)
         TimeBar_->SetVal(static_cast<int>(LeftTime_ * 10));
 }
 
-void CPlayScene1::showScore(int score)
+int CPlayScene1::Score() const
 {
-    if (ScoreLabel_)
-        ScoreLabel_->SetVal(score);
+    return Mode_ ? Mode_->getScore() : 0;
 }
 
 // Reached only by taps the game has judged: it claims every other one.
 bool CPlayScene1::onTouchBegan(eng::Touch*, eng::Event*)
 {
     if (Mode_)
-        showScore(Mode_->getScore());
+        ShowScore(Mode_->getScore());
     return true;
-}
-
-void CPlayScene1::OnClose()
-{
-    ShowScene(kSceneMode, 0);
-}
-
-void CPlayScene1::OnReplay(eng::MenuItem*)
-{
-    CAudio::Instance()->ButtonClick();
-    ShowScene(kSceneMode, 0);
 }
 
 void CPlayScene1::onExit()
 {
-    CBaseScene::onExit();
+    CPlayScene::onExit();
     if (TouchListener_) {
         Dispatcher().removeListener(TouchListener_);
         TouchListener_ = nullptr;

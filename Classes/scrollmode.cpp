@@ -3,22 +3,20 @@
 
 #include "eng/actions.h"
 
-ScrollMode* ScrollMode::Create(ReplayFunc replay, ShareFunc share)
+ScrollMode* ScrollMode::Create(EndFunc end)
 {
-    auto* mode = eng::autoreleased(new ScrollMode(std::move(replay), std::move(share)));
+    auto* mode = eng::autoreleased(new ScrollMode(std::move(end)));
     mode->init();
     return mode;
 }
 
-ScrollMode::ScrollMode(ReplayFunc replay, ShareFunc share)
-    : BaseMode(std::move(replay), std::move(share)), Rules_(&BaseMode::Random)
-{}
+ScrollMode::ScrollMode(EndFunc end) : BaseMode(std::move(end)), Rules_(&BaseMode::Random) {}
 
 void ScrollMode::OnEnded()
 {
     gameOver();
     runAction(eng::Sequence::create({
-        eng::MoveBy::create(1.0f, {0, CTapRules::kTile}),
+        eng::MoveBy::create(1.0f, {0, design::kRow}),
         eng::CallBack::create([this] { failed(); }),
     }));
 }

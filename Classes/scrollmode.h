@@ -1,5 +1,5 @@
 // The arcade: the field scrolls on, ever faster, from the first right tap; a
-// frog that scrolls out slides back into sight, then the defeat dialog.
+// frog that scrolls out slides back into sight, then the game is over.
 #pragma once
 
 #include "basemode.h"
@@ -7,7 +7,7 @@
 class ScrollMode : public BaseMode {
 public:
     const char* typeName() const override { return "ScrollMode"; }
-    static ScrollMode* Create(ReplayFunc replay, ShareFunc share);
+    static ScrollMode* Create(EndFunc end);
 
     CTapRules& Rules() override { return Rules_; }
     const CTapRules& Rules() const override { return Rules_; }
@@ -16,7 +16,7 @@ protected:
     void OnEnded() override;
 
 private:
-    ScrollMode(ReplayFunc replay, ShareFunc share);
+    explicit ScrollMode(EndFunc end);
 
     CArcadeRules Rules_;
 };

@@ -3,6 +3,8 @@
 // and the arcade speed. A mode node steps them once a frame and shows them.
 #pragma once
 
+#include "design.h"
+
 #include "eng/geometry.h"
 
 #include <functional>
@@ -19,7 +21,7 @@ public:
     static constexpr int kRows = 6;
     static constexpr int kCols = 4;
     /// The side of a tile, in design units.
-    static constexpr float kTile = 190;
+    static constexpr float kTile = design::kRow;
     /// A source of non-negative random numbers.
     using Random = std::function<long()>;
 
@@ -90,7 +92,7 @@ private:
 /// one row down in 0.1 s, slides queueing behind each other.
 class CRaceRules : public CTapRules {
 public:
-    static constexpr float kTime = 30;
+    static constexpr float kTime = design::kRaceSeconds;
     static constexpr float kTick = 0.1f;
     static constexpr float kSlideTime = 0.1f;
 

@@ -105,7 +105,8 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
     const CMenuItemFrame* first = box->GetMenuItem(0);
     EXPECT_TRUE(
         At(KeyTargetPoint(KeyTarget::FirstButton), first->getParent()->convertToWorldSpace(first->getPosition())));
-    const BaseMode* finished = Mode();
+    BaseMode* finished = Mode();
+    eng::KeepAlive keep(finished); // so the new game cannot take the finished one's address
     Press(KeyTarget::FirstButton); // replay
     EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "a closing dialog takes no more presses";
     Frames(40);

@@ -25,7 +25,7 @@ TEST_F(CPlay2ArcadeModeTest, StillUntilTheFirstRightPressThenARowASecondUntilAMi
     const CFrog::Face second = frogs[1]->GetFace();
     EXPECT_EQ(arcade->Catch(frogs[0]->GetType()), kCaught);
     EXPECT_FALSE(frogs[0]->isVisible());
-    EXPECT_FLOAT_EQ(arcade->Rules().BaseY(), 235);
+    EXPECT_FLOAT_EQ(arcade->LineY(0), 235) << "the catch line is where the column began";
     Seconds(0.5f);
     EXPECT_NEAR(arcade->getPosition().y, 235 - 95, 0.5f) << "half a row in half a second";
     Seconds(0.5f);
@@ -70,7 +70,7 @@ TEST_F(CPlay2ArcadeModeTest, AWrongPressBelowTheLineFirstMovesBackUpAboveItFlash
         EXPECT_EQ(arcade->Catch(Other(frogs[lowest]->GetType())), kWrong) << c.what;
         Seconds(c.endsAfter - 0.05f);
         EXPECT_EQ(ends, 0) << c.what;
-        const float target = arcade->Rules().LineY(lowest);
+        const float target = arcade->LineY(lowest);
         EXPECT_NEAR(arcade->getPosition().y, std::max(y, target), 0.01f) << c.what;
         Seconds(0.1f);
         EXPECT_EQ(ends, 1) << c.what;

@@ -1,5 +1,6 @@
-// The sorting game's rules without a scene: the race queue and its single
-// loss, the arcade column's catches, misses, shifts and speed schedule.
+// The sorting game's rules stepped at 1/60 s with no scene: the race queue,
+// its clock and its single loss; the arcade column's catches, its scroll from
+// the first catch, shifts, misses and speed schedule.
 #include <gtest/gtest.h>
 
 #include "play2rules.h"
@@ -8,25 +9,36 @@
 
 namespace {
 
-constexpr CFrog::TYPE C = CFrog::COLOR;
-constexpr CFrog::TYPE G = CFrog::GRAY;
+constexpr float kFrame = 1.0f / 60;
+constexpr FrogKind::TYPE C = FrogKind::COLOR;
+constexpr FrogKind::TYPE G = FrogKind::GRAY;
 
 /// Hands out colour frogs numbered 1, 2, 3, ... (variants past 9 tell them apart).
 struct Counter {
     int next = 0;
-    CFrog::Face operator()() { return {C, ++next}; }
+    FrogKind::Face operator()() { return {C, ++next}; }
 };
 
-template <size_t N>
-std::vector<CFrog::TYPE> Types(const std::array<CFrog::Face, N>& column)
+/// Steps `rules` frame by frame until `done` says so; the frames it took,
+/// or -1 past `limit` frames.
+template <class Rules, class Done>
+int FramesUntil(Rules& rules, int limit, Done done)
 {
-    std::vector<CFrog::TYPE> types;
-    for (const CFrog::Face& f : column)
-        types.push_back(f.Type);
-    return types;
+    for (int frame = 1; frame <= limit; ++frame)
+        if (done(rules.Step(kFrame)))
+            return frame;
+    return -1;
 }
 
-TEST(Play2RaceRules, ARightPressMovesTheQueueDownAndANewFrogEntersOnTop)
+constexpr int kMinute = 60 * 60;
+
+template <class Rules>
+void StepFrames(Rules& rules, int frames)
+{
+    FramesUntil(rules, frames, [](auto) { return false; });
+}
+
+TEST(Play2RaceRules, ARightPressScoresMovesTheQueueDownAndANewFrogEntersOnTop)
 {
     Counter draw;
     Play2RaceRules race({{{G, 1}, {C, 2}, {G, 3}, {C, 4}, {G, 5}}}, std::ref(draw));
@@ -36,28 +48,50 @@ TEST(Play2RaceRules, ARightPressMovesTheQueueDownAndANewFrogEntersOnTop)
     const Play2RaceRules::Column expected{{{C, 2}, {G, 3}, {C, 4}, {G, 5}, {C, 1}}};
     EXPECT_EQ(race.Frogs(), expected);
     EXPECT_EQ(race.Catch(C), kCaught);
-    EXPECT_EQ(race.Frogs()[0], (CFrog::Face{G, 3}));
-    EXPECT_EQ(race.Frogs()[4], (CFrog::Face{C, 2}));
+    EXPECT_EQ(race.Frogs()[0], (FrogKind::Face{G, 3}));
+    EXPECT_EQ(race.Frogs()[4], (FrogKind::Face{C, 2}));
+    EXPECT_EQ(race.Score(), 2);
 }
 
-TEST(Play2RaceRules, AWrongPressLosesOnceAndEveryLaterPressIsIgnored)
+TEST(Play2RaceRules, TheClockRunsOutOnceThirtySecondsFromTheStartWithoutAPress)
+{
+    Counter draw;
+    Play2RaceRules race({{{G, 1}, {C, 2}, {G, 3}, {C, 4}, {G, 5}}}, std::ref(draw));
+    EXPECT_EQ(race.TicksLeft(), 150);
+    EXPECT_EQ(FramesUntil(race, kMinute, [&](bool) { return race.TicksLeft() < 150; }), 12) << "a tick every 0.2 s";
+    const int frames = FramesUntil(race, kMinute, [](bool ended) { return ended; });
+    EXPECT_NEAR(12 + frames, 30 * 60, 1) << "the race lasts 30 s";
+    EXPECT_EQ(race.TicksLeft(), 0);
+    EXPECT_TRUE(race.IsOver());
+    EXPECT_FALSE(race.Lost());
+    EXPECT_EQ(race.Catch(G), kIgnored) << "the right basket after the end";
+    EXPECT_EQ(FramesUntil(race, 600, [](bool ended) { return ended; }), -1) << "it ends once";
+    EXPECT_EQ(race.Score(), 0);
+}
+
+TEST(Play2RaceRules, AWrongPressLosesOnceStopsTheClockAndEveryLaterPressIsIgnored)
 {
     Counter draw;
     Play2RaceRules race({{{C, 1}, {G, 2}, {C, 3}, {G, 4}, {C, 5}}}, std::ref(draw));
-    EXPECT_EQ(race.Catch(G), kWrong);
+    race.Catch(C);
+    FramesUntil(race, kMinute, [&](bool) { return race.TicksLeft() == 100; });
+    EXPECT_EQ(race.Catch(C), kWrong);
     EXPECT_TRUE(race.Lost());
     const Play2RaceRules::Column lost = race.Frogs();
-    for (CFrog::TYPE press : {C, G, C}) // the right basket too: nothing scores after the loss
+    for (FrogKind::TYPE press : {G, C, G}) // the right basket too: nothing scores after the loss
         EXPECT_EQ(race.Catch(press), kIgnored);
     EXPECT_EQ(race.Frogs(), lost);
-    EXPECT_EQ(draw.next, 0) << "no frog entered";
+    EXPECT_EQ(FramesUntil(race, kMinute, [](bool ended) { return ended; }), -1) << "time cannot end it again";
+    EXPECT_EQ(race.TicksLeft(), 100);
+    EXPECT_EQ(race.Score(), 1);
+    EXPECT_EQ(draw.next, 1) << "only the right press let a frog in";
 }
 
-Play2ArcadeRules::Column Column(std::initializer_list<CFrog::TYPE> types)
+Play2ArcadeRules::Column Column(std::initializer_list<FrogKind::TYPE> types)
 {
     Play2ArcadeRules::Column column{};
     int i = 0;
-    for (CFrog::TYPE t : types) {
+    for (FrogKind::TYPE t : types) {
         column[i] = {t, 100 + i};
         ++i;
     }
@@ -68,7 +102,7 @@ TEST(Play2ArcadeRules, CatchesHideTheLowestVisibleFrogWhereverItStands)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
-    const CFrog::TYPE presses[] = {C, G, G, C, G, C};
+    const FrogKind::TYPE presses[] = {C, G, G, C, G, C};
     for (int i = 0; i < 6; ++i) { // far above the line too, without a single step
         EXPECT_EQ(arcade.Lowest(), i);
         const Play2ArcadeRules::Verdict v = arcade.Catch(presses[i]);
@@ -81,111 +115,115 @@ TEST(Play2ArcadeRules, CatchesHideTheLowestVisibleFrogWhereverItStands)
     EXPECT_EQ(arcade.Catch(C).Result, kIgnored) << "none visible";
     EXPECT_EQ(arcade.Catch(G).Result, kIgnored);
     EXPECT_TRUE(arcade.Playing()) << "an empty column does not lose";
+    EXPECT_EQ(arcade.Score(), 6);
 }
 
-TEST(Play2ArcadeRules, AWrongPressStopsThePlayAndNamesTheFrog)
+TEST(Play2ArcadeRules, AWrongPressStopsTheColumnWhereItIsAndNamesTheFrog)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
     arcade.Catch(C);
+    StepFrames(arcade, 30);
+    const float offset = arcade.Offset();
     const Play2ArcadeRules::Verdict v = arcade.Catch(C);
     EXPECT_EQ(v.Result, kWrong);
     EXPECT_EQ(v.Index, 1);
     EXPECT_FALSE(arcade.Playing());
     EXPECT_TRUE(arcade.Visible(1)) << "the losing frog stays to flash";
     EXPECT_EQ(arcade.Catch(G).Result, kIgnored) << "the right press after the loss";
+    StepFrames(arcade, 120);
+    EXPECT_EQ(arcade.Offset(), offset) << "the column stands still";
     EXPECT_EQ(arcade.Lowest(), 1);
+    EXPECT_EQ(arcade.Score(), 1);
 }
 
-TEST(Play2ArcadeRules, TheFirstStepStartsTheColumnAndLaterStepsShiftIt)
+TEST(Play2ArcadeRules, StillUntilTheFirstCatchThenARowASecondShiftingBackToRest)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
+    EXPECT_EQ(FramesUntil(arcade, 180, [&](auto) { return arcade.Offset() != 0; }), -1) << "no press, no scroll";
     arcade.Catch(C);
-    EXPECT_EQ(arcade.Fall(235), Play2ArcadeRules::kStart);
     EXPECT_FALSE(arcade.First());
-    EXPECT_FLOAT_EQ(arcade.BaseY(), 235);
-    EXPECT_FLOAT_EQ(arcade.LineY(2), 235 - 380) << "the node's y that puts frog 2 on the line";
-    EXPECT_EQ(arcade.Frogs(), Column({C, G, G, C, G, C})) << "the first step shifts nothing";
-    EXPECT_EQ(arcade.Lowest(), 1);
-
+    StepFrames(arcade, 30);
+    EXPECT_NEAR(arcade.Offset(), 95, 0.01f) << "half a row in half a second";
     arcade.Catch(G);
     arcade.Catch(G);
-    EXPECT_EQ(arcade.Fall(45), Play2ArcadeRules::kShift);
-    EXPECT_FLOAT_EQ(arcade.BaseY(), 235) << "only the first step records it";
+    EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), 30);
+    EXPECT_EQ(arcade.Offset(), 0) << "back at rest, the pictures a row lower";
     Play2ArcadeRules::Column shifted = Column({G, G, C, G, C, C});
     for (int i = 0; i < 5; ++i)
         shifted[i].Id = 101 + i;
     shifted[5] = {C, 1};
-    EXPECT_EQ(arcade.Frogs(), shifted) << "pictures move down a row, a new frog on top";
+    EXPECT_EQ(arcade.Frogs(), shifted) << "a new frog on top";
     EXPECT_EQ(arcade.Lowest(), 2) << "the hidden prefix shrinks by one";
 }
 
-TEST(Play2ArcadeRules, AStepEndingWithTheLowestFrogUncaughtIsAMiss)
+TEST(Play2ArcadeRules, ARowEndingWithTheLowestFrogUncaughtIsAMissARowDown)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
     arcade.Catch(C);
-    arcade.Fall(235);
-    EXPECT_EQ(arcade.Fall(45), Play2ArcadeRules::kShift); // frog 1 moved down to 0, still uncaught
+    EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), 60); // frog 1 moved down to 0, uncaught
     const float duration = arcade.Duration();
     const float elapsed = arcade.Elapsed();
-    EXPECT_EQ(arcade.Fall(45), Play2ArcadeRules::kMiss);
+    EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Missed; }), 60);
+    EXPECT_FLOAT_EQ(arcade.Offset(), 190) << "the column stops a row down";
     EXPECT_FALSE(arcade.Playing());
     EXPECT_EQ(arcade.Catch(G).Result, kIgnored);
-    EXPECT_EQ(arcade.Elapsed(), elapsed) << "a miss does not count as a step";
+    EXPECT_EQ(arcade.Elapsed(), elapsed) << "a miss starts no row";
     EXPECT_EQ(arcade.Duration(), duration);
     EXPECT_EQ(arcade.Lowest(), 0) << "the missed frog is there to flash";
+    EXPECT_EQ(FramesUntil(arcade, 120, [](auto r) { return r.Missed || r.Shifted; }), -1) << "one end";
 }
 
 TEST(Play2ArcadeRules, AnEmptyColumnShowsOnlyItsNewTopFrogWhichCanBeCaughtAtOnce)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
-    arcade.Catch(C);
-    arcade.Fall(235);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         arcade.Catch(C);
-    EXPECT_EQ(arcade.Fall(45), Play2ArcadeRules::kShift);
+    EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), 60);
     EXPECT_EQ(arcade.Lowest(), 5);
     EXPECT_EQ(arcade.Catch(C).Result, kCaught) << "five rows above the line";
 }
 
-TEST(Play2ArcadeRules, RowsQuickenByATenthAfterEveryFiveSecondsOfSteps)
+TEST(Play2ArcadeRules, RowsQuickenByATenthAfterEveryFiveSecondsOfRows)
 {
-    // The duration of each of the first thirty steps, and the step count at which each holds.
+    // The duration of each of the first thirty rows, the last row each holds for, and its frames at 1/60 s.
     struct Stage {
-        int lastStep;
+        int lastRow;
         float duration;
+        int frames;
     };
-    const Stage stages[] = {{5, 1.0f}, {10, 0.9f}, {16, 0.81f}, {23, 0.729f}, {30, 0.6561f}};
+    const Stage stages[] = {{5, 1.0f, 60}, {10, 0.9f, 54}, {16, 0.81f, 49}, {23, 0.729f, 44}, {30, 0.6561f, 40}};
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
     arcade.Catch(C);
-    int step = 1;
-    for (const Stage& stage : stages) {
-        for (; step <= stage.lastStep; ++step) {
-            arcade.Fall(0);
-            EXPECT_NEAR(arcade.Duration(), stage.duration, 1e-5) << "step " << step;
+    int row = 1;
+    for (const Stage& stage : stages)
+        for (; row <= stage.lastRow; ++row) {
+            EXPECT_NEAR(arcade.Duration(), stage.duration, 1e-5) << "row " << row;
             arcade.Catch(C); // keep the lowest frog caught: no miss
+            EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), stage.frames) << "row " << row;
         }
-    }
+    EXPECT_TRUE(arcade.Playing());
+    EXPECT_EQ(arcade.Score(), 31);
 }
 
 TEST(Play2ArcadeRules, ExactlyFiveSecondsIsNotYetASpeedUp)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
-    arcade.Catch(C);
-    for (int step = 1; step <= 5; ++step) {
-        arcade.Fall(0);
+    arcade.Catch(C); // row 1 begins
+    for (int row = 2; row <= 5; ++row) {
+        FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; });
         arcade.Catch(C);
     }
-    EXPECT_FLOAT_EQ(arcade.Elapsed(), 5.0f);
+    EXPECT_FLOAT_EQ(arcade.Elapsed(), 5.0f) << "five rows begun";
     EXPECT_FLOAT_EQ(arcade.Duration(), 1.0f) << "5.0 is not more than 5.0";
-    arcade.Fall(0);
+    FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; });
     EXPECT_FLOAT_EQ(arcade.Elapsed(), 1.0f) << "the surplus carries over";
-    EXPECT_FLOAT_EQ(arcade.Duration(), 0.9f) << "the next step is";
+    EXPECT_FLOAT_EQ(arcade.Duration(), 0.9f) << "the next row is";
 }
 
 } // namespace

@@ -293,7 +293,8 @@ TEST_F(CPlayScene1Test, ReplayIsANewGameInTheSameSceneAndShareLeavesForTheModes)
     Tap(OnScreen(0, 0));
     Frames(50);
     ASSERT_NE(Dialog(), nullptr);
-    const BaseMode* finished = Mode();
+    BaseMode* finished = Mode();
+    eng::KeepAlive keep(finished); // so the new game cannot take the finished one's address
     host.sent.clear();
     Press(Dialog(), 0);
     EXPECT_NE(Mode(), finished);

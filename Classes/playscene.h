@@ -1,0 +1,43 @@
+// What both play scenes share: the background's bands over the field, the
+// score, the exit button and the race's time bar in the top bar, and the end
+// of a game: the defeat dialog, then replay or share.
+#pragma once
+
+#include "basescene.h"
+
+class CLabel;
+class CProgressBar;
+
+class CPlayScene : public CBaseScene {
+public:
+    const char* typeName() const override { return "CPlayScene"; }
+
+    /// Opens the defeat dialog, which books the game's score.
+    void EndGame();
+    /// Share (2) sends the score's sentence and leaves for the modes; any
+    /// other answer plays again.
+    void OnEndDialogClose(void* dialog, int result);
+    /// The top bar's button: back to the modes, not a new game.
+    void OnExit(eng::MenuItem* sender);
+
+protected:
+    explicit CPlayScene(CSceneCallBack* callback);
+
+    /// The score of the game being played.
+    virtual int Score() const = 0;
+    /// A new game, as the game plays it again.
+    virtual void Replay() = 0;
+    /// Back to the modes: the close button and the back key.
+    void OnClose() override;
+
+    void ShowScore(int score);
+    /// The race's time bar under the score, full at `steps`; null when its
+    /// frames are missing.
+    CProgressBar* AddTimeBar(int steps);
+
+private:
+    void AddBands();
+    void AddScore();
+
+    CLabel* ScoreLabel_ = nullptr;
+};
