@@ -190,7 +190,7 @@ void EventDispatcher::beginTouch(int id, Vec2 location)
     Snapshot asked;
     collect(Event::Type::Touch, asked.listeners);
     asked.retainAll();
-    ActiveTouch active{Touch{id, location, location, location}, {}};
+    ActiveTouch active{Touch{id, location, location, location}, {}, begun_++};
     Event event(Event::Type::Touch);
     for (EventListener* listener : asked.listeners) {
         if (!isLive(listener))
@@ -233,6 +233,11 @@ void EventDispatcher::continueTouch(TouchPhase phase, size_t index, Vec2 locatio
         if (handler)
             handler(&touch, &event);
     }
+}
+
+bool EventDispatcher::isTouchDownBefore(unsigned long mark) const
+{
+    return std::any_of(touches_.begin(), touches_.end(), [mark](const ActiveTouch& t) { return t.number < mark; });
 }
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed)

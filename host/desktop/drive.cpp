@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int64_t kMaxFrames = 100 * 60 * 60;   // one command runs at most 100 virtual minutes
+constexpr int64_t kMaxFinger = 9;               // touch ids a phone tells apart
 const std::string kOk = "{\"ok\":true}";
 
 std::string error(const std::string& text) { return "{\"ok\":false,\"error\":" + jsonString(text) + "}"; }
@@ -119,12 +120,19 @@ std::string DriveSession::step(int64_t frames) {
 
 std::string DriveSession::touch(const Words& w) {
     double x = 0, y = 0;
-    if (w.size() != 3 || !parseReal(w[1], x) || !parseReal(w[2], y)) return error(w[0] + " needs X Y");
+    int64_t finger = 0; // more than one finger: a later one's id
+    if (w.size() < 3 || w.size() > 4 || !parseReal(w[1], x) || !parseReal(w[2], y) ||
+        (w.size() == 4 && !parseInt(w[3], 0, kMaxFinger, finger)))
+        return error(w[0] + " needs X Y [FINGER 0 to " + std::to_string(kMaxFinger) + "]");
     eng::Vec2 at{float(x), float(y)};
+    const int id = int(finger);
     const std::string& c = w[0];
-    if (c == "down" || c == "tap") host_.touch(eng::TouchPhase::Began, 0, at);
-    if (c == "move") host_.touch(eng::TouchPhase::Moved, 0, at);
-    if (c == "up" || c == "tap") host_.touch(eng::TouchPhase::Ended, 0, at);
+    if (c == "down" || c == "tap")
+        host_.touch(eng::TouchPhase::Began, id, at);
+    if (c == "move")
+        host_.touch(eng::TouchPhase::Moved, id, at);
+    if (c == "up" || c == "tap")
+        host_.touch(eng::TouchPhase::Ended, id, at);
     return kOk;
 }
 

@@ -31,7 +31,7 @@ class SessionTest(unittest.TestCase):
         before = (g.ok("tree"), g.files(), g.ok("step 0"))
         g.ok("messages")
         bad = ["bogus", "", "   ", "step", "step -1", "step 1.5", "step x", "step 99999999", "advance -1",
-               "advance nan", "tap 1", "tap a b", "down 1 2 3", "move inf 2", "key home", "key", "clock x",
+               "advance nan", "tap 1", "tap a b", "down 1 2 3 4", "down 1 2 10", "up 1 2 x", "move inf 2", "key home", "key", "clock x",
                "clock -5", "host", "host progress u", "host complete u x", "host message 1 x hi", "host bogus",
                "shot", "tree extra", "quit now", "background 1", "messages please", "outgoing"]
         for command in bad:

@@ -44,11 +44,16 @@ public:
 
     /// Touches currently down.
     size_t activeTouchCount() const { return touches_.size(); }
+    /// How many touches have begun so far: a mark of this moment.
+    unsigned long touchesBegun() const { return begun_; }
+    /// Whether a touch that began before `mark` (touchesBegun() then) is still down.
+    bool isTouchDownBefore(unsigned long mark) const;
 
 private:
     struct ActiveTouch {
         Touch touch;
         std::vector<EventListener*> claimers;  // retained
+        unsigned long number;                  // touchesBegun() before it began
     };
 
     void collect(Event::Type type, std::vector<EventListener*>& out) const;
@@ -62,6 +67,7 @@ private:
     std::vector<EventListener*> fixed_;  // retained, by priority
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;  // retained
     std::vector<ActiveTouch> touches_;
+    unsigned long begun_ = 0;
 };
 
 } // namespace eng
