@@ -7,6 +7,7 @@
 #include "framemgr.h"
 #include "label.h"
 #include "menuitemframe.h"
+#include "messagebox.h"
 #include "picturename.h"
 #include "scenecallback.h"
 
@@ -141,6 +142,10 @@ bool CBaseScene::onKeyDown(int keyCode)
 {
     if (keyCode != eng::KeyCode::Back)
         return false;
+    // As on a phone, back closes the dialog on top before the scene.
+    if (CMessageBoxBase* box = CMessageBoxBase::OnTop(*this))
+        if (box->IsHiding() || box->OnBack())
+            return true;
     CAudio::Instance()->ButtonClick();
     OnClose();
     return true;

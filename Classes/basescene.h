@@ -89,7 +89,8 @@ protected:
     virtual void onTouchMoved(eng::Touch*, eng::Event*) {}
     virtual void onTouchEnded(eng::Touch*, eng::Event*) {}
     virtual void onTouchCancelled(eng::Touch*, eng::Event*) {}
-    /// The back key closes the scene; other keys are not handled.
+    /// The back key closes the dialog on top if there is one, else the scene;
+    /// other keys are not handled.
     virtual bool onKeyDown(int keyCode);
 
 private:

@@ -19,8 +19,16 @@ public:
         return eng::autoreleased(new CChooseDialog(parent, callback));
     }
 
+    /// The answer of a dialog closed by the back key: no game is started.
+    static constexpr int kClosed = 0;
+
     /// Closes after the fade; the handler then starts the game.
     void OnGo(eng::MenuItem* sender) { this->OnButton1(sender); }
+    bool OnBack() override
+    {
+        this->Press(kClosed);
+        return true;
+    }
     /// A touch on a mode's picture selects it.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override
     {
@@ -50,9 +58,9 @@ private:
         this->AddMenuItem("GO", [this](eng::MenuItem* sender) { OnGo(sender); }, {360, -80});
         Heading_ = this->AddSprite("choose", {500, 518});
         Race_ = this->AddSprite("race", kRaceAt);
-        // Added between the two, so it lies over race and under arcade.
-        Option_ = this->AddSprite("option", kRaceAt);
         Arcade_ = this->AddSprite("arcade", kArcadeAt);
+        // Added after both, so it shows over either.
+        Option_ = this->AddSprite("option", kRaceAt);
         CGData::Instance()->SetMode(CGData::kModeRace);
     }
 

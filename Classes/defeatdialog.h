@@ -46,6 +46,9 @@ public:
         return eng::autoreleased(new CDefeatDialog(parent, func, score));
     }
 
+    /// The way out is the play scene's own back, to the mode chooser.
+    bool OnBack() override { return false; }
+
     /// Centred text of "font.ttf", placed like the box's other children.
     eng::Node* AddLabel(const char* text, const eng::Vec2& p, int fontSize)
     {

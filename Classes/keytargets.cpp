@@ -18,22 +18,6 @@ eng::Vec2 Centre(const eng::Node& node)
     return node.convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
-// The dialog drawn last is the one on top; one already closing takes no more presses.
-const CMessageBoxBase* TopDialog(const eng::Node& node)
-{
-    const CMessageBoxBase* top = nullptr;
-    for (const eng::Node* child : node.getChildren()) {
-        if (!child->isVisible())
-            continue;
-        auto* box = dynamic_cast<const CMessageBoxBase*>(child);
-        if (box && box->IsShown() && !box->IsHiding())
-            top = box;
-        if (const CMessageBoxBase* inner = TopDialog(*child))
-            top = inner;
-    }
-    return top;
-}
-
 // The first button of the box's menu: its first numbered button where it has
 // them, else the first one it added (the options dialog's OK, the chooser's GO).
 const CMenuItemFrame* FirstButton(const CMessageBoxBase& box)
@@ -84,8 +68,9 @@ std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
     case KeyTarget::ColourBasket:
     case KeyTarget::GreyBasket: return Basket(scene, target == KeyTarget::ColourBasket);
     case KeyTarget::FirstButton: {
-        const CMessageBoxBase* box = TopDialog(*scene);
-        const CMenuItemFrame* button = box ? FirstButton(*box) : nullptr;
+        // One already closing takes no more presses.
+        const CMessageBoxBase* box = CMessageBoxBase::OnTop(*scene);
+        const CMenuItemFrame* button = box && !box->IsHiding() ? FirstButton(*box) : nullptr;
         if (!button)
             return std::nullopt;
         return Centre(*button);

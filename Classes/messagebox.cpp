@@ -43,7 +43,7 @@ fund::Retaining<F> Own(CMessageBoxBase* box, F call)
 
 CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, const char* button1, const char* button2,
                                  const char* button3, bool layout)
-    : Father_(father)
+    : Father_(father), OpenedAt_(Dispatcher().touchesBegun())
 {
     setScaleX(getScaleX() * CEnviroment::Instance()->GetScaleX());
     setScaleY(getScaleY() * CEnviroment::Instance()->GetScaleY());
@@ -56,8 +56,12 @@ CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, cons
         Background_->setOpacity(210);
         Rect_ = Background_->getTextureRect();
     }
-    Fader()->runAction(eng::Sequence::create(
-        {eng::FadeIn::create(kFadeTime), eng::CallBack::create(Own(this, [this] { OnShow(); }))}));
+    Fader()->runAction(eng::Sequence::create({eng::FadeIn::create(kFadeTime), eng::CallBack::create(Own(this, [this] {
+                                                  FadedIn_ = true;
+                                                  WatchPresses(0);
+                                                  OnShow();
+                                              }))}));
+    schedule(&CMessageBoxBase::WatchPresses);
     if (button1)
         AddButton(0, button1, Own(this, [this](eng::MenuItem* s) { OnButton1(s); }));
     if (button1 && button2)
@@ -89,13 +93,8 @@ CMenuItemFrame* CMessageBoxBase::AddMenuItem(CMenuItemFrame* item, const eng::Ve
 {
     if (!item)
         return nullptr;
-    if (Menu_) {
-        Menu_->addChild(item, 0);
-    } else {
-        Menu_ = eng::Menu::create({item});
-        addChild(Menu_, design::kMenuZOrder);
-        Menu_->setPosition(0, 0);
-    }
+    MakeMenu();
+    Menu_->addChild(item, 0);
     item->setPosition(Convert(p));
     return item;
 }
@@ -108,12 +107,12 @@ CMenuItemFrame* CMessageBoxBase::AddMenuItem(const std::string& frameName, eng::
 
 eng::Vec2 CMessageBoxBase::GetGlTouchPoint(const eng::Touch* touch) const
 {
-    return TouchHelper::GetGlTouchPoint(touch) - design::kCentre;
+    return convertToNodeSpace(TouchHelper::GetGlTouchPoint(touch));
 }
 
-bool CMessageBoxBase::ClickedOn(const eng::Sprite* sprite, const eng::Vec2& p)
+bool CMessageBoxBase::ClickedOn(const eng::Sprite* sprite, const eng::Vec2& p) const
 {
-    if (!TouchHelper::IsOnSprite(sprite, p))
+    if (!TakesPresses_ || !TouchHelper::IsOnSprite(sprite, p))
         return false;
     CAudio::Instance()->ButtonClick();
     return true;
@@ -140,7 +139,7 @@ void CMessageBoxBase::Hide(int result)
 
 bool CMessageBoxBase::onTouchBegan(eng::Touch* touch, eng::Event*)
 {
-    if (!Menu_)
+    if (!Menu_ || !TakesPresses_)
         return true;
     const eng::Vec2 p = GetGlTouchPoint(touch);
     for (eng::Node* child : Menu_->getChildren())
@@ -150,9 +149,34 @@ bool CMessageBoxBase::onTouchBegan(eng::Touch* touch, eng::Event*)
     return true;
 }
 
+bool CMessageBoxBase::OnBack()
+{
+    for (int index = 2; index >= 0; --index)
+        if (Buttons_[index]) {
+            Press(index + 1);
+            return true;
+        }
+    return false;
+}
+
+CMessageBoxBase* CMessageBoxBase::OnTop(const eng::Node& root)
+{
+    CMessageBoxBase* top = nullptr;
+    for (eng::Node* child : root.getChildren()) {
+        if (!child->isVisible())
+            continue;
+        auto* box = dynamic_cast<CMessageBoxBase*>(child);
+        if (box && box->IsShown())
+            top = box;
+        if (CMessageBoxBase* inner = OnTop(*child))
+            top = inner;
+    }
+    return top;
+}
+
 void CMessageBoxBase::onKeyReleased(int keyCode, eng::Event*)
 {
-    if (keyCode != eng::KeyCode::Menu)
+    if (keyCode != eng::KeyCode::Menu || !TakesPresses_)
         return;
     if (Buttons_[2])
         Buttons_[2]->activate();
@@ -185,13 +209,32 @@ eng::Node* CMessageBoxBase::Fader()
     return Background_ ? static_cast<eng::Node*>(Background_) : this;
 }
 
+// The buttons' menu, made with the first of them; it claims no touch until presses count.
+void CMessageBoxBase::MakeMenu()
+{
+    if (Menu_)
+        return;
+    Menu_ = eng::Menu::create();
+    addChild(Menu_, design::kMenuZOrder);
+    Menu_->setPosition(0, 0);
+    Menu_->setEnabled(TakesPresses_);
+}
+
+// Each frame until presses count: the fade-in has ended and the fingers that
+// were down when the box opened have all been lifted.
+void CMessageBoxBase::WatchPresses(float)
+{
+    if (!FadedIn_ || Dispatcher().isTouchDownBefore(OpenedAt_))
+        return;
+    TakesPresses_ = true;
+    if (Menu_)
+        Menu_->setEnabled(true);
+    unschedule(&CMessageBoxBase::WatchPresses);
+}
+
 void CMessageBoxBase::AddButton(int index, const char* name, eng::MenuItem::Callback callback)
 {
-    if (!Menu_) {
-        Menu_ = eng::Menu::create();
-        addChild(Menu_, design::kMenuZOrder);
-        Menu_->setPosition(0, 0);
-    }
+    MakeMenu();
     Buttons_[index] = CMenuItemFrame::Create(name, std::move(callback));
     if (Buttons_[index])
         Menu_->addChild(Buttons_[index]);

@@ -33,7 +33,7 @@ public:
     /// Button 0, 1 or 2; null otherwise or where absent.
     CMenuItemFrame* GetMenuItem(int index) const { return index >= 0 && index < 3 ? Buttons_[index] : nullptr; }
     eng::Vec2 Convert(const eng::Vec2& p) const { return {p.x - W() / 2, p.y - H() / 2}; }
-    /// The touch relative to the screen's centre, where the box stands.
+    /// The touch in the box's own space, where its children are placed and drawn.
     eng::Vec2 GetGlTouchPoint(const eng::Touch* touch) const;
 
     /// Starts closing with `result`; ignored once closing.
@@ -48,9 +48,14 @@ public:
     virtual void OnButton3(eng::MenuItem*) { Press(3); }
     virtual void OnHide() {}
     virtual void OnShow() {}
-    /// Claims every touch that is not on one of the buttons.
+    /// Claims every touch that is not on one of the buttons, and every touch
+    /// while presses do not count yet.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event*);
     virtual void onTouchEnded(eng::Touch*, eng::Event*) {}
+    /// The back key, handed over by the scene: does what the box's dismissing
+    /// button does, here the last button there is; false leaves the key to the
+    /// scene (a box without buttons).
+    virtual bool OnBack();
     /// The menu key presses the last button there is, then the first as well:
     /// the first press already starts closing, so the answer is the last
     /// button's (and the click may sound twice). Other keys are the scene's.
@@ -58,10 +63,16 @@ public:
 
     void onEnter() override;
 
+    /// Presses count once the box has faded in and every touch that was down
+    /// when it opened has ended: a finger still playing cannot press it.
+    bool TakesPresses() const { return TakesPresses_; }
     bool IsShown() const { return Shown_; }
     bool IsHiding() const { return Hiding_; }
     eng::Sprite* GetBackground() const { return Background_; }
     void SetButtonSound(bool on) { ButtonSound_ = on; }
+
+    /// The box drawn last among those shown in the tree under `root`, or null.
+    static CMessageBoxBase* OnTop(const eng::Node& root);
 
 protected:
     /// Builds the box into `father` (required, as is the background); any
@@ -73,9 +84,11 @@ protected:
 
     /// Hands the result to the handler.
     virtual void Deliver(int result) = 0;
-    /// Whether `p` lies on the sprite's unscaled picture, shown or hidden;
-    /// if so the button click sounds first.
-    static bool ClickedOn(const eng::Sprite* sprite, const eng::Vec2& p);
+    /// The button click, if on, then closing with `result`.
+    void Press(int result);
+    /// Whether presses count and `p` lies on the sprite's unscaled picture,
+    /// shown or hidden; if so the button click sounds first.
+    bool ClickedOn(const eng::Sprite* sprite, const eng::Vec2& p) const;
 
     int SpaceX_ = 20;
     int SpaceY_ = 80;
@@ -92,12 +105,16 @@ private:
     float W() const { return Rect_.size.width; }
     float H() const { return Rect_.size.height; }
     eng::Node* Fader();
+    void MakeMenu();
+    void WatchPresses(float);
     void AddButton(int index, const char* name, eng::MenuItem::Callback callback);
     void Layout(bool two, bool three);
     void Place(int index, const eng::Vec2& p);
-    void Press(int result);
 
     bool Registered_ = false;
+    bool FadedIn_ = false;
+    bool TakesPresses_ = false;
+    unsigned long OpenedAt_; // the dispatcher's touch count when the box opened
 };
 
 /// The box over its handler type: all it adds is the handler, called with

@@ -55,9 +55,14 @@ void CModeScene::OnMode(eng::MenuItem* sender)
     }
 }
 
-void CModeScene::OnChooseMode(void*, int)
+void CModeScene::OnChooseMode(void*, int result)
 {
-    ShowScene(kScenePlay, 0);
+    if (result != ChooseDialog::kClosed) {
+        ShowScene(kScenePlay, 0);
+        return;
+    }
+    GetMenu()->setVisible(true);
+    Title_->setVisible(true);
 }
 
 void CModeScene::OnClose()

@@ -14,7 +14,8 @@ public:
 
     /// Stores the game of the pressed button and opens the mode chooser; no click.
     virtual void OnMode(eng::MenuItem* sender);
-    /// The chooser has closed: the chosen game starts.
+    /// The chooser has closed: the chosen game starts, unless back closed it
+    /// and the game buttons come back.
     void OnChooseMode(void* data, int result);
 
 protected:

@@ -21,6 +21,12 @@ public:
     }
 
     void OnOK(eng::MenuItem* sender) { this->OnButton1(sender); }
+    /// Back closes as OK does.
+    bool OnBack() override
+    {
+        OnOK(nullptr);
+        return true;
+    }
     /// A touch on a mark's full, unscaled picture switches it, shown or hidden.
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override
     {

@@ -128,10 +128,11 @@ class TapGameTest(unittest.TestCase):
         return struct.unpack_from("<i", data, offset)[0]
 
     def lose(self):
-        """Taps an empty tile beside the next frog and waits for the dialog."""
+        """Taps an empty tile beside the next frog and waits for the dialog to take presses."""
         self.tap(*self.empty_in_row_of(self.frogs()[0]))
         self.game.ok("advance 0.85")
         self.assertIsNotNone(self.dialog())
+        self.game.ok("advance %g" % DIALOG_FADE)
 
     def test_fresh_install_shows_the_finger_and_takes_only_its_frog(self):
         self.start()

@@ -189,6 +189,7 @@ TEST_F(CDefeatDialogTest, ShareOnTheLeftAnswersTwoReplayOnTheRightAnswersOne)
         EXPECT_EQ(replay->getPosition(), dialog->Convert({540, -120}));
         EXPECT_EQ(share->getPosition(), dialog->Convert({180, -120}));
         const eng::Vec2 at = (result == 1 ? replay : share)->getPosition() + eng::Vec2(400, 640);
+        Frames(31); // presses count once it has faded in
         Tap(at);
         Frames(40);
         EXPECT_EQ(results, std::vector<int>{result});

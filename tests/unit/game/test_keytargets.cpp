@@ -96,7 +96,7 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
     const int row = Mode()->Rules().NextRow();
     Press(kColumns[(Mode()->Rules().FrogColumn(row) + 1) % 4]);
     EXPECT_TRUE(Mode()->Rules().IsOver());
-    Frames(50);
+    Frames(80); // the pulse, then the dialog's fade-in
     const CMessageBoxBase* box = nullptr;
     for (eng::Node* child : scene->getChildren())
         if (auto* b = dynamic_cast<const CMessageBoxBase*>(child))

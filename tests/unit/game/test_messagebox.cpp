@@ -1,6 +1,8 @@
 // The modal message box on a running scene: button layout, one result for two
-// quick presses, touches swallowed outside the buttons, and a handler that
-// tears down the box's parent; pictures read by the name as given.
+// quick presses, no presses before it has faded in or while an older finger is
+// down, touches swallowed outside the buttons and tested where the box is
+// drawn, and a handler that tears down the box's parent; pictures read by the
+// name as given.
 #include <gtest/gtest.h>
 
 #include "messagebox.h"
@@ -70,17 +72,28 @@ protected:
 
     static eng::SceneRunner& runner() { return eng::SceneRunner::instance(); }
     static void Frame(float dt = 1.0f / 60) { runner().mainLoop(dt); }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    static constexpr int kFadeFrames = 31; // 0.5 s, and the frame that notices
+    Box* Open(const char* b1, const char* b2, const char* b3, bool layout = true)
+    {
+        return Box::CreateInstance("dialog", father, {this, &CMessageBoxTest::OnResult}, b1, b2, b3, layout);
+    }
+    // A box that has faded in.
     Box* Make(const char* b1, const char* b2, const char* b3, bool layout = true)
     {
-        Box* box = Box::CreateInstance("dialog", father, {this, &CMessageBoxTest::OnResult}, b1, b2, b3, layout);
-        Frame();
+        Box* box = Open(b1, b2, b3, layout);
+        Frames(kFadeFrames);
         return box;
     }
     // Press and release at a design point.
-    void Tap(eng::Vec2 p)
+    void Tap(eng::Vec2 p, int finger = 0)
     {
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, 0, p);
-        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, 0, p);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, finger, p);
+        runner().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, finger, p);
     }
     // A button's centre in design coordinates (the box stands at the screen's centre).
     static eng::Vec2 OnScreen(const CMenuItemFrame* item) { return item->getPosition() + eng::Vec2(400, 640); }
@@ -132,6 +145,26 @@ TEST_F(CMessageBoxTest, TwoQuickPressesDeliverOnlyTheFirstResultOnce)
     EXPECT_EQ(touchesBehind, 0);
 }
 
+TEST_F(CMessageBoxTest, PressesCountOnceFadedInAndOlderFingersAreUp)
+{
+    auto& dispatcher = runner().getEventDispatcher();
+    dispatcher.dispatchTouch(eng::TouchPhase::Began, 1, {700, 1200}); // still playing behind
+    Box* box = Open("b1", nullptr, nullptr);
+    const eng::Vec2 button = OnScreen(box->GetMenuItem(0));
+    Frames(10);
+    Tap(button);
+    Frames(kFadeFrames);
+    EXPECT_FALSE(box->IsHiding()) << "a press while fading in does nothing";
+    Tap(button);
+    dispatcher.dispatchKey(eng::KeyCode::Menu, false);
+    EXPECT_FALSE(box->IsHiding()) << "nor one while a finger from before is down";
+    EXPECT_EQ(touchesBehind, 1) << "only that older finger reached the scene";
+    dispatcher.dispatchTouch(eng::TouchPhase::Ended, 1, {700, 1200});
+    Frame();
+    Tap(button);
+    EXPECT_TRUE(box->IsHiding());
+}
+
 TEST_F(CMessageBoxTest, TouchOutsideTheButtonsIsSwallowed)
 {
     Box* box = Make("b1", nullptr, nullptr);
@@ -144,14 +177,20 @@ TEST_F(CMessageBoxTest, TouchOutsideTheButtonsIsSwallowed)
     EXPECT_EQ(touchesBehind, 0);
 }
 
-TEST_F(CMessageBoxTest, BoxOffTheScreensCentreStillTestsAgainstIt)
+TEST_F(CMessageBoxTest, BoxOffTheScreensCentreTestsTouchesWhereItIsDrawn)
 {
-    father->setPosition(100, 100);
+    father->setPosition(100, -200);
     Box* box = Make("b1", nullptr, nullptr);
+    const eng::Vec2 drawn{500, 320}; // the button: (0, -120) from the box at (500, 440)
     eng::Touch touch;
-    touch.location = {400, 520};
+    touch.location = drawn;
     EXPECT_EQ(box->GetGlTouchPoint(&touch), eng::Vec2(0, -120));
-    EXPECT_FALSE(box->onTouchBegan(&touch, nullptr)) << "the button's place relative to the screen's centre";
+    Tap({400, 520}); // where the button would be, were the box at the centre
+    Tap(drawn + eng::Vec2(0, 50));
+    EXPECT_EQ(touchesBehind, 0) << "beside the button, the box claims the touch";
+    EXPECT_FALSE(box->IsHiding());
+    Tap(drawn);
+    EXPECT_TRUE(box->IsHiding());
 }
 
 TEST_F(CMessageBoxTest, HandlerMayTearDownTheParent)
@@ -172,7 +211,7 @@ TEST_F(CMessageBoxTest, HandlerMayDropItsOwnObject)
     Probe* layer = Probe::Create();
     scene->addChild(layer);
     LayerBox* box = LayerBox::CreateInstance("dialog", layer, {layer, &Probe::OnResult}, "b1", nullptr, nullptr, true);
-    Frame();
+    Frames(kFadeFrames);
     Tap(box->GetMenuItem(0)->getPosition() + eng::Vec2(400, 640));
     for (int i = 0; i < 40; ++i)
         Frame();

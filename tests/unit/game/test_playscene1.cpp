@@ -97,6 +97,7 @@ protected:
     {
         auto* item = dynamic_cast<CMessageBoxBase*>(box)->GetMenuItem(index);
         ASSERT_NE(item, nullptr);
+        Frames(31); // presses count once the box has faded in
         Tap(item->getParent()->convertToWorldSpace(item->getPosition()));
         Frames(40);
     }
