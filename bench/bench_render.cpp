@@ -77,6 +77,7 @@ class EngineFrame {
 public:
     explicit EngineFrame(const Look& look) : out_(Output::createOffscreen(kWidth, kHeight))
     {
+        out_->renderer().setDrawingEveryFrame(true); // the same picture again is the work measured
         SceneRunner::instance().reset();
         view_ = View::create("bench");
         view_->setFrameSize(kWidth, kHeight);
@@ -330,6 +331,7 @@ void BM_AsyncLoad(benchmark::State& state)
     view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
     runner.setView(view);
     auto out = Output::createOffscreen(200, 320);
+    out->renderer().setDrawingEveryFrame(true); // as a loading screen whose bar moves
     runner.setRenderer(&out->renderer());
     const auto barPixels = noise(24, 24, 4, 3);
     runner.runWithScene(loadingScreen(

@@ -34,9 +34,9 @@ int Application::run()
     return onLaunched() ? 0 : 1;
 }
 
-void Application::step(float dt)
+bool Application::step(float dt)
 {
-    SceneRunner::instance().mainLoop(dt);
+    return SceneRunner::instance().mainLoop(dt);
 }
 
 } // namespace eng

@@ -1,9 +1,14 @@
-// The frame's queue, matrix stack and primitives; devices draw what it hands on.
+// The frame's queue, matrix stack and primitives, recorded as the frame's
+// picture; devices draw what it hands on, when it differs from the last.
 #include "eng/renderer.h"
+
+#include "eng/texture.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace eng {
 
@@ -27,14 +32,25 @@ void Renderer::beginFrame()
 
 void Renderer::endFrame()
 {
+    drew_ = false;
     if (!rasterising_)
         return;
-    clear();
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    picture_.clear();
     for (const Command& command : commands_)
-        run(command);
-    present();
+        record(command);
+    if (!everyFrame_ && !needsDrawing())
+        return;
+    draw(picture_);
+    std::swap(shown_, picture_);
+    drawAsked_ = false;
+    drew_ = true;
+}
+
+bool Renderer::needsDrawing() const
+{
+    return drawAsked_ || !(picture_ == shown_);
 }
 
 void Renderer::addQuad(const Texture* texture, const Quad& quad, float globalZ)
@@ -54,14 +70,68 @@ void Renderer::addCustomCommand(const CustomCommand& command)
     custom_.push_back(command);
 }
 
-void Renderer::run(const Command& command)
+void Renderer::record(const Command& command)
 {
     if (command.count == 0) {
-        custom_[command.first].func(*this);
+        custom_[command.first].func(*this); // its primitives record themselves
         return;
     }
-    drawQuads(command.texture, &quads_[command.first], command.count);
-    ++drawCalls_;
+    Picture& p = picture_;
+    p.calls.push_back(
+        {DeviceCall::Quads, {}, command.texture, command.texture->version(), p.quads.size(), command.count, 0, 0});
+    p.quads.insert(p.quads.end(), quads_.begin() + long(command.first),
+                   quads_.begin() + long(command.first + command.count));
+}
+
+void Renderer::draw(const Picture& p)
+{
+    clear();
+    for (const DeviceCall& call : p.calls) {
+        switch (call.kind) {
+        case DeviceCall::Quads: drawQuads(call.texture, &p.quads[call.first], call.count); break;
+        case DeviceCall::Triangles:
+            drawTriangles(&p.vertices[call.first], call.count, &p.indices[call.firstIndex], call.indexCount);
+            break;
+        case DeviceCall::LineStrip: drawLineStrip(&p.points[call.first], call.count, call.color); break;
+        }
+    }
+    drawCalls_ = p.calls.size();
+    present();
+}
+
+void Renderer::Picture::clear()
+{
+    calls.clear();
+    quads.clear();
+    vertices.clear();
+    indices.clear();
+    points.clear();
+}
+
+namespace {
+
+// Pictures compare by their bytes: equal bytes draw equal pixels.
+static_assert(std::is_trivially_copyable<Quad>::value && sizeof(Quad) == 4 * (2 * 8 + 4),
+              "a quad's bytes are its corners, without padding");
+
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
+
+bool Renderer::Picture::operator==(const Picture& o) const
+{
+    const auto sameCall = [](const DeviceCall& a, const DeviceCall& b) {
+        return a.kind == b.kind && a.textureVersion == b.textureVersion && a.first == b.first && a.count == b.count &&
+               a.firstIndex == b.firstIndex && a.indexCount == b.indexCount &&
+               std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+    };
+    return std::equal(calls.begin(), calls.end(), o.calls.begin(), o.calls.end(), sameCall) &&
+           sameBytes(quads, o.quads) && sameBytes(vertices, o.vertices) && sameBytes(indices, o.indices) &&
+           sameBytes(points, o.points);
 }
 
 void Renderer::pushMatrix()
@@ -82,9 +152,9 @@ void Renderer::popMatrix()
 
 void Renderer::drawLine(Vec2 from, Vec2 to)
 {
-    const Vec2 points[2] = {matrix().apply(from), matrix().apply(to)};
-    drawLineStrip(points, 2, toColor4B(drawColor_));
-    ++drawCalls_;
+    Picture& p = picture_;
+    p.calls.push_back({DeviceCall::LineStrip, toColor4B(drawColor_), nullptr, 0, p.points.size(), 2, 0, 0});
+    p.points.insert(p.points.end(), {matrix().apply(from), matrix().apply(to)});
 }
 
 void Renderer::drawSolidPoly(const Vec2* points, size_t count, Color4F color)
@@ -92,30 +162,29 @@ void Renderer::drawSolidPoly(const Vec2* points, size_t count, Color4F color)
     if (count < 3)
         return;
     const Color4B c = toColor4B(color);
-    scratch_.clear();
+    Picture& p = picture_;
+    p.calls.push_back(
+        {DeviceCall::Triangles, {}, nullptr, 0, p.vertices.size(), count, p.indices.size(), 3 * (count - 2)});
     for (size_t i = 0; i < count; ++i)
-        scratch_.push_back({matrix().apply(points[i]), c, {}});
-    fan_.clear();
+        p.vertices.push_back({matrix().apply(points[i]), c, {}});
     for (int i = 1; i + 1 < static_cast<int>(count); ++i)
-        fan_.insert(fan_.end(), {0, i, i + 1});
-    drawTriangles(scratch_.data(), scratch_.size(), fan_.data(), fan_.size());
-    ++drawCalls_;
+        p.indices.insert(p.indices.end(), {0, i, i + 1});
 }
 
 void Renderer::drawCircle(Vec2 center, float radius, float angle, unsigned segments, bool lineToCenter)
 {
     if (segments == 0)
         return;
-    points_.clear();
+    Picture& p = picture_;
+    const size_t first = p.points.size();
     const float step = 2 * kPi / static_cast<float>(segments);
     for (unsigned i = 0; i <= segments; ++i) {
         const float a = angle + step * static_cast<float>(i);
-        points_.push_back(matrix().apply({center.x + radius * std::cos(a), center.y + radius * std::sin(a)}));
+        p.points.push_back(matrix().apply({center.x + radius * std::cos(a), center.y + radius * std::sin(a)}));
     }
     if (lineToCenter)
-        points_.push_back(matrix().apply(center));
-    drawLineStrip(points_.data(), points_.size(), toColor4B(drawColor_));
-    ++drawCalls_;
+        p.points.push_back(matrix().apply(center));
+    p.calls.push_back({DeviceCall::LineStrip, toColor4B(drawColor_), nullptr, 0, first, p.points.size() - first, 0, 0});
 }
 
 } // namespace eng

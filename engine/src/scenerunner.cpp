@@ -72,16 +72,19 @@ Size SceneRunner::getWinSize() const
     return design.width > 0 ? design : view_->getFrameSize();
 }
 
-void SceneRunner::mainLoop(float dt)
+bool SceneRunner::mainLoop(float dt)
 {
+    bool drawn = false;
     if (animating_) {
         switchScene();
         if (!paused_)
             scheduler_.update(dt);
         retiring_.clear();
         draw();
+        drawn = renderer_ && renderer_->drewLastFrame();
     }
     AutoreleasePool::instance().drain();
+    return drawn;
 }
 
 // Puts the top of the stack on stage. A scene that left the stack is cleaned

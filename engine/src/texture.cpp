@@ -58,6 +58,12 @@ Texture* Texture::createWithData(const void* data, PixelFormat format, int pixel
     return nullptr;
 }
 
+uint64_t Texture::nextVersion()
+{
+    static uint64_t last = 0; // textures live on the main thread only
+    return ++last;
+}
+
 Texture::~Texture()
 {
     if (image_)
@@ -177,6 +183,7 @@ bool Texture::updateWithData(const void* data, PixelFormat format, int pixelsWid
     keep(image);
     sourceFile_.clear();
     contentSize_ = contentSize;
+    version_ = nextVersion();
     reload();
     return true;
 }

@@ -44,10 +44,10 @@ void AndroidHost::surfaceCreated(int width, int height)
     nativeInit(width, height);
 }
 
-void AndroidHost::render()
+bool AndroidHost::render()
 {
-    if (auto* app = eng::Application::instance())
-        app->step(float(eng::SceneRunner::instance().getFrameInterval()));
+    auto* app = eng::Application::instance();
+    return app && app->step(float(eng::SceneRunner::instance().getFrameInterval()));
 }
 
 void AndroidHost::touch(eng::TouchPhase phase, int id, float x, float y)

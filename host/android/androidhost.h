@@ -25,8 +25,10 @@ public:
     /// surface without pixels is ignored.
     void surfaceCreated(int width, int height);
     /// One frame of the frame interval the game asked for: the view calls
-    /// this at that rate, so every call is one step of game time.
-    void render();
+    /// this at that rate, so every call is one step of game time. True when
+    /// the frame was drawn; false when its picture was the last one drawn
+    /// (the surface still shows it) or there is no game yet.
+    bool render();
     /// A finger in surface pixels (y down), as the view reports it.
     void touch(eng::TouchPhase phase, int id, float x, float y);
     /// True when the key is one the game takes (back or menu); others are

@@ -74,6 +74,8 @@ void JNICALL init(JNIEnv*, jclass, jint width, jint height)
     AndroidHost::instance().surfaceCreated(width, height);
 }
 
+// The app's class declares the entry void, so whether the frame was drawn
+// stays here: an unchanged one left the surface as it was.
 void JNICALL render(JNIEnv*, jclass)
 {
     AndroidHost::instance().render();

@@ -162,12 +162,15 @@ std::string DriveSession::hostReport(const Words& w) {
 std::string DriveSession::shot(const Words& w) {
     std::string path = w.rest(1);
     if (path.empty()) return error("shot needs FILE");
+    // An offscreen target keeps the picture last drawn, so drawing skips a
+    // picture it holds; a window's buffer holds one only just after drawing.
     eng::Renderer& renderer = output_.renderer();
-    if (!renderer.isRasterising()) {
-        renderer.setRasterising(true);
-        eng::SceneRunner::instance().draw();
-        renderer.setRasterising(false);
-    }
+    if (output_.isWindow())
+        renderer.setNeedsDrawing();
+    bool rasterising = renderer.isRasterising();
+    renderer.setRasterising(true);
+    eng::SceneRunner::instance().draw();
+    renderer.setRasterising(rasterising);
     if (!output_.saveFrame(path)) return error("cannot write " + path);
     eng::Size size = output_.pixelSize();
     return "{\"ok\":true,\"width\":" + std::to_string(int(size.width)) + ",\"height\":" +

@@ -23,7 +23,6 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -43,24 +42,38 @@ void fitWindow(Settings& s) {
     s.screenWidth = height * 800 / 1280;
 }
 
-// Frames at the runner's interval in real time until the game or the user ends it.
+// Frames at the runner's interval in real time until the game or the user ends
+// it. Between frames the loop sleeps, waking for input as it comes; a frame
+// whose picture is unchanged presents nothing.
 int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     bool quit = false;
     eng::InputHandlers input = host.inputHandlers(output);
     input.quit = [&] { quit = true; };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto due = last;
     while (!quit && !interrupted && !host.exitRequested()) {
         output.pollEvents(input);
-        auto interval = std::chrono::duration<double>(eng::SceneRunner::instance().getFrameInterval());
-        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(interval));
         auto now = Clock::now();
+        if (now < due) {
+            output.waitForEvent(std::chrono::duration<double>(due - now).count());
+            continue;
+        }
+        auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(eng::SceneRunner::instance().getFrameInterval()));
         // A stall (a dragged window, a debugger) must not become one huge step;
         // on the virtual clock every frame is one interval, so a recording replays.
         float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-        if (virtualClock) dt = float(interval.count());
+        if (virtualClock)
+            dt = std::chrono::duration<float>(interval).count();
         last = now;
         host.frame(dt);
+        // Frames keep to their times, so a present that waited for the display
+        // (vsync) ends before the next is due; a frame that missed its time
+        // starts the count again.
+        due += interval;
+        if (due <= now)
+            due = now + interval;
     }
     return 0;
 }
@@ -139,6 +152,7 @@ int run(Settings settings, bool storageNamed) {
     // Nobody sees a headless frame unless it is shot, so only shots rasterise.
     bool rasterising = !settings.headless || settings.drawEveryFrame;
     output->renderer().setRasterising(rasterising);
+    output->renderer().setDrawingEveryFrame(settings.drawEveryFrame);
     // Pictures are then decoded by the first shot that shows them.
     eng::TextureCache::instance().setDecodingDeferred(!rasterising);
     eng::SceneRunner::instance().setRenderer(&output->renderer());

@@ -97,7 +97,7 @@ const std::vector<Option>& options() {
         {"headless", nullptr, "run without a window", [](Settings& s, const std::string&) { s.headless = true; return std::string(); }},
         {"drive", nullptr, "take drive-protocol commands on standard input (virtual clock)",
          [](Settings& s, const std::string&) { s.drive = true; return std::string(); }},
-        {"draw-every-frame", nullptr, "headless: rasterise every frame, not only for shots",
+        {"draw-every-frame", nullptr, "draw every frame, also an unchanged one (headless: not only for shots)",
          [](Settings& s, const std::string&) { s.drawEveryFrame = true; return std::string(); }},
         {"storage", "DIR", "external storage directory (private files go to DIR/<package>/)", nonEmpty(&Settings::storageDir)},
         {"package", "NAME", "package name, also the app id", applyPackage},

@@ -10,7 +10,7 @@
 struct Settings {
     bool headless = false;
     bool drive = false;
-    bool drawEveryFrame = false; // headless frames rasterise even when no shot needs them
+    bool drawEveryFrame = false; // every frame drawn, changed or not (headless: shot or not)
     std::string storageDir;      // external storage handed to the game
     std::string packageName = "org.pondaria.game";
     std::string userId = "desktop";

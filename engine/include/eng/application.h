@@ -22,8 +22,9 @@ public:
 
     /// Runs the launch routine: 0 when it succeeded, 1 otherwise.
     int run();
-    /// One frame, called by the host after it dispatched the frame's input.
-    void step(float dt);
+    /// One frame, called by the host after it dispatched the frame's input;
+    /// true when its picture was drawn and presented (it had changed).
+    bool step(float dt);
 };
 
 } // namespace eng

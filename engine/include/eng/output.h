@@ -70,6 +70,9 @@ public:
 
     /// Handles the window's pending events (an offscreen target has none).
     void pollEvents(const InputHandlers& handlers);
+    /// Sleeps until the window has an event pending or `seconds` have passed
+    /// (an offscreen target, or a window in the background, just sleeps).
+    void waitForEvent(double seconds);
 
     struct Impl;
 

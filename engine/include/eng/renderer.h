@@ -1,11 +1,13 @@
 // The drawing interface of a frame: textured quads and custom commands queued
-// in tree order, a model-view matrix stack and immediate primitives. A backend
-// (the SDL one, or a test's) supplies the device hooks.
+// in tree order, a model-view matrix stack and primitives. A backend (the SDL
+// one, or a test's) supplies the device hooks; a frame whose picture is the
+// one already on the target reaches none of them.
 #pragma once
 
 #include "eng/geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -43,18 +45,38 @@ struct CustomCommand {
 /// Queued work runs at `endFrame()`, ordered by global z (lower first, ties in
 /// the order queued, so a tree drawn at one z keeps its tree order).
 /// Consecutive quads of one texture and z go to the device in one call.
+///
+/// The queue's run is first recorded as the frame's picture: every device
+/// call with its data. A picture equal to the one last drawn on the target
+/// is not drawn again (the target keeps it, nothing is presented), so a still
+/// scene costs its updates and its recording only.
 class Renderer {
 public:
     virtual ~Renderer() = default;
 
     /// Empties the queue and resets the matrix stack and draw colour.
     virtual void beginFrame();
-    /// Clears the target, runs the queue, presents; without rasterising, only
-    /// drops the queue (the frame was built, but nobody looks at it).
+    /// Records the queue's picture; when rasterising and the frame needs
+    /// drawing, clears the target, draws it and presents. Without rasterising
+    /// it only drops the queue (the frame was built, but nobody looks at it).
     virtual void endFrame();
     /// On by default; a headless host turns it off and draws on demand.
     void setRasterising(bool on) { rasterising_ = on; }
     bool isRasterising() const { return rasterising_; }
+
+    /// Does the frame need drawing? True when its picture (recorded at
+    /// `endFrame()`) differs from the one on the target, or when a draw was
+    /// asked for since the last one was drawn.
+    bool needsDrawing() const;
+    /// The next frame is drawn and presented even with the target's picture:
+    /// the target was resized, exposed or rebuilt, or a host's own drawing
+    /// over it changed. A new renderer starts so.
+    void setNeedsDrawing() { drawAsked_ = true; }
+    /// Off by default. On, every frame is drawn, changed or not (to compare
+    /// and to measure).
+    void setDrawingEveryFrame(bool on) { everyFrame_ = on; }
+    /// Whether the last frame ended was drawn and presented.
+    bool drewLastFrame() const { return drew_; }
 
     /// Queues a quad already in screen units.
     void addQuad(const Texture* texture, const Quad& quad, float globalZ = 0);
@@ -79,7 +101,8 @@ public:
     /// steps; with `lineToCenter` a radius closes it at the start angle.
     void drawCircle(Vec2 center, float radius, float angle, unsigned segments, bool lineToCenter);
 
-    /// Device calls made by the last frame (each batch of quads is one).
+    /// Device calls made by the last frame (each batch of quads is one); 0
+    /// when it was not drawn.
     size_t drawCalls() const { return drawCalls_; }
 
 protected:
@@ -100,18 +123,43 @@ private:
         size_t first, count;     // quads_ range, or custom_ index (count 0)
     };
 
-    void run(const Command& command);
+    /// One device call of a picture, over a range of the picture's data.
+    struct DeviceCall {
+        enum Kind : uint8_t { Quads, Triangles, LineStrip } kind;
+        Color4B color;           // a line strip's
+        const Texture* texture;  // quads'; drawn from, never compared
+        uint64_t textureVersion; // compared instead: an address may be reused
+        size_t first, count;     // quads, vertices or points
+        size_t firstIndex, indexCount;
+    };
+
+    /// What a frame hands the device, in order.
+    struct Picture {
+        std::vector<DeviceCall> calls;
+        std::vector<Quad> quads;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Vec2> points;
+
+        void clear();
+        bool operator==(const Picture& other) const;
+    };
+
+    void record(const Command& command);
+    void draw(const Picture& picture);
 
     std::vector<Command> commands_;
     std::vector<Quad> quads_;
     std::vector<CustomCommand> custom_;
-    std::vector<Vertex> scratch_;
-    std::vector<int> fan_;
-    std::vector<Vec2> points_;
+    Picture picture_; // the frame's, recorded at endFrame
+    Picture shown_;   // the one on the target
     std::vector<AffineTransform> stack_{AffineTransform::identity()};
     Color4F drawColor_;
     size_t drawCalls_ = 0;
     bool rasterising_ = true;
+    bool drawAsked_ = true;
+    bool everyFrame_ = false;
+    bool drew_ = false;
 };
 
 /// Byte colour of a float colour (each channel clamped to 0..1).

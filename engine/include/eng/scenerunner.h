@@ -65,7 +65,9 @@ public:
     Renderer* getRenderer() const { return renderer_; }
 
     /// One frame of `dt` seconds; the host has dispatched the frame's input.
-    void mainLoop(float dt);
+    /// Its picture is drawn and presented only when it needs drawing (see
+    /// Renderer::needsDrawing); returns whether it was.
+    bool mainLoop(float dt);
     /// Draws the running scene into the renderer, as a frame does after its updates.
     void draw();
 

@@ -5,6 +5,7 @@
 #include "eng/geometry.h"
 #include "eng/image.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ public:
     /// no longer decodes leaves the texture blank, with a log line).
     void reload();
 
+    /// Unique to this texture and its pixels: replacing them (updateWithData)
+    /// gives a new one, so a picture drawn from older pixels is seen to differ.
+    uint64_t version() const { return version_; }
+
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size contentSize() const { return contentSize_; }
@@ -95,6 +100,9 @@ private:
     std::string sourceFile_;
     Size contentSize_;
     mutable std::unique_ptr<DeviceData> device_;
+    uint64_t version_ = nextVersion();
+
+    static uint64_t nextVersion();
 };
 
 } // namespace eng

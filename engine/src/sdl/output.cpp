@@ -7,6 +7,7 @@
 #include "eng/letterbox.h"
 #include "eng/scenerunner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +56,7 @@ struct Output::Impl {
     {
         if (!window)
             return;
+        renderer.setNeedsDrawing(); // the bars and the picture move
         box = letterbox(aspect, drawableSize());
         const SDL_Rect viewport{int(box.origin.x), int(box.origin.y), int(box.size.width), int(box.size.height)};
         SDL_RenderSetViewport(renderer.device(), &viewport);
@@ -218,6 +220,19 @@ void Output::recreate()
     impl_->fitBox();
 }
 
+void Output::waitForEvent(double seconds)
+{
+    if (seconds <= 0)
+        return;
+    // Rounded up, so a wait never ends early and spins on what is left.
+    const int ms = int(std::ceil(seconds * 1000));
+    // SDL waits on a shown window's events; for a hidden one it would poll.
+    if (impl_->window && !impl_->background)
+        SDL_WaitEventTimeout(nullptr, ms);
+    else
+        SDL_Delay(Uint32(ms));
+}
+
 void Output::pollEvents(const InputHandlers& h)
 {
     if (!impl_->window)
@@ -232,6 +247,8 @@ void Output::pollEvents(const InputHandlers& h)
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 impl_->fitBox();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                impl_->renderer.setNeedsDrawing(); // what was covered has to be drawn again
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 impl_->setBackground(h, true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

@@ -75,6 +75,7 @@ void SdlRenderer::bind(SDL_Renderer* device)
 {
     dropUploads();
     device_ = device;
+    setNeedsDrawing(); // a new device shows nothing yet
 }
 
 void SdlRenderer::dropUploads()

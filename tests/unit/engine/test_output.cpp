@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,40 @@ TEST_F(WindowTest, PicturesGoIntoTheLetterboxWithBlackBars)
     EXPECT_EQ(at(10, 64), 0);
     EXPECT_EQ(at(150, 64), 0);
     EXPECT_EQ(at(80, 64), 255 * 3);
+    runner.setRenderer(nullptr);
+}
+
+TEST_F(WindowTest, AStillWindowPresentsNothingTillResizedExposedOrRebuilt)
+{
+    SceneRunner& runner = SceneRunner::instance();
+    Scene* scene = Scene::create();
+    const std::vector<Color4B> white(16, Color4B{255, 255, 255, 255});
+    scene->addChild(
+        Sprite::createWithTexture(Texture::createWithData(white.data(), PixelFormat::RGBA8888, 4, 4, Size(4, 4))));
+    runner.setRenderer(&window_->renderer());
+    runner.runWithScene(scene);
+    EXPECT_TRUE(runner.mainLoop(0)) << "the first frame";
+    EXPECT_FALSE(runner.mainLoop(0));
+    const struct {
+        const char* what;
+        std::function<void()> event;
+    } cases[] = {
+        {"resized", [] { SDL_SetWindowSize(window(), 160, 128); }},
+        {"resized, the picture's size kept", [] { SDL_SetWindowSize(window(), 200, 128); }},
+        {"exposed", [] { windowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+        {"device lost",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_RENDER_DEVICE_RESET;
+             SDL_PushEvent(&e);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.event();
+        poll();
+        EXPECT_TRUE(runner.mainLoop(0)) << c.what;
+        EXPECT_FALSE(runner.mainLoop(0)) << c.what;
+    }
     runner.setRenderer(nullptr);
 }
 
