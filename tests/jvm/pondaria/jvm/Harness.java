@@ -120,7 +120,8 @@ public final class Harness {
         game.seconds(5);
         check(take().isEmpty(), "the splash waits while the app is in the background");
         game.resume();
-        // The sheets load in real time on worker threads; frames are cheap, so allow plenty of them.
+        // The sheets load in real time on worker threads, and a frame that draws
+        // nothing new costs next to nothing: frames run until they have arrived.
         List<Outgoing.Message> got = runUntil("@analytics_page@", "main", 120);
         check(got.equals(pageAndHideAd("main")), "the splash leads to the main menu: " + got);
     }
@@ -160,10 +161,11 @@ public final class Harness {
         return List.of(new Outgoing.Message("@analytics_page@", page), new Outgoing.Message("@cmd@", "hide_ad"));
     }
 
-    /** Frames until (title, text) is sent, at most `seconds` of game time; what was sent. */
+    /** Frames until (title, text) is sent, for at most `seconds` of real time; what was sent. */
     private List<Outgoing.Message> runUntil(String title, String text, double seconds) {
         List<Outgoing.Message> got = new ArrayList<>();
-        for (int frame = 0; frame < seconds * Game.FRAMES_PER_SECOND; ++frame) {
+        long deadline = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < deadline) {
             game.frames(1);
             got.addAll(take());
             if (got.stream().anyMatch(m -> is(m, title, text))) {
