@@ -1,8 +1,8 @@
 // The defeat dialog's bookkeeping, shared by every handler type.
 #include "defeatdialog.h"
 
+#include "games.h"
 #include "gdata.h"
-#include "gstoragedata.h"
 #include "hostbridge.h"
 #include "laidmgr.h"
 
@@ -18,25 +18,14 @@ namespace Defeat {
 
 namespace {
 
-/// Where a game and mode keep their best score, and their leaderboard.
-struct Best {
-    int32_t (CGameData::*Get)() const;
-    void (CGameData::*Set)(int32_t);
-    int Leaderboard;
-};
-
-// Both tap modes share one leaderboard.
-const Best* BestOf(int mode, int game)
+// Where the game and mode just played book their score; none for an unknown mode.
+const ScoreBooking* BookingOf(int mode, int game)
 {
-    static const Best kTapRace{&CGameData::GetBeatRaceScore, &CGameData::SetBeatRaceScore, 1};
-    static const Best kTapArcade{&CGameData::GetBeatArcadeScore, &CGameData::SetBeatArcadeScore, 1};
-    static const Best kSortRace{&CGameData::GetBasketRaceScore, &CGameData::SetBasketRaceScore, 3};
-    static const Best kSortArcade{&CGameData::GetBasketArcadeScore, &CGameData::SetBasketArcadeScore, 4};
-    const bool tap = game == CGData::kPlayTap;
+    const GameInfo& info = GameOf(game);
     if (mode == CGData::kModeRace)
-        return tap ? &kTapRace : &kSortRace;
+        return &info.Race;
     if (mode == CGData::kModeArcade)
-        return tap ? &kTapArcade : &kSortArcade;
+        return &info.Arcade;
     return nullptr;
 }
 
@@ -49,17 +38,14 @@ Outcome Record(int score)
 {
     const int mode = CGData::Instance()->GetMode();
     const int game = CGData::Instance()->GetPlayMode();
-    const Best* record = BestOf(mode, game);
+    const ScoreBooking* booking = BookingOf(mode, game);
     CGStorageData& save = CGStorageData::Instance();
     Outcome outcome;
-    outcome.Highest = record ? (save.GameData_.*record->Get)() : score;
-    if (score > 0 && record) {
-        SubmitScore(record->Leaderboard, score);
-        if ((save.GameData_.*record->Get)() < score) {
-            (save.GameData_.*record->Set)(score);
-            save.Save();
+    outcome.Highest = booking ? save.Best(booking->Best) : score;
+    if (score > 0 && booking) {
+        SubmitScore(booking->Leaderboard, score);
+        if (save.RecordScore(booking->Best, score))
             outcome.Highest = score;
-        }
     }
     if (score == outcome.Highest)
         outcome.Praise = "great";

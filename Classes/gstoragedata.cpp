@@ -70,6 +70,15 @@ bool CGStorageData::Load()
     return false;
 }
 
+bool CGStorageData::RecordScore(const BestScore& best, int32_t score)
+{
+    if (Best(best) >= score)
+        return false;
+    (GameData_.*best.Set)(score);
+    Save();
+    return true;
+}
+
 bool CGStorageData::Save()
 {
     if (FileName_.empty())

@@ -39,6 +39,12 @@ private:
     [[maybe_unused]] unsigned char Reserved_[1016] = {}; // room for later fields, carried unchanged
 };
 
+/// One best score of CGameData, named by its accessors.
+struct BestScore {
+    int32_t (CGameData::*Get)() const;
+    void (CGameData::*Set)(int32_t);
+};
+
 /// Counters kept across plays, 1032 bytes on disk.
 struct CStatistics {
     /// Review prompts shown; 255 once the player accepted.
@@ -76,6 +82,10 @@ public:
     bool Save();
     /// Zeroes the scores; the statistics stay.
     void Reset() { GameData_.Reset(); }
+
+    int32_t Best(const BestScore& best) const { return (GameData_.*best.Get)(); }
+    /// Keeps `score` and saves when it beats the best; true then.
+    bool RecordScore(const BestScore& best, int32_t score);
 
     CGameData GameData_;
     CStatistics Statistics_;

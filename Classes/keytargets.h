@@ -5,6 +5,10 @@
 
 #include "eng/geometry.h"
 
+namespace eng {
+class Node;
+}
+
 #include <optional>
 
 enum class KeyTarget {
@@ -17,5 +21,9 @@ enum class KeyTarget {
     FirstButton, // the first button of the dialog on top
 };
 
-/// Nothing when the running scene shows no such target.
+/// Nothing when the running scene shows no such target. The dialog on top
+/// answers FirstButton; the scene answers the others.
 std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target);
+
+/// The centre of a node, in design points: where a key taps it.
+eng::Vec2 KeyTargetCentre(const eng::Node& node);

@@ -3,6 +3,7 @@
 
 #include "choosedialog.h"
 #include "fund.h"
+#include "games.h"
 #include "gdata.h"
 #include "hostbridge.h"
 #include "menuitemframe.h"
@@ -10,14 +11,11 @@
 
 #include "eng/menu.h"
 
-#include <string>
-
 namespace {
 
 using ChooseDialog = CChooseDialog<fund::BindMember0<CModeScene>>;
 
 /// The game buttons stand in a grid of three columns, 250 apart.
-constexpr int kGames = 2;
 constexpr int kColumns = 3;
 constexpr float kSpacing = 250;
 
@@ -31,13 +29,11 @@ eng::Scene* CModeScene::Create(CSceneCallBack* callback)
 CModeScene::CModeScene(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png", false, false, true)
 {
     Title_ = AddTTFLabel("CHOOSE MODE", 72, {400, 1200});
-    for (int k = 1; k <= kGames; ++k) {
-        const int i = k - 1;
+    for (size_t i = 0; i < Games().size(); ++i) {
         const eng::Vec2 at{static_cast<float>(i % kColumns) * kSpacing + 150,
                            980 - static_cast<float>(i / kColumns) * kSpacing};
-        // "mode1" is the tap game, "mode2" the sorting game.
         GameButtons_.push_back(AddMenuItem(
-            "mode" + std::to_string(k), [this](eng::MenuItem* sender) { OnMode(sender); }, at));
+            Games()[i].Button, [this](eng::MenuItem* sender) { OnMode(sender); }, at));
     }
     AdCtrlProxy::Instance()->ShowFullAD();
 }
@@ -47,7 +43,7 @@ void CModeScene::OnMode(eng::MenuItem* sender)
     for (size_t i = 0; i < GameButtons_.size(); ++i) {
         if (GameButtons_[i] != sender)
             continue;
-        CGData::Instance()->SetPlayMode(static_cast<int>(i) + 1);
+        CGData::Instance()->SetPlayMode(Games()[i].Id);
         ChooseDialog::CreateInstance(this, fund::BindMember0<CModeScene>(this, &CModeScene::OnChooseMode));
         GetMenu()->setVisible(false);
         Title_->setVisible(false);

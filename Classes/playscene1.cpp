@@ -9,6 +9,7 @@
 #include "eng/eventdispatcher.h"
 #include "eng/events.h"
 #include "eng/scenerunner.h"
+#include "eng/sprite.h"
 
 namespace {
 constexpr int kBarTenths = static_cast<int>(design::kRaceSeconds * 10);
@@ -65,6 +66,19 @@ void CPlayScene1::updateBar(eng::Ref*)
     LeftTime_ = Mode_->getLeftTime();
     if (TimeBar_)
         TimeBar_->SetVal(static_cast<int>(LeftTime_ * 10));
+}
+
+// Row 1 in the race, the lowest untapped frog's in the arcade.
+std::optional<eng::Vec2> CPlayScene1::KeyPoint(KeyTarget target) const
+{
+    const int col = static_cast<int>(target) - static_cast<int>(KeyTarget::Column1);
+    if (!Mode_ || col < 0 || col >= CTapRules::kCols)
+        return std::nullopt;
+    const int row = Mode_->Rules().NextRow();
+    const eng::Sprite* tile = row >= 0 && row < CTapRules::kRows ? Mode_->Tile(row, col) : nullptr;
+    if (!tile)
+        return std::nullopt;
+    return KeyTargetCentre(*tile);
 }
 
 int CPlayScene1::Score() const

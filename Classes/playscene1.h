@@ -19,6 +19,8 @@ public:
     BaseMode* GetMode() const { return Mode_; }
     CProgressBar* GetTimeBar() const { return TimeBar_; }
 
+    /// The columns: the tiles of the row to tap now.
+    std::optional<eng::Vec2> KeyPoint(KeyTarget target) const override;
     void onExit() override;
 
 protected:

@@ -78,6 +78,16 @@ void CPlayScene2::ShowTime(float)
     TimeBar_->SetVal(Mode_->TicksLeft());
 }
 
+std::optional<eng::Vec2> CPlayScene2::KeyPoint(KeyTarget target) const
+{
+    const CMenuItemFrame* basket = target == KeyTarget::ColourBasket ? ColorBasket_
+                                   : target == KeyTarget::GreyBasket ? GrayBasket_
+                                                                     : nullptr;
+    if (!basket)
+        return std::nullopt;
+    return KeyTargetCentre(*basket);
+}
+
 int CPlayScene2::Score() const
 {
     return Mode_->Score();

@@ -17,6 +17,8 @@ public:
     void OnGray(eng::MenuItem* sender);
     /// Ends the hint and hands the press to the mode.
     void Catch(CFrog::TYPE type);
+    /// The two baskets.
+    std::optional<eng::Vec2> KeyPoint(KeyTarget target) const override;
     CMenuItemFrame* GetColorBasket() const { return ColorBasket_; }
     CMenuItemFrame* GetGrayBasket() const { return GrayBasket_; }
 

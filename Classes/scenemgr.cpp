@@ -4,12 +4,11 @@
 #include "companyscene.h"
 #include "enviroment.h"
 #include "gameclock.h"
+#include "games.h"
 #include "gstoragedata.h"
 #include "hostbridge.h"
 #include "mainscene.h"
 #include "modescene.h"
-#include "playscene1.h"
-#include "playscene2.h"
 #include "startscene.h"
 
 #include "eng/fileutils.h"
@@ -80,7 +79,7 @@ void CSceneMgr::ShowMode() { ChangeScene("mode", CModeScene::Create); }
 
 void CSceneMgr::ShowPlay()
 {
-    ChangeScene("play", CGData::Instance()->GetPlayMode() == CGData::kPlaySort ? CPlayScene2::Create : CPlayScene1::Create);
+    ChangeScene("play", GameOf(CGData::Instance()->GetPlayMode()).CreateScene);
 }
 
 void CSceneMgr::ShowLevels() { Analytics::Page("level"); }

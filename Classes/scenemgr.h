@@ -26,7 +26,7 @@ public:
     void ShowCompany();
     void ShowMainMenu();
     void ShowMode();
-    /// The sorting game for play mode 2, the tap game for any other.
+    /// The play scene of the chosen game (the games table).
     void ShowPlay();
     /// Analytics pages only.
     void ShowLevels();

@@ -111,14 +111,18 @@ TEST(SceneMgr, EachCodeSendsItsPageThenHidesTheBanner)
     eng::SceneRunner::instance().mainLoop(1.0f / 60);
 }
 
-TEST(SceneMgr, PlayModeTwoBuildsTheSortingGameAnyOtherTheTapGame)
+TEST(SceneMgr, ThePlayCodeBuildsTheChosenGamesSceneAndAnUnknownGameIsFatal)
 {
     struct Case { int playMode; const char* scene; };
-    const Case cases[] = {{2, "CPlayScene2"}, {1, "CPlayScene1"}, {0, "CPlayScene1"}, {3, "CPlayScene1"}, {-2, "CPlayScene1"}};
+    const Case cases[] = {{2, "CPlayScene2"}, {1, "CPlayScene1"}};
     for (const Case& c : cases) {
         CGData::Instance()->SetPlayMode(c.playMode);
         End(3);
         EXPECT_STREQ(OnStage(), c.scene) << "play mode " << c.playMode;
+    }
+    for (int unknown : {0, 3, -2}) {
+        CGData::Instance()->SetPlayMode(unknown);
+        EXPECT_DEATH(End(3), "no game of that play mode") << "play mode " << unknown;
     }
 }
 
