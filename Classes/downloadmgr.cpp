@@ -1,6 +1,8 @@
 // The download manager.
 #include "downloadmgr.h"
 
+#include "hostwords.h"
+
 #include "eng/messagebox.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ bool CDownloadMgr::Download(const std::string& url, const std::string& filePath)
     if (std::find(Pending_.begin(), Pending_.end(), url) != Pending_.end())
         return true;
     Pending_.push_back(url);
-    eng::showMessageBox("@download@", url + "," + filePath);
+    eng::showMessageBox(HostWords::kDownload, url + "," + filePath);
     return true;
 }
 
@@ -40,7 +42,7 @@ void CDownloadMgr::CancelDownload(const std::string& url)
     if (!RemovePending(url))
         return;
     Complete(url, 2);
-    eng::showMessageBox("@cancel_download@", url);
+    eng::showMessageBox(HostWords::kCancelDownload, url);
 }
 
 void CDownloadMgr::OnProgress(const std::string& url, int progress)

@@ -1,22 +1,20 @@
 // The outgoing host channel.
 #include "hostbridge.h"
 
-#include "eng/messagebox.h"
+#include "hostwords.h"
 
-namespace {
-const char kSeparator[] = "\x01\x02";
-}
+#include "eng/messagebox.h"
 
 void SendHostCommand(const std::string& command, const std::string& param)
 {
-    eng::showMessageBox("@cmd@", param.empty() ? command : command + kSeparator + param);
+    eng::showMessageBox(HostWords::kCommand, param.empty() ? command : command + HostWords::kSeparator + param);
 }
 
 std::string ShareSentence(int score) { return "I have beaten " + std::to_string(score) + " frogs, could you beat me?"; }
 
 void ShareText(const std::string& text, const std::string& more)
 {
-    SendHostCommand("share", more.empty() ? text : text + kSeparator + more);
+    SendHostCommand("share", more.empty() ? text : text + HostWords::kSeparator + more);
 }
 
 void ShareScore(int score, const std::string& more) { ShareText(ShareSentence(score), more); }
@@ -33,11 +31,14 @@ void AdCtrlProxy::ShowFullAD() { SendHostCommand("show_fullad", ""); }
 
 namespace Analytics {
 
-void Page(const char* name) { eng::showMessageBox("@analytics_page@", name); }
+void Page(const char* name)
+{
+    eng::showMessageBox(HostWords::kAnalyticsPage, name);
+}
 
 void Event(const char* name, const std::string& key, const std::string& value)
 {
-    eng::showMessageBox("@analytics_event@", std::string(name) + "," + key + "," + value);
+    eng::showMessageBox(HostWords::kAnalyticsEvent, std::string(name) + "," + key + "," + value);
 }
 
 void Event(const char* name, int key, const std::string& value) { Event(name, std::to_string(key), value); }

@@ -1,6 +1,7 @@
 // Start-up, frames, lifecycle and the outgoing channel of the desktop host.
 #include "gamehost.h"
 
+#include "hostwords.h"
 #include "nativebridge.h"
 #include "playkeys.h"
 #include "virtualclock.h"
@@ -146,7 +147,8 @@ void GameHost::keepDownloaded(const DownloadReport& r) {
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text) {
     OutgoingHandler::Download request;
-    if (recorder_ && title == "@download@" && OutgoingHandler::splitDownload(text, settings_.privateDir(), request))
+    if (recorder_ && title == HostWords::kDownload &&
+        OutgoingHandler::splitDownload(text, settings_.privateDir(), request))
         downloadTargets_[request.url] = request.target;
     if (mode_.recording) messages_.push_back({title, text});
     outgoing_.handle(title, text);

@@ -1,5 +1,6 @@
 // pondaria: the game on a desktop, in a window or headless, optionally driven
 // over standard input by the drive protocol.
+#include "design.h"
 #include "drive.h"
 #include "gamehost.h"
 #include "playkeys.h"
@@ -29,17 +30,20 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
+constexpr int kDesignWidth = static_cast<int>(design::kWidth);
+constexpr int kDesignHeight = static_cast<int>(design::kHeight);
+
 // A portrait window of the design's shape that fits the usable screen.
 void fitWindow(Settings& s) {
     if (s.screenWidth > 0) return;
-    s.screenWidth = 800;
-    s.screenHeight = 1280;
+    s.screenWidth = kDesignWidth;
+    s.screenHeight = kDesignHeight;
     SDL_Rect usable;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
     // A multiple of 8 high, so the width is exact and the letterbox has no bar.
-    int height = std::max(8, std::min(1280, usable.h * 9 / 10) / 8 * 8);
+    int height = std::max(8, std::min(kDesignHeight, usable.h * 9 / 10) / 8 * 8);
     s.screenHeight = height;
-    s.screenWidth = height * 800 / 1280;
+    s.screenWidth = height * kDesignWidth / kDesignHeight;
 }
 
 // Frames at the runner's interval in real time until the game or the user ends
@@ -137,8 +141,8 @@ int run(Settings settings, bool storageNamed) {
     if (exact) VirtualClock::install(epoch);
     if (settings.headless) {
         if (settings.screenWidth == 0) {
-            settings.screenWidth = 800;
-            settings.screenHeight = 1280;
+            settings.screenWidth = kDesignWidth;
+            settings.screenHeight = kDesignHeight;
         }
         output = eng::Output::createOffscreen(settings.screenWidth, settings.screenHeight);
     } else {

@@ -1,6 +1,7 @@
 // Outgoing titles and commands mapped to the desktop's actions.
 #include "outgoing.h"
 
+#include "hostwords.h"
 #include "json.h"
 #include "unpacker.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const std::string kSeparator = "\x01\x02";
+const std::string kSeparator = HostWords::kSeparator;
 
 bool parseScore(const std::string& text, long long& score) {
     if (text.empty()) return false;
@@ -35,17 +36,17 @@ bool OutgoingHandler::isValidAppId(const std::string& id) {
 }
 
 void OutgoingHandler::handle(const std::string& title, const std::string& text) {
-    if (title == "@cmd@") {
+    if (title == HostWords::kCommand) {
         auto sep = text.find(kSeparator);
         if (sep == std::string::npos) command(text, "");
         else command(text.substr(0, sep), text.substr(sep + kSeparator.size()));
-    } else if (title == "@analytics_page@") {
+    } else if (title == HostWords::kAnalyticsPage) {
         if (!analytics_.page(text)) services_.log("analytics: cannot write the log");
-    } else if (title == "@analytics_event@") {
+    } else if (title == HostWords::kAnalyticsEvent) {
         if (!analytics_.event(text)) services_.log("analytics: cannot write the log");
-    } else if (title == "@download@") {
+    } else if (title == HostWords::kDownload) {
         download(text);
-    } else if (title == "@cancel_download@") {
+    } else if (title == HostWords::kCancelDownload) {
         services_.cancelDownload(text);
     } else {
         services_.showMessageBox(title, text);
