@@ -31,7 +31,6 @@ constexpr float kTile = design::kRow;
 constexpr float kPulseScale = 1.4f;
 constexpr float kPulseTime = 0.4f;
 constexpr int kFailedZOrder = 999; // over every other tile
-constexpr int kReviewAccepted = 255;
 
 eng::Vec2 TileCentre(int row, int col)
 {
@@ -46,7 +45,7 @@ eng::EventDispatcher& Dispatcher()
 } // namespace
 
 BaseMode::BaseMode(EndFunc end)
-    : ShowTips_(CGStorageData::Instance().Statistics_.TipsSeen_ == 0), EndFunc_(std::move(end))
+    : ShowTips_(CGStorageData::Instance().Statistics().TipsSeen_ == 0), EndFunc_(std::move(end))
 {
     srand48(static_cast<long>(GameClock::Now()));
 }
@@ -71,7 +70,7 @@ int BaseMode::GetPromptTime(int count)
 
 bool BaseMode::ReviewPromptDue()
 {
-    const CStatistics& stats = CGStorageData::Instance().Statistics_;
+    const CStatistics& stats = CGStorageData::Instance().Statistics();
     return reviewPromptDue && stats.ReviewCount_ < 2 && stats.PlayTime_ >= GetPromptTime(stats.ReviewCount_);
 }
 
@@ -82,16 +81,14 @@ void BaseMode::ShowReviewPrompt()
     Prompt* prompt =
         Prompt::CreateInstance("REVIEW1", this, {this, &BaseMode::OnReviewClick}, "review", "cancel", nullptr, true);
     prompt->setPosition(prompt->getPosition() - eng::Vec2(0, 100));
-    ++CGStorageData::Instance().Statistics_.ReviewCount_;
-    CGStorageData::Instance().Save();
+    CGStorageData::Instance().CountReviewPrompt();
 }
 
 void BaseMode::OnReviewClick(void*, int result)
 {
     if (result != 1)
         return;
-    CGStorageData::Instance().Statistics_.ReviewCount_ = kReviewAccepted;
-    CGStorageData::Instance().Save();
+    CGStorageData::Instance().AcceptReview();
     SendHostCommand("openstore", CEnviroment::Instance()->GetAppID());
 }
 
@@ -161,8 +158,7 @@ void BaseMode::CompleteTips()
     Finger_ = nullptr;
     ShowTips_ = false;
     first_ = false;
-    CGStorageData::Instance().Statistics_.TipsSeen_ = 1;
-    CGStorageData::Instance().Save();
+    CGStorageData::Instance().MarkTipsSeen();
 }
 
 bool BaseMode::onTouchBegan(eng::Touch* touch, eng::Event*)

@@ -3,6 +3,9 @@
 
 #include "memorystream.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 template <typename T>
@@ -77,6 +80,31 @@ bool CGStorageData::RecordScore(const BestScore& best, int32_t score)
     (GameData_.*best.Set)(score);
     Save();
     return true;
+}
+
+void CGStorageData::MarkTipsSeen()
+{
+    Statistics_.TipsSeen_ = 1;
+    Save();
+}
+
+void CGStorageData::CountReviewPrompt()
+{
+    ++Statistics_.ReviewCount_;
+    Save();
+}
+
+void CGStorageData::AcceptReview()
+{
+    Statistics_.ReviewCount_ = CStatistics::kReviewAccepted;
+    Save();
+}
+
+void CGStorageData::AddPlayTime(int64_t seconds)
+{
+    // A clock set far ahead must not wrap the saved total round to a negative time.
+    const int64_t sum = static_cast<int64_t>(Statistics_.PlayTime_) + std::max<int64_t>(seconds, 0);
+    Statistics_.PlayTime_ = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
 }
 
 bool CGStorageData::Save()

@@ -47,7 +47,9 @@ struct BestScore {
 
 /// Counters kept across plays, 1032 bytes on disk.
 struct CStatistics {
-    /// Review prompts shown; 255 once the player accepted.
+    /// The review count once the player accepted.
+    static constexpr int32_t kReviewAccepted = 255;
+    /// Review prompts shown; kReviewAccepted once the player accepted.
     int32_t ReviewCount_ = 0;
     /// Total play time in seconds.
     int32_t PlayTime_ = 0;
@@ -82,14 +84,27 @@ public:
     bool Save();
     /// Zeroes the scores; the statistics stay.
     void Reset() { GameData_.Reset(); }
+    const CGameData& GameData() const { return GameData_; }
+    const CStatistics& Statistics() const { return Statistics_; }
+    /// Puts a record in place as a load would; nothing is saved.
+    void Set(const CGameData& data) { GameData_ = data; }
+    void Set(const CStatistics& statistics) { Statistics_ = statistics; }
 
+    // The game's changes, each saved at once unless it says otherwise.
     int32_t Best(const BestScore& best) const { return (GameData_.*best.Get)(); }
-    /// Keeps `score` and saves when it beats the best; true then.
+    /// Keeps `score` when it beats the best; true then.
     bool RecordScore(const BestScore& best, int32_t score);
-
-    CGameData GameData_;
-    CStatistics Statistics_;
+    /// The tap game's first-play hint was completed.
+    void MarkTipsSeen();
+    /// The review prompt was shown once more.
+    void CountReviewPrompt();
+    /// The player went to the store to review: the prompt never comes back.
+    void AcceptReview();
+    /// Adds to the total play time, which stops at the largest it can hold; not saved.
+    void AddPlayTime(int64_t seconds);
 
 private:
+    CGameData GameData_;
+    CStatistics Statistics_;
     std::string FileName_;
 };

@@ -14,8 +14,6 @@
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -113,10 +111,7 @@ void CSceneMgr::SetPlayTime()
     const time_t now = GameClock::Now();
     if (now <= PlayTimeMark_)
         return;
-    // A clock set far ahead must not wrap the saved total round to a negative time.
-    int32_t& total = CGStorageData::Instance().Statistics_.PlayTime_;
-    const int64_t sum = static_cast<int64_t>(total) + static_cast<int64_t>(now - PlayTimeMark_);
-    total = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+    CGStorageData::Instance().AddPlayTime(static_cast<int64_t>(now - PlayTimeMark_));
     PlayTimeMark_ = now;
 }
 

@@ -57,8 +57,9 @@ protected:
                                                                       CptFileName(r->ToString("name") + ".png"));
         CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
         CGStorageData::Instance().Reset();
-        CGStorageData::Instance().Statistics_ = CStatistics();
-        CGStorageData::Instance().Statistics_.TipsSeen_ = 1;
+        CStatistics seen;
+        seen.TipsSeen_ = 1;
+        CGStorageData::Instance().Set(seen);
         CGData::Instance()->SetPlayMode(CGData::kPlayTap);
     }
     void TearDown() override { runner().reset(); }

@@ -113,10 +113,10 @@ TEST_F(CDefeatDialogTest, BooksTheScoreForEachGameAndMode)
                      std::to_string(c.score));
         CGData::Instance()->SetPlayMode(c.game);
         CGData::Instance()->SetMode(c.mode);
-        CGameData& data = CGStorageData::Instance().GameData_;
-        data.Reset();
+        CGameData data;
         data.SetBeatRaceScore(c.best), data.SetBeatArcadeScore(c.best);
         data.SetBasketRaceScore(c.best), data.SetBasketArcadeScore(c.best);
+        CGStorageData::Instance().Set(data);
         std::remove(dir.file("save.dat").c_str());
         host.sent.clear();
 
@@ -149,7 +149,9 @@ TEST_F(CDefeatDialogTest, ScoreOfZeroIsNeitherSubmittedNorStored)
         const char* praise;
     } cases[] = {{40, ""}, {0, "great.png"}};
     for (const auto& c : cases) {
-        CGStorageData::Instance().GameData_.SetBeatRaceScore(c.best);
+        CGameData data;
+        data.SetBeatRaceScore(c.best);
+        CGStorageData::Instance().Set(data);
         host.sent.clear();
         Dialog* dialog = Open(0);
         const std::vector<HostMessage> expected = {
@@ -157,7 +159,7 @@ TEST_F(CDefeatDialogTest, ScoreOfZeroIsNeitherSubmittedNorStored)
         EXPECT_EQ(host.sent, expected) << "best " << c.best;
         EXPECT_TRUE(SaveFile().empty());
         EXPECT_EQ(Praise(dialog), c.praise) << "best " << c.best;
-        EXPECT_EQ(CGStorageData::Instance().GameData_.GetBeatRaceScore(), c.best);
+        EXPECT_EQ(CGStorageData::Instance().GameData().GetBeatRaceScore(), c.best);
         scene->removeAllChildren();
     }
 }

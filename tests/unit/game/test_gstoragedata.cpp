@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         eng::FileUtils::instance().setPopupNotify(false);
-        Data().GameData_.Reset();
-        Data().Statistics_ = CStatistics();
+        Data().Set(CGameData());
+        Data().Set(CStatistics());
         Data().SetFileName(Path_.c_str());
     }
     static CGStorageData& Data() { return CGStorageData::Instance(); }
@@ -67,16 +67,17 @@ protected:
 
     static void SetScores(int32_t v)
     {
-        CGameData& g = Data().GameData_;
+        CGameData g;
         g.SetBeatRaceScore(v);
         g.SetBeatArcadeScore(v);
         g.SetBasketRaceScore(v);
         g.SetBasketArcadeScore(v);
+        Data().Set(g);
     }
 
     static void ExpectScores(int32_t a, int32_t b, int32_t c, int32_t d)
     {
-        const CGameData& g = Data().GameData_;
+        const CGameData& g = Data().GameData();
         EXPECT_EQ(g.GetBeatRaceScore(), a);
         EXPECT_EQ(g.GetBeatArcadeScore(), b);
         EXPECT_EQ(g.GetBasketRaceScore(), c);
@@ -99,17 +100,19 @@ TEST_F(SaveFile, LoadsAFileOf2072BytesWhateverItsVersion)
     Write(Fixture(2, 0x93E170A2));
     ASSERT_TRUE(Data().Load());
     ExpectScores(11, 12, 13, 14);
-    EXPECT_EQ(Data().Statistics_.ReviewCount_, 3);
-    EXPECT_EQ(Data().Statistics_.PlayTime_, 100);
-    EXPECT_EQ(Data().Statistics_.TipsSeen_, 1);
+    EXPECT_EQ(Data().Statistics().ReviewCount_, 3);
+    EXPECT_EQ(Data().Statistics().PlayTime_, 100);
+    EXPECT_EQ(Data().Statistics().TipsSeen_, 1);
 }
 
 TEST_F(SaveFile, SaveWritesTheLayoutAndCarriesReservedBytes)
 {
     Write(Fixture(1, 0x93E170A2));
     ASSERT_TRUE(Data().Load());
-    Data().GameData_.SetBasketArcadeScore(40);
-    Data().Statistics_.PlayTime_ = 160;
+    CGameData scores = Data().GameData();
+    scores.SetBasketArcadeScore(40);
+    Data().Set(scores);
+    Data().AddPlayTime(60);
     EXPECT_TRUE(Data().Save());
     Bytes expected = Fixture(1, 0x93E170A2);
     PutLE(expected, 20, 40);
@@ -147,27 +150,57 @@ TEST_F(SaveFile, ALongerFileIsDamagedAndReadInBoundedMemory)
 
 TEST_F(SaveFile, WrongMagicZeroesScoresAndKeepsStatistics)
 {
-    Data().Statistics_.PlayTime_ = 55;
+    Data().AddPlayTime(55);
     Write(Fixture(1, 0x93E170A2 ^ 0x00010000));
     EXPECT_FALSE(Data().Load());
     ExpectScores(0, 0, 0, 0);
-    EXPECT_EQ(Data().Statistics_.PlayTime_, 55);
+    EXPECT_EQ(Data().Statistics().PlayTime_, 55);
 }
 
 TEST_F(SaveFile, TruncatedFileFillsStatisticsUpToTheCut)
 {
-    Data().Statistics_.TipsSeen_ = 9;
-    std::memset(Data().Statistics_.Reserved2_ + 500, 0x33, 8);
+    CStatistics before;
+    before.TipsSeen_ = 9;
+    std::memset(before.Reserved2_ + 500, 0x33, 8);
+    Data().Set(before);
     Bytes b = Fixture(1, 0x93E170A2);
     b.resize(1500);
     b[1040 + 459] = 0x99;
     Write(b);
     EXPECT_FALSE(Data().Load());
     ExpectScores(0, 0, 0, 0);
-    const CStatistics& s = Data().Statistics_;
+    const CStatistics& s = Data().Statistics();
     EXPECT_EQ(std::memcmp(&s, b.data() + 1040, 460), 0) << "the first 460 bytes come from the file";
     EXPECT_EQ(s.TipsSeen_, 1);
     EXPECT_EQ(s.Reserved2_[500], 0x33) << "beyond the cut the old values stay";
+}
+
+TEST_F(SaveFile, TheGamesChangesAreSavedAtOnceAndABestOnlyWhenBeaten)
+{
+    auto word = [this](size_t at) {
+        const Bytes b = Read();
+        return b.size() < at + 4 ? -1 : int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
+    };
+    const BestScore sortRace{&CGameData::GetBasketRaceScore, &CGameData::SetBasketRaceScore};
+    EXPECT_TRUE(Data().RecordScore(sortRace, 5));
+    EXPECT_EQ(word(16), 5);
+    for (int notBetter : {5, 3})
+        EXPECT_FALSE(Data().RecordScore(sortRace, notBetter)) << notBetter;
+    EXPECT_EQ(Data().Best(sortRace), 5);
+    ExpectScores(0, 0, 5, 0);
+
+    Data().MarkTipsSeen();
+    EXPECT_EQ(word(1060), 1);
+    Data().CountReviewPrompt();
+    Data().CountReviewPrompt();
+    EXPECT_EQ(word(1040), 2);
+    Data().AcceptReview();
+    EXPECT_EQ(word(1040), 255);
+
+    Data().AddPlayTime(INT32_MAX);
+    Data().AddPlayTime(10);
+    EXPECT_EQ(Data().Statistics().PlayTime_, INT32_MAX) << "the total stops at the largest it holds";
+    EXPECT_EQ(word(1044), 0) << "play time waits for the next save";
 }
 
 TEST_F(SaveFile, NoFileNameNoSave)
@@ -210,7 +243,7 @@ TEST_F(SaveFile, SurvivesBeingKilledMidSave)
         ::waitpid(child, &status, 0);
         SetScores(-1);
         ASSERT_TRUE(Data().Load()) << "round " << round;
-        const CGameData& g = Data().GameData_;
+        const CGameData& g = Data().GameData();
         const int32_t v = g.GetBeatRaceScore();
         ASSERT_TRUE(g.GetBeatArcadeScore() == v && g.GetBasketRaceScore() == v && g.GetBasketArcadeScore() == v)
             << "round " << round;

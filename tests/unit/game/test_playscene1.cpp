@@ -189,7 +189,7 @@ TEST_F(CPlayScene1Test, AFrogScoresOnceDuringARaceSlide)
 
 TEST_F(CPlayScene1Test, FirstPlayHintAllowsOnlyItsFrogUntilTapped)
 {
-    CGStorageData::Instance().Statistics_.TipsSeen_ = 0;
+    CGStorageData::Instance().Set(CStatistics());
     Start(CGData::kModeRace);
     const int col = Mode()->Rules().FrogColumn(1);
     auto* finger = ChildOf<CFinger>(Mode(), "CFinger");
@@ -223,7 +223,9 @@ TEST_F(CPlayScene1Test, FirstPlayHintAllowsOnlyItsFrogUntilTapped)
 
 TEST_F(CPlayScene1Test, WrongTapPulsesTheTileThenOpensTheDialog)
 {
-    CGStorageData::Instance().GameData_.SetBeatRaceScore(40);
+    CGameData best;
+    best.SetBeatRaceScore(40);
+    CGStorageData::Instance().Set(best);
     Start(CGData::kModeRace);
     Tap(Frog(1));
     Frames(6);
@@ -343,17 +345,21 @@ TEST_F(CPlayScene1Test, ReviewPromptScheduleAndCounter)
         EXPECT_EQ(BaseMode::GetPromptTime(s.count), s.time) << s.count;
 
     auto prompt = [this] { return ChildOf<eng::Node>(Mode(), "CMessageBox"); };
-    CStatistics& stats = CGStorageData::Instance().Statistics_;
-    stats.PlayTime_ = 1199;
+    // The save data's review count and play time, as a load would leave them.
+    auto saved = [](int32_t reviewCount, int32_t playTime) {
+        CStatistics stats = CGStorageData::Instance().Statistics();
+        stats.ReviewCount_ = reviewCount;
+        stats.PlayTime_ = playTime;
+        CGStorageData::Instance().Set(stats);
+    };
+    saved(0, 1199);
     Start(CGData::kModeRace);
     EXPECT_EQ(prompt(), nullptr) << "not before 20 minutes";
-    stats.ReviewCount_ = 2;
-    stats.PlayTime_ = 100000;
+    saved(2, 100000);
     scene->createGame();
     EXPECT_EQ(prompt(), nullptr) << "never a third time";
 
-    stats.ReviewCount_ = 0;
-    stats.PlayTime_ = 1200;
+    saved(0, 1200);
     scene->createGame();
     Frames();
     ASSERT_NE(prompt(), nullptr);
@@ -368,8 +374,7 @@ TEST_F(CPlayScene1Test, ReviewPromptScheduleAndCounter)
     ASSERT_EQ(host.sent.size(), 1u);
     EXPECT_EQ(host.sent[0].second.rfind("openstore", 0), 0u);
 
-    stats.ReviewCount_ = 1;
-    stats.PlayTime_ = 7200;
+    saved(1, 7200);
     scene->createGame();
     EXPECT_EQ(prompt(), nullptr) << "once per run";
     (void)kBeatRaceAt;

@@ -136,13 +136,13 @@ TEST(SceneMgr, PopCodeEmptiesTheStage)
 TEST(SceneMgr, PlayTimeCountsForegroundSecondsOnly)
 {
     CSceneMgr* mgr = CSceneMgr::Instance();
-    int32_t& playTime = CGStorageData::Instance().Statistics_.PlayTime_;
+    auto playTime = [] { return CGStorageData::Instance().Statistics().PlayTime_; };
     mgr->OnEnterBackGroundChanged(false); // the mark is now
-    const int32_t start = playTime;
+    const int32_t start = playTime();
 
     fakeNow += 7;
     End(5);
-    EXPECT_EQ(playTime, start + 7) << "across a scene end";
+    EXPECT_EQ(playTime(), start + 7) << "across a scene end";
 
     fakeNow += 2;
     CGData::Instance()->SetEnterBackGround(true);
@@ -150,24 +150,26 @@ TEST(SceneMgr, PlayTimeCountsForegroundSecondsOnly)
     CGData::Instance()->SetEnterBackGround(false);
     fakeNow += 1;
     End(4);
-    EXPECT_EQ(playTime, start + 10) << "the background's 600 s are not counted";
+    EXPECT_EQ(playTime(), start + 10) << "the background's 600 s are not counted";
 
     fakeNow -= 50;
     End(5);
-    EXPECT_EQ(playTime, start + 10) << "a clock set back counts nothing";
+    EXPECT_EQ(playTime(), start + 10) << "a clock set back counts nothing";
     fakeNow += 49;
     End(5);
-    EXPECT_EQ(playTime, start + 10) << "still before the mark";
+    EXPECT_EQ(playTime(), start + 10) << "still before the mark";
     fakeNow += 3;
     End(5);
-    EXPECT_EQ(playTime, start + 12) << "counted again from the old mark";
+    EXPECT_EQ(playTime(), start + 12) << "counted again from the old mark";
 
     fakeNow += int64_t(INT32_MAX) + 5;
     End(5);
     fakeNow += 10;
     End(5);
-    EXPECT_EQ(playTime, INT32_MAX) << "a clock set far ahead stops at the largest total";
-    playTime = start;
+    EXPECT_EQ(playTime(), INT32_MAX) << "a clock set far ahead stops at the largest total";
+    CStatistics stats = CGStorageData::Instance().Statistics();
+    stats.PlayTime_ = start;
+    CGStorageData::Instance().Set(stats);
 }
 
 TEST(SceneMgr, EnteringTheBackgroundWritesThePlayTimeToTheSaveFile)
@@ -176,12 +178,12 @@ TEST(SceneMgr, EnteringTheBackgroundWritesThePlayTimeToTheSaveFile)
     CGStorageData& data = CGStorageData::Instance();
     data.SetFileName(storage.file("org.pond/save.dat").c_str());
     CGData::Instance()->SetEnterBackGround(false);
-    const int32_t start = data.Statistics_.PlayTime_;
+    const int32_t start = data.Statistics().PlayTime_;
     fakeNow += 9;
     CGData::Instance()->SetEnterBackGround(true);
-    data.Statistics_.PlayTime_ = 0;
+    data.Set(CStatistics());
     ASSERT_TRUE(data.Load());
-    EXPECT_EQ(data.Statistics_.PlayTime_, start + 9);
+    EXPECT_EQ(data.Statistics().PlayTime_, start + 9);
     CGData::Instance()->SetEnterBackGround(false);
 }
 
@@ -190,13 +192,13 @@ TEST(SceneMgr, PauseSavesThePlayTimeAndResumeHonoursTheRunFlag)
     CSceneMgr* mgr = CSceneMgr::Instance();
     eng::SceneRunner& runner = eng::SceneRunner::instance();
     mgr->Resume();
-    const int32_t start = CGStorageData::Instance().Statistics_.PlayTime_;
+    const int32_t start = CGStorageData::Instance().Statistics().PlayTime_;
     fakeNow += 4;
     mgr->Pause();
     EXPECT_TRUE(runner.isPaused());
-    CGStorageData::Instance().Statistics_.PlayTime_ = 0;
+    CGStorageData::Instance().Set(CStatistics());
     ASSERT_TRUE(CGStorageData::Instance().Load());
-    EXPECT_EQ(CGStorageData::Instance().Statistics_.PlayTime_, start + 4);
+    EXPECT_EQ(CGStorageData::Instance().Statistics().PlayTime_, start + 4);
 
     mgr->SetRunFlag(false);
     fakeNow += 30;
@@ -206,7 +208,7 @@ TEST(SceneMgr, PauseSavesThePlayTimeAndResumeHonoursTheRunFlag)
     mgr->Resume();
     EXPECT_FALSE(runner.isPaused());
     End(5);
-    EXPECT_EQ(CGStorageData::Instance().Statistics_.PlayTime_, start + 4) << "resume moves the mark to now";
+    EXPECT_EQ(CGStorageData::Instance().Statistics().PlayTime_, start + 4) << "resume moves the mark to now";
 }
 
 // The native start-up in a fresh process, as a host drives it.
@@ -241,7 +243,7 @@ TEST(NativeStartUp, BackgroundStopsTheLoopAndAudioAndForegroundRestarts)
         eng::SceneRunner& runner = eng::SceneRunner::instance();
         CAudio::Instance(); // its preloads out of the way
         eng::Audio::instance().takeRequests();
-        const int32_t start = CGStorageData::Instance().Statistics_.PlayTime_;
+        const int32_t start = CGStorageData::Instance().Statistics().PlayTime_;
         fakeNow += 5;
         app->onEnterBackground();
         const bool stopped = !runner.isAnimating() && CGData::Instance()->GetEnterBackGround();
@@ -252,7 +254,7 @@ TEST(NativeStartUp, BackgroundStopsTheLoopAndAudioAndForegroundRestarts)
             ops.push_back(eng::audioOpName(r.op));
         return stopped && runner.isAnimating() && !CGData::Instance()->GetEnterBackGround() &&
                ops == std::vector<std::string>{"stop_effects", "pause_music", "resume_music"} &&
-               CGStorageData::Instance().Statistics_.PlayTime_ == start + 5;
+               CGStorageData::Instance().Statistics().PlayTime_ == start + 5;
     });
 }
 
