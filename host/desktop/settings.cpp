@@ -2,9 +2,12 @@
 #include "settings.h"
 
 #include "numbers.h"
+#include "outsidetext.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -140,21 +143,54 @@ std::string trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
+// A value is refused before any option sees it when it holds a control byte:
+// the system would cut a path at a NUL, and a line feed would split a log line.
+std::string applyOption(const Option& o, Settings& s, const std::string& value)
+{
+    size_t at = findControlByte(value);
+    if (at != std::string::npos) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(value[at]));
+        return std::string("holds the control byte ") + byte;
+    }
+    return o.apply(s, value);
+}
+
+constexpr size_t kMaxConfigLine = 4096;
+constexpr size_t kMaxConfigBytes = 64 * 1024; // far beyond any real config; /dev/zero must not be read to the end
+
 // Reads "name = value" lines; '#' starts a comment line. Returns an error text.
-std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s) {
-    std::ifstream in(path);
+std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "config file " + path + " is a folder";
+    std::ifstream in(path, std::ios::binary);
     if (!in) return mustExist ? "cannot read config file " + path : std::string();
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
+    size_t total = 0;
+    for (int number = 1;; ++number) {
         std::string where = path + ":" + std::to_string(number) + ": ";
+        LineRead read = readBoundedLine(in, kMaxConfigLine, line);
+        if (read == LineRead::End)
+            break;
+        total += line.size() + 1;
+        if (read == LineRead::TooLong)
+            return where + "line longer than " + std::to_string(kMaxConfigLine) + " bytes";
+        if (total > kMaxConfigBytes)
+            return "config file " + path + " is larger than " + std::to_string(kMaxConfigBytes) + " bytes";
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3); // a byte-order mark
+        line = trim(line);
+        if (line.empty() || line[0] == '#')
+            continue;
         auto eq = line.find('=');
         if (eq == std::string::npos) return where + "expected name = value";
         std::string name = trim(line.substr(0, eq));
         const Option* o = findOption(name);
-        if (!o || !o->argName) return where + "unknown setting '" + name + "'";
-        std::string err = o->apply(s, trim(line.substr(eq + 1)));
+        if (!o || !o->argName)
+            return where + "unknown setting " + quoteShort(name, 40);
+        std::string err = applyOption(*o, s, trim(line.substr(eq + 1)));
         if (!err.empty()) return where + name + " " + err;
     }
     return {};
@@ -182,13 +218,14 @@ std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r) 
             continue;
         }
         const Option* o = a.rfind("--", 0) == 0 ? findOption(a.substr(2)) : nullptr;
-        if (!o) return "unknown option '" + a + "' (see --help)";
+        if (!o)
+            return "unknown option " + quoteShort(a, 40) + " (see --help)";
         std::string value;
         if (o->argName) {
             if (++i == args.size()) return a + " needs " + o->argName;
             value = args[i];
         }
-        std::string err = o->apply(r.settings, value);
+        std::string err = applyOption(*o, r.settings, value);
         if (!err.empty()) return a + " " + err;
     }
     return {};

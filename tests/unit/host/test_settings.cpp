@@ -89,6 +89,66 @@ TEST_F(SettingsTest, BadConfigLinesNameTheLine) {
     }
 }
 
+TEST_F(SettingsTest, ValuesWithControlBytesAreRefusedByName)
+{
+    const std::string nul("/some/dir\0/x", 12);
+    struct Case {
+        std::string config;            // a config file's text, or empty
+        std::vector<std::string> args; // flags
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"storage = " + nul + "\n", {}, "storage"},
+        {"featured-url = http://a/\x1b[2J\n", {}, "featured-url"},
+        {"user = a\x7f"
+         "b\n",
+         {},
+         "user"},
+        {"", {"--resources", "/res\n/x"}, "--resources"},
+        {"", {"--record", "a\tb"}, "--record"},
+    };
+    for (const Case& c : cases) {
+        writeConfig(c.config);
+        SettingsResult r = parseSettings(c.args, "/res/");
+        EXPECT_NE(r.error.find(c.named + " holds the control byte"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(SettingsTest, ConfigReadsAreBoundedAndForgiving)
+{
+    writeConfig("\xEF\xBB\xBFpackage = org.with.mark\n");
+    SettingsResult marked = parseSettings({}, "/res/");
+    EXPECT_EQ(marked.error, "");
+    EXPECT_EQ(marked.settings.packageName, "org.with.mark");
+
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    const std::string many = (dir_ / "many.conf").string();
+    std::ofstream(many) << std::string(70 * 1024, '\n');
+    for (const Case& c :
+         {Case{"/dev/zero", "line longer than"}, Case{dir_.string(), "is a folder"}, Case{many, "larger than"}}) {
+        SettingsResult r = parseSettings({"--config", c.path}, "/res/");
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.path << " gave " << r.error;
+    }
+}
+
+TEST_F(SettingsTest, UnknownNamesAreQuotedShortAndEscaped)
+{
+    const std::string name = "\x1b]0;" + std::string(300, 'n') + "\xff";
+    writeConfig(name + " = 1\n");
+    std::string fromFile = parseSettings({}, "/res/").error;
+    std::string fromFlag = parseSettings({"--" + name}, "/res/").error;
+    for (const std::string& error : {fromFile, fromFlag}) {
+        EXPECT_NE(error.find("\\x1b]0;nnn"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+        for (unsigned char c : error)
+            EXPECT_TRUE(c >= ' ' && c < 0x7f) << error;
+    }
+}
+
 TEST_F(SettingsTest, HelpIsRecognised) {
     EXPECT_TRUE(parseSettings({"--help"}, "").help);
     EXPECT_NE(settingsUsage().find("--featured-url URL"), std::string::npos);
