@@ -5,13 +5,14 @@
 
 #include "lazylibrary.h"
 
+#include "eng/check.h"
+
 #include <zip.h>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,8 +66,9 @@ bool isRegularFile(const Zip& api, zip_t* za, zip_uint64_t index) {
     return (mode & S_IFMT) == 0 || S_ISREG(mode);
 }
 
-// Sorts the entries into kept files and skipped names (unsafe, links, repeated
-// names); false when a cap is exceeded.
+// Sorts the entries into kept files and skipped names (unsafe, links); false
+// when a cap is exceeded. Repeated names never get here: libzip's consistency
+// check refuses such an archive whole.
 bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::vector<Entry>& kept,
                     UnpackResult& r) {
     zip_int64_t count = api.getNumEntries(za, 0);
@@ -75,7 +77,6 @@ bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::
         return false;
     }
     int64_t total = 0;
-    std::set<std::string> seen;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         zip_stat_t st;
         if (api.statIndex(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
@@ -84,7 +85,7 @@ bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::
         }
         std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;   // folders come with their files
-        if (!isSafeEntryName(name) || !isRegularFile(api, za, i) || !seen.insert(name).second) {
+        if (!isSafeEntryName(name) || !isRegularFile(api, za, i)) {
             r.skipped.push_back(name);
             continue;
         }
@@ -135,13 +136,27 @@ fs::path besideDir(const fs::path& dir, const char* suffix) {
     return p.string() + suffix;
 }
 
+// Removes a staging directory beside the target, and only a real one: a link
+// or a file of that name was not made here and is left alone.
+void removeStaging(const fs::path& staging)
+{
+    std::error_code ec;
+    if (fs::symlink_status(staging, ec).type() == fs::file_type::directory)
+        fs::remove_all(staging, ec);
+}
+
+bool isPresent(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
 // Puts `fresh` in place of `dir` in one step: an exchange where the file
 // system offers one, else two renames that finishInterruptedInstall can
 // complete or undo. Afterwards `fresh` holds the old content (or nothing).
 bool swapIn(const fs::path& fresh, const fs::path& dir, const fs::path& old, std::string& error) {
     if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0) return true;
-    std::error_code ec;
-    if (fs::exists(dir, ec) && std::rename(dir.c_str(), old.c_str()) != 0) {
+    if (isPresent(dir) && std::rename(dir.c_str(), old.c_str()) != 0) {
         error = "cannot move " + dir.string() + " aside";
         return false;
     }
@@ -150,6 +165,14 @@ bool swapIn(const fs::path& fresh, const fs::path& dir, const fs::path& old, std
         std::rename(old.c_str(), dir.c_str());
         return false;
     }
+    return true;
+}
+
+bool isCancelled(const std::function<bool()>& cancelled, UnpackResult& r)
+{
+    if (!cancelled || !cancelled())
+        return false;
+    r.error = "cancelled";
     return true;
 }
 
@@ -168,7 +191,8 @@ bool isSafeEntryName(const std::string& name) {
 }
 
 UnpackResult installArchive(const std::string& zipPath, const std::string& dir, const std::string& archiveName,
-                            const UnpackLimits& limits) {
+                            const UnpackLimits& limits, const std::function<bool()>& cancelled)
+{
     UnpackResult r;
     const Zip* api = zipLibrary();
     if (!api) {
@@ -193,14 +217,14 @@ UnpackResult installArchive(const std::string& zipPath, const std::string& dir, 
     }
     bool ok = true;
     for (size_t i = 0; ok && i < kept.size(); ++i)
-        ok = extractEntry(*api, za.get(), kept[i], fresh / kept[i].name, r.error);
+        ok = !isCancelled(cancelled, r) && extractEntry(*api, za.get(), kept[i], fresh / kept[i].name, r.error);
     za.reset();
     if (ok && std::rename(zipPath.c_str(), (fresh / archiveName).c_str()) != 0) {
         r.error = "cannot move the archive into " + fresh.string();
         ok = false;
     }
-    ok = ok && swapIn(fresh, target, old, r.error);
-    fs::remove_all(fresh, ec);      // the unused new content, or the old one after an exchange
+    ok = ok && !isCancelled(cancelled, r) && swapIn(fresh, target, old, r.error);
+    removeStaging(fresh);           // the unused new content, or the old one after an exchange
     finishInterruptedInstall(dir);  // puts the old one back if a swap failed halfway
     r.ok = ok;
     r.files = ok ? kept.size() : 0;
@@ -208,13 +232,14 @@ UnpackResult installArchive(const std::string& zipPath, const std::string& dir, 
 }
 
 void finishInterruptedInstall(const std::string& dir) {
+    // The system would cut the path there and tidy another folder.
+    ENG_CHECK(dir.find('\0') == std::string::npos, "the content folder's path holds a NUL byte");
     const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
-    std::error_code ec;
     // Only a swap by two renames leaves the directory missing, and only once
     // the new one was complete: finish it.
-    if (!fs::exists(target, ec) && fs::exists(old, ec)) {
+    if (!isPresent(target) && isPresent(old)) {
         if (std::rename(fresh.c_str(), target.c_str()) != 0) std::rename(old.c_str(), target.c_str());
     }
-    fs::remove_all(fresh, ec);
-    fs::remove_all(old, ec);
+    removeStaging(fresh);
+    removeStaging(old);
 }

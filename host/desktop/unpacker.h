@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,19 @@ struct UnpackResult {
 
 /// Replaces the directory `dir` with one that holds the archive's safe entries
 /// and the archive itself (moved there as `archiveName`). Entries with absolute
-/// names, ".." components, links or other special files are skipped; an entry
-/// that holds more than its header declares fails the whole unpack as soon as
-/// it shows. The new directory is built beside `dir` ("DIR.new") and swapped in
+/// names, ".." components, links or other special files are skipped; repeated
+/// names, or an entry that holds more than its header declares, fail the whole
+/// unpack. The new directory is built beside `dir` ("DIR.new") and swapped in
 /// by rename, so `dir` is exactly the old or exactly the new one at any moment;
-/// on failure it is unchanged and nothing is left beside it.
+/// on failure it is unchanged and nothing is left beside it. `cancelled` is
+/// asked before each entry and before the swap: true stops with a failure.
+/// One install at a time per `dir`: the caller keeps them apart.
 UnpackResult installArchive(const std::string& zipPath, const std::string& dir, const std::string& archiveName,
-                            const UnpackLimits& limits);
+                            const UnpackLimits& limits, const std::function<bool()>& cancelled = {});
 
 /// After a crash: completes or undoes a swap that installArchive left halfway
-/// and removes what it left beside `dir`. Run before anything reads `dir`.
+/// and removes what it left beside `dir` (real folders of its own names only,
+/// never a link). Run before anything reads `dir`.
 void finishInterruptedInstall(const std::string& dir);
 
 /// True when an archive entry name stays inside the directory it is unpacked to.

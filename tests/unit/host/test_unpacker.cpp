@@ -147,6 +147,40 @@ TEST_F(UnpackerTest, FailuresLeaveTheDirectoryExactlyAsItWas) {
     }
 }
 
+// Renames every "ab" in the archive's bytes (both headers of an entry) to "aa":
+// libzip itself will not write two entries of one name.
+void repeatName(const fs::path& zip)
+{
+    std::string bytes = readFile(zip);
+    for (size_t at; (at = bytes.find("ab")) != std::string::npos;)
+        bytes[at + 1] = 'a';
+    std::ofstream(zip, std::ios::binary) << bytes;
+}
+
+TEST_F(UnpackerTest, RepeatedNamesRefuseTheArchiveWhole)
+{
+    makeZip(zip_, {{"aa", "first"}, {"ab", "second"}, {"startitems.pkg", "new"}});
+    repeatName(zip_);
+    UnpackResult r = installArchive(zip_.string(), more_.string(), "more.zip", {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(files(), old_);
+}
+
+TEST_F(UnpackerTest, ACancelBeforeTheSwapInstallsNothing)
+{
+    const std::vector<ZipEntry> entries = {{"startitems.pkg", "new"}, {"a", "1"}, {"b", "2"}};
+    // Cancelled before the first entry, between entries, and just before the swap.
+    for (int asks : {0, 2, int(entries.size())}) {
+        zipBytes_ = makeZip(zip_, entries);
+        int asked = 0;
+        UnpackResult r = installArchive(zip_.string(), more_.string(), "more.zip", {}, [&] { return asked++ >= asks; });
+        EXPECT_FALSE(r.ok) << asks;
+        EXPECT_EQ(r.error, "cancelled") << asks;
+        EXPECT_EQ(files(), old_) << asks;
+        EXPECT_FALSE(fs::exists(priv_ / "More.new")) << asks;
+    }
+}
+
 TEST_F(UnpackerTest, DamagedArchiveFails) {
     makeZip(zip_, {{"startitems.pkg", std::string(5000, 'q')}});
     fs::resize_file(zip_, fs::file_size(zip_) / 2);
@@ -280,6 +314,26 @@ TEST_F(UnpackerTest, TidyingCompletesOrUndoesAHalfDoneSwap) {
     fs::rename(more_, old);
     DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_EQ(tree(priv_), (std::map<std::string, std::string>{{"More/startitems.pkg", "new"}}));
+}
+
+// Staging names the host did not make (a link, a file) are never followed or removed.
+TEST_F(UnpackerTest, TidyingLeavesLinksAndFilesOfItsNamesAlone)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    writeFile(elsewhere / "precious", "p");
+    fs::create_directory_symlink(elsewhere, priv_ / "More.new");
+    fs::create_directory_symlink(elsewhere, priv_ / "More.old");
+    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    EXPECT_FALSE(install({{"startitems.pkg", "new"}}).ok);
+    EXPECT_EQ(tree(elsewhere), (std::map<std::string, std::string>{{"precious", "p"}}));
+    EXPECT_TRUE(fs::is_symlink(priv_ / "More.new"));
+    EXPECT_EQ(readFile(more_ / "startitems.pkg"), "old");
+}
+
+TEST(TidyingDeathTest, APathCutByANulIsAProgrammingError)
+{
+    const std::string cut("/tmp/host_unpack_cut\0/More", 26);
+    EXPECT_DEATH(finishInterruptedInstall(cut), "holds a NUL byte");
 }
 
 TEST(EntryNames, SafeAndUnsafe) {
