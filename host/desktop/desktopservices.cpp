@@ -32,10 +32,14 @@ bool isEarlierTemporaryName(const std::string& name) {
 } // namespace
 
 DesktopServices::DesktopServices(const Settings& settings, bool windowed)
-    : settings_(settings), dialogs_(windowed ? std::make_unique<AsyncDialogs>() : nullptr),
+    : settings_(settings),
+      dialogs_(windowed ? std::make_unique<AsyncDialogs>() : nullptr),
       downloader_({settings.maxDownloadBytes, settings.downloadTimeout,
-                   [this](eng::AtomicFile& file, std::string& error) { return commitDownload(file, error); },
-                   logLine}) {}
+                   [this](eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error) {
+                       return commitDownload(file, cancelled, error);
+                   },
+                   logLine})
+{}
 
 void DesktopServices::showMessageBox(const std::string& title, const std::string& text) {
     log("message box " + jsonString(title) + ": " + jsonString(text));
@@ -61,13 +65,16 @@ void DesktopServices::startDownload(const std::string& url, const std::string& p
 }
 
 // The featured-content archive replaces "More/" whole, itself included; any
-// other download is a plain file.
-bool DesktopServices::commitDownload(eng::AtomicFile& file, std::string& error) {
+// other download is a plain file. The downloader runs one transfer into a
+// target at a time, so two installs never share the staging folders.
+bool DesktopServices::commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error)
+{
     fs::path more = fs::path(settings_.privateDir()) / "More";
     if (fs::path(file.path()).lexically_normal() != (more / "more.zip").lexically_normal()) return file.commit();
     if (!file.finish()) return false;
-    UnpackResult r =
-        installArchive(file.tempPath(), more.string(), "more.zip", {settings_.maxUnpackedBytes, settings_.maxArchiveEntries});
+    UnpackResult r = installArchive(file.tempPath(), more.string(), "more.zip",
+                                    {settings_.maxUnpackedBytes, settings_.maxArchiveEntries},
+                                    [&cancelled] { return cancelled.load(); });
     for (const std::string& name : r.skipped) logLine("unpack: skipped unsafe entry " + jsonString(name));
     if (!r.ok) error = "unpacking failed: " + r.error;
     return r.ok;

@@ -34,7 +34,7 @@ public:
     static void tidyAfterCrash(const std::string& privateDir, const std::string& writableDir);
 
 private:
-    bool commitDownload(eng::AtomicFile& file, std::string& error);
+    bool commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error);
 
     const Settings& settings_;
     std::unique_ptr<AsyncDialogs> dialogs_;   // null when headless

@@ -15,6 +15,7 @@
 struct Downloader::Transfer {
     uint64_t id;
     std::string url, fetchUrl, path;
+    std::string target;              // the path in normal form, to tell transfers into one file apart
     bool cancelled = false;          // under the downloader's mutex
     std::atomic<bool> abort{false};  // read by curl's callbacks
     std::atomic<bool> done{false};
@@ -80,6 +81,7 @@ void Downloader::start(const std::string& url, const std::string& fetchUrl, cons
     t->url = url;
     t->fetchUrl = fetchUrl;
     t->path = path;
+    t->target = std::filesystem::path(path).lexically_normal().string();
     Transfer& ref = *t;
     transfers_.push_back(std::move(t));
     ref.thread = std::thread([this, &ref] { run(ref); });
@@ -100,6 +102,7 @@ void Downloader::cancel(const std::string& url) {
         uint64_t id = t->id;
         queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](auto& q) { return q.first == id; }), queue_.end());
     }
+    targetFree_.notify_all(); // a transfer waiting for its target gives up
 }
 
 std::vector<DownloadReport> Downloader::takeReports() {
@@ -129,7 +132,34 @@ void Downloader::report(Transfer& t, DownloadReport::Kind kind, int value) {
     if (!t.cancelled) queue_.push_back({t.id, {kind, t.url, value}});
 }
 
+// One transfer into a target at a time: the featured archive replaces its
+// whole folder, which would take a second transfer's file there with it, and
+// two installs would share the staging folders.
+bool Downloader::claimTarget(Transfer& t)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    targetFree_.wait(lock, [&] { return t.cancelled || !busyTargets_.count(t.target); });
+    if (t.cancelled)
+        return false;
+    busyTargets_.insert(t.target);
+    return true;
+}
+
+void Downloader::releaseTarget(const Transfer& t)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busyTargets_.erase(t.target);
+    }
+    targetFree_.notify_all();
+}
+
 void Downloader::run(Transfer& t) {
+    if (!claimTarget(t)) {
+        options_.log("download: " + t.url + " cancelled");
+        t.done = true;
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(t.path).parent_path(), ec);
     std::string error;
@@ -138,12 +168,13 @@ void Downloader::run(Transfer& t) {
     if (!t.file->isOpen()) {
         error = "cannot create a file beside " + t.path;
     } else if (fetch(t, error) && !t.abort) {
-        ok = options_.commit ? options_.commit(*t.file, error) : t.file->commit();
+        ok = options_.commit ? options_.commit(*t.file, t.abort, error) : t.file->commit();
         if (!ok && error.empty()) error = "cannot write " + t.path;
     }
     t.file.reset();   // a file not committed goes with it
-    // A cancel that came after the commit changes nothing on disk: the log says what happened.
-    if (!ok && t.abort) options_.log("download: " + t.url + " cancelled");
+    releaseTarget(t);
+    if (t.abort)
+        options_.log("download: " + t.url + (ok ? " cancelled after it was stored" : " cancelled"));
     else options_.log("download: " + t.url + (ok ? " done" : " failed: " + error));
     report(t, DownloadReport::Complete, ok ? 1 : 0);
     t.done = true;

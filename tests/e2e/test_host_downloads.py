@@ -27,6 +27,22 @@ def archive(*entries):
 GOOD = archive(("startitems.pkg", b"new package"), ("icons/a.png", b"png bytes"))
 
 
+def many_files(tag, count=300):
+    """(entries, archive) of `count` small files, each naming `tag`: an unpack long enough to meet."""
+    entries = [("startitems.pkg", tag)] + [("icons/%d.png" % i, tag * 40) for i in range(count)]
+    return entries, archive(*entries)
+
+
+def tree(root):
+    """Every file under `root` with its bytes, by path relative to it."""
+    out = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as f:
+                out[os.path.relpath(os.path.join(folder, name), root)] = f.read()
+    return out
+
+
 class DownloadTest(unittest.TestCase):
     def setUp(self):
         self.server = TestServer()
@@ -158,6 +174,63 @@ class DownloadTest(unittest.TestCase):
         game.ok("step 5")
         self.assertEqual([r for r in game.ok("downloads")["reports"] if r["kind"] == "complete"], [])
         self.assert_untouched(game)
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + DEADLINE
+        while not condition():
+            self.assertLess(time.monotonic(), deadline, what)
+            time.sleep(0.005)
+
+    def request(self, game, url):
+        game.ok("outgoing @download@ %s,%s" % (url, os.path.join(self.more, "more.zip")))
+
+    def test_archives_from_two_addresses_install_one_after_the_other(self):
+        wholes = {}
+        for tag in (b"A", b"B"):
+            entries, data = many_files(tag)
+            self.server.routes["/" + tag.decode()] = Route(data)
+            wholes[tag] = dict(entries, **{"more.zip": data})
+        game = self.start()
+        for round in range(4):
+            with self.subTest(round=round):
+                self.request(game, self.server.url("/A"))
+                self.request(game, self.server.url("/B"))
+                ends = []
+                while len(ends) < 2:
+                    reports = game.step_until_downloaded(DEADLINE)
+                    self.assertIsNotNone(reports, "only %r ended" % ends)
+                    ends += [(r["url"][-1], r["status"]) for r in reports if r["kind"] == "complete"]
+                self.assertEqual(sorted(ends), [("A", 1), ("B", 1)])
+                now = tree(self.more)
+                self.assertIn(now, list(wholes.values()), "More/ mixes the two archives")
+                self.assertFalse(os.path.lexists(self.more + ".new"))
+
+    def test_a_cancel_during_the_unpack_installs_nothing(self):
+        entries, data = many_files(b"N", 600)
+        self.server.routes["/many"] = Route(data)
+        game = self.start()
+        url = self.server.url("/many")
+        self.request(game, url)
+        self.wait_for(lambda: os.path.isdir(self.more + ".new"), "the unpack never started")
+        game.ok("outgoing @cancel_download@ " + url)
+        self.request(game, url)  # asked again at once: it waits for the cancelled one
+        reports = game.step_until_downloaded(DEADLINE, url)
+        self.assertIsNotNone(reports, "the second request never finished")
+        self.assertEqual(reports[-1]["status"], 1)
+        self.assertEqual(tree(self.more), dict(entries, **{"more.zip": data}))
+        self.assertIn("cancelled\n", game.log(), "the first install was not stopped by its cancel")
+        self.assertEqual(len(self.server.requests), 2)
+
+    def test_quit_during_an_install_stops_it_and_keeps_the_old_content(self):
+        self.server.routes["/many"] = Route(many_files(b"Q", 600)[1])
+        game = self.start()
+        self.request(game, self.server.url("/many"))
+        self.wait_for(lambda: os.path.isdir(self.more + ".new"), "the unpack never started")
+        game.proc.stdin.write(b"quit\n")
+        game.proc.stdin.flush()
+        self.assertEqual(game.wait_exit(timeout=5), 0)
+        self.assertEqual(tree(self.more), {"startitems.pkg": b"old package", "more.zip": b"old archive"})
+        self.assertFalse(os.path.lexists(self.more + ".new"))
 
 
 if __name__ == "__main__":
