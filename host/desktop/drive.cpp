@@ -2,9 +2,11 @@
 #include "drive.h"
 
 #include "heapusage.h"
+#include "hostinput.h"
 #include "json.h"
 #include "nodetree.h"
 #include "numbers.h"
+#include "outsidetext.h"
 #include "virtualclock.h"
 
 #include "eng/audio.h"
@@ -56,6 +58,18 @@ DriveSession::DriveSession(GameHost& host, eng::Output& output)
     input_.quit = [this] { quit_ = true; };
 }
 
+std::optional<std::string> DriveSession::answerNext(std::istream& in)
+{
+    std::string line;
+    switch (readBoundedLine(in, kMaxDriveLine, line)) {
+    case LineRead::End: return std::nullopt;
+    case LineRead::Line: return execute(line);
+    case LineRead::TooLong: break;
+    }
+    skipLine(in);
+    return error("line longer than " + std::to_string(kMaxDriveLine) + " bytes: " + quoteShort(line));
+}
+
 std::string DriveSession::execute(const std::string& line) {
     std::string text = line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -88,7 +102,8 @@ std::string DriveSession::run(const Words& w) {
         return kOk;
     });
     if (c == "clock") {
-        if (w.size() != 2 || !parseInt(w[1], 0, int64_t(1) << 40, n)) return error("clock needs EPOCH seconds");
+        if (w.size() != 2 || !parseInt(w[1], 0, kMaxEpoch, n))
+            return error("clock needs EPOCH seconds");
         host_.setClock(n);
         return kOk;
     }
@@ -106,7 +121,7 @@ std::string DriveSession::run(const Words& w) {
     }
     if (c == "downloads") return bare([&] { return downloads(); });
     if (c == "memory") return bare([&] { return "{\"ok\":true,\"heap\":" + std::to_string(heapInUse()) + "}"; });
-    return error("unknown command '" + c + "'");
+    return error("unknown command " + quoteShort(c));
 }
 
 std::string DriveSession::step(int64_t frames) {
@@ -171,7 +186,8 @@ std::string DriveSession::shot(const Words& w) {
     renderer.setRasterising(true);
     eng::SceneRunner::instance().draw();
     renderer.setRasterising(rasterising);
-    if (!output_.saveFrame(path)) return error("cannot write " + path);
+    if (!output_.saveFrame(path))
+        return error("cannot write " + quoteShort(path));
     eng::Size size = output_.pixelSize();
     return "{\"ok\":true,\"width\":" + std::to_string(int(size.width)) + ",\"height\":" +
            std::to_string(int(size.height)) + "}";

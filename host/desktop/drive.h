@@ -6,6 +6,8 @@
 
 #include "eng/output.h"
 
+#include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ public:
 
     /// Runs one command line and returns its answer (no line feed).
     std::string execute(const std::string& line);
+    /// Reads the next command line from `in` and runs it; nothing at the end
+    /// of input. A line too long to be a command is dropped with an error.
+    std::optional<std::string> answerNext(std::istream& in);
     /// True once `quit` ran or the game asked to leave.
     bool finished() const { return quit_ || host_.exitRequested(); }
 

@@ -95,10 +95,11 @@ FILE* takeAnswerChannel() {
 
 int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     DriveSession session(host, output);
-    std::string line;
-    while (!session.finished() && std::getline(std::cin, line)) {
-        std::string answer = session.execute(line);
-        std::fprintf(answers, "%s\n", answer.c_str());
+    while (!session.finished()) {
+        std::optional<std::string> answer = session.answerNext(std::cin);
+        if (!answer)
+            break;
+        std::fprintf(answers, "%s\n", answer->c_str());
         std::fflush(answers);
     }
     std::fclose(answers);

@@ -6,7 +6,9 @@
 #include "recording.h"
 
 #include "hex.h"
+#include "hostinput.h"
 #include "numbers.h"
+#include "outsidetext.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr const char* kMagic = "pondaria-recording 1";
-constexpr uintmax_t kMaxKeptFile = 1 << 20;   // larger private files are not the game's state
 constexpr int64_t kReachedEvery = 60;         // frames between progress lines
 
 std::string readWhole(const std::filesystem::path& path) {
@@ -71,7 +72,7 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     namespace fs = std::filesystem;
     std::error_code ec;
     for (fs::directory_iterator it(s.privateDir(), ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxKeptFile)
+        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxRecordedFile)
             write("file " + recordWord(it->path().filename().string()) + " " + hexEncode(readWhole(it->path())));
     return true;
 }
@@ -97,7 +98,8 @@ void Recorder::files(int64_t frame, const std::string& root, const std::string& 
     std::error_code ec;
     std::vector<fs::path> found;
     for (fs::recursive_directory_iterator it(fs::path(root) / under, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxKeptFile) found.push_back(it->path());
+        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxRecordedFile)
+            found.push_back(it->path());
     std::sort(found.begin(), found.end());
     for (const fs::path& path : found)
         input(frame, "put " + recordWord(fs::relative(path, root, ec).string()) + " " + hexEncode(readWhole(path)));
@@ -109,43 +111,31 @@ void Recorder::write(const std::string& line) {
     std::fflush(file_);
 }
 
+// Every bound is checked as the file is read, so a damaged or hostile one is
+// refused before it costs more than its capped size or plays without end.
 bool Recording::load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line) || line != kMagic) {
+    if (!in || readBoundedLine(in, kMaxRecordingLine, line) != LineRead::Line || line != kMagic) {
         error = path + " is not a recording";
         return false;
     }
-    for (int number = 2; std::getline(in, line); ++number) {
-        std::istringstream words(line);
-        std::string head, a, b;
-        words >> head >> a >> b;
-        if (head.empty()) continue;
-        int64_t n = 0;
-        bool good = true;
-        if (head[0] == '@' && (good = parseInt(head.substr(1), 0, INT64_MAX, n))) {
-            size_t at = line.find(' ');
-            if (at != std::string::npos) inputs.push_back({n, line.substr(at + 1)});
-            endFrame = std::max(endFrame, n);
-        } else if (head == "end") {
-            good = parseInt(a, 0, INT64_MAX, endFrame);
-        } else if (head == "screen") {
-            auto x = a.find('x');
-            int64_t w = 0, h = 0;
-            good = x != std::string::npos && parseInt(a.substr(0, x), 1, 16384, w) && parseInt(a.substr(x + 1), 1, 16384, h);
-            width = int(w), height = int(h);
-        } else if (head == "epoch") {
-            good = parseInt(a, 0, int64_t(1) << 40, epoch);
-        } else if (head == "file") {
-            files.push_back({recordText(a), {}});
-            good = hexDecode(b, files.back().second);
-        } else if (head == "package") packageName = recordText(a);
-        else if (head == "user") userId = recordText(a);
-        else if (head == "resources") resourcesDir = recordText(a);
-        else if (head == "store-url") storeUrl = recordText(a);
-        else good = false;
-        if (!good) {
-            error = path + ":" + std::to_string(number) + ": cannot read '" + line.substr(0, 60) + "'";
+    size_t total = line.size() + 1;
+    for (int number = 2;; ++number) {
+        LineRead read = readBoundedLine(in, kMaxRecordingLine, line);
+        if (read == LineRead::End)
+            break;
+        total += line.size() + 1;
+        std::string where = path + ":" + std::to_string(number) + ": ";
+        if (read == LineRead::TooLong || total > kMaxRecordingBytes) {
+            error = where +
+                    (read == LineRead::TooLong ? "line longer than " + std::to_string(kMaxRecordingLine)
+                                               : "recording larger than " + std::to_string(kMaxRecordingBytes)) +
+                    " bytes";
+            return false;
+        }
+        if (!readLine(line)) {
+            error = where + "cannot read " + quoteShort(line, 60);
             return false;
         }
     }
@@ -153,6 +143,53 @@ bool Recording::load(const std::string& path, std::string& error) {
         error = path + " has no screen or package";
         return false;
     }
+    return true;
+}
+
+// One line of the file; false when it is not one a recorder writes.
+bool Recording::readLine(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string head, a, b;
+    words >> head >> a >> b;
+    if (head.empty())
+        return true;
+    int64_t n = 0;
+    if (head[0] == '@') {
+        if (!parseInt(head.substr(1), 0, kMaxRunFrames, n))
+            return false;
+        size_t at = line.find(' ');
+        if (at != std::string::npos)
+            inputs.push_back({n, line.substr(at + 1)});
+        endFrame = std::max(endFrame, n);
+        return true;
+    }
+    if (head == "end")
+        return parseInt(a, 0, kMaxRunFrames, endFrame);
+    if (head == "screen") {
+        auto x = a.find('x');
+        int64_t w = 0, h = 0;
+        bool good =
+            x != std::string::npos && parseInt(a.substr(0, x), 1, 16384, w) && parseInt(a.substr(x + 1), 1, 16384, h);
+        width = int(w), height = int(h);
+        return good;
+    }
+    if (head == "epoch")
+        return parseInt(a, 0, kMaxEpoch, epoch);
+    if (head == "file") {
+        files.push_back({recordText(a), {}});
+        return hexDecode(b, files.back().second);
+    }
+    if (head == "package")
+        packageName = recordText(a);
+    else if (head == "user")
+        userId = recordText(a);
+    else if (head == "resources")
+        resourcesDir = recordText(a);
+    else if (head == "store-url")
+        storeUrl = recordText(a);
+    else
+        return false;
     return true;
 }
 

@@ -48,6 +48,9 @@ struct Recording {
     /// The settings to replay with: the recorded ones over `base` (storage and
     /// the writable directory stay the base's; downloads are not fetched again).
     Settings settings(Settings base) const;
+
+private:
+    bool readLine(const std::string& line);
 };
 
 /// Text as one word: bytes outside printable ASCII, '%' and space as %XX.

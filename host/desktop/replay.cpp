@@ -2,6 +2,7 @@
 #include "replay.h"
 
 #include "hex.h"
+#include "hostinput.h"
 #include "numbers.h"
 #include "unpacker.h"
 
@@ -52,7 +53,7 @@ bool apply(const std::string& line, GameHost& host, eng::Output& output) {
         output.recreate();
         eng::Size size = output.pixelSize();
         host.surfaceRecreated(int(size.width), int(size.height));
-    } else if (c == "clock" && w.size() == 2 && parseInt(w[1], 0, int64_t(1) << 40, a)) {
+    } else if (c == "clock" && w.size() == 2 && parseInt(w[1], 0, kMaxEpoch, a)) {
         host.setClock(a);
     } else if (c == "outgoing" && w.size() == 3) {
         host.sendOutgoing(recordText(w[1]), recordText(w[2]));

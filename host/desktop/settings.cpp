@@ -1,6 +1,7 @@
 // Settings from defaults, a config file of "name = value" lines and flags.
 #include "settings.h"
 
+#include "hostinput.h"
 #include "numbers.h"
 #include "outsidetext.h"
 
@@ -56,7 +57,8 @@ std::string applyScreen(Settings& s, const std::string& v) {
 
 std::string applyEpoch(Settings& s, const std::string& v) {
     int64_t n;
-    if (!parseInt(v, 0, int64_t(1) << 40, n)) return "needs seconds since 1970";
+    if (!parseInt(v, 0, kMaxEpoch, n))
+        return "needs seconds since 1970";
     s.epoch = n;
     return {};
 }

@@ -1,6 +1,7 @@
 """End-to-end: a headless session over the drive protocol."""
 import json
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -41,6 +42,21 @@ class SessionTest(unittest.TestCase):
             self.assertEqual(set(answer), {"ok", "error"}, command)
         self.assertEqual((g.ok("tree"), g.files(), g.ok("step 0")), before)
         self.assertEqual(g.ok("messages")["messages"], [])
+
+    def test_overlong_lines_are_refused_in_bounded_memory(self):
+        g = self.game
+        g.ok("step 1")
+        peak = lambda: int(re.search(r"VmHWM:\s*(\d+) kB", open("/proc/%d/status" % g.proc.pid).read()).group(1))
+        before = peak()
+        for line in ["x" * (32 << 20), "tap 1 1 " * (2 << 20), "\x1b[2J" + "é" * (1 << 20)]:
+            answer = g.send(line)
+            self.assertIs(answer["ok"], False)
+            self.assertIn("longer than 65536 bytes", answer["error"])
+            self.assertLess(len(answer["error"]), 80 * 4 + 60)  # 80 bytes at most, each at worst \\xNN
+            self.assertTrue(answer["error"].isprintable(), answer["error"])
+        self.assertIn("'" + "y" * 80 + "'...", g.send("y" * 1000)["error"])
+        self.assertLess(peak() - before, 8 << 10, "the peak grew with the line (kB)")
+        g.ok("step 1")
 
     def test_virtual_time_and_clock(self):
         g = self.game

@@ -118,7 +118,8 @@ class RecordReplayTest(unittest.TestCase):
 
     def test_a_bad_recording_is_refused(self):
         bad = os.path.join(self.dir, "bad.rec")
-        for text in ("not a recording\n", "pondaria-recording 1\nscreen 8x8\npackage p\n@3 warp 9\n"):
+        for text in ("not a recording\n", "pondaria-recording 1\nscreen 8x8\npackage p\n@3 warp 9\n",
+                     "pondaria-recording 1\nscreen 8x8\npackage p\nend 10000000000\n"):
             with open(bad, "w") as f:
                 f.write(text)
             run = subprocess.run([PONDARIA, "--replay", bad, "--storage", self.dir], stdin=subprocess.DEVNULL,

@@ -79,10 +79,18 @@ TEST_F(RecordingTest, CutRecordingEndsAtItsLastProgressLine) {
 
 TEST_F(RecordingTest, DamagedRecordingsAreRefused) {
     const char* bad[] = {
-        "", "pondaria-recording 2\n", "pondaria-recording 1\npackage p\n",
-        "pondaria-recording 1\nscreen 0x8\npackage p\n", "pondaria-recording 1\nscreen 8x8\npackage p\n@x key\n",
-        "pondaria-recording 1\nscreen 8x8\npackage p\nfile a 0g\n", "pondaria-recording 1\nscreen 8x8\nwhat 1\n",
+        "",
+        "pondaria-recording 2\n",
+        "pondaria-recording 1\npackage p\n",
+        "pondaria-recording 1\nscreen 0x8\npackage p\n",
+        "pondaria-recording 1\nscreen 8x8\npackage p\n@x key\n",
+        "pondaria-recording 1\nscreen 8x8\npackage p\nfile a 0g\n",
+        "pondaria-recording 1\nscreen 8x8\nwhat 1\n",
         "pondaria-recording 1\nscreen 8x8\npackage p\nend -1\n",
+        // Frame numbers past a day of play would replay for ever.
+        "pondaria-recording 1\nscreen 8x8\npackage p\nend 10000000000\n",
+        "pondaria-recording 1\nscreen 8x8\npackage p\n@9223372036854775807 key 6 1\n",
+        "pondaria-recording 1\nscreen 8x8\npackage p\n@5184001\n",
     };
     for (const char* text : bad) {
         Recording rec;
@@ -90,6 +98,31 @@ TEST_F(RecordingTest, DamagedRecordingsAreRefused) {
         EXPECT_FALSE(rec.load(write(text), error)) << text;
         EXPECT_NE(error, "") << text;
     }
+}
+
+TEST_F(RecordingTest, OversizedRecordingsAreRefusedWithoutBeingHeld)
+{
+    const std::string head = "pondaria-recording 1\nscreen 8x8\npackage p\n";
+    const std::string fullPut = "@1 put a " + std::string(2 << 20, '0') + "\n"; // the longest a recorder writes
+    std::string many = head;
+    while (many.size() <= (size_t(64) << 20))
+        many += fullPut;
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{head + "@1 put a " + std::string(3 << 20, '0') + "\n", "line longer than"},
+          Case{head + std::string(8 << 20, 'x'), "line longer than"}, Case{many, "recording larger than"}}) {
+        Recording rec;
+        std::string error;
+        EXPECT_FALSE(rec.load(write(c.text), error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u);
+    }
+    Recording one;
+    std::string error;
+    EXPECT_TRUE(one.load(write(head + fullPut), error)) << error;
 }
 
 } // namespace
