@@ -218,9 +218,13 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
     char message[CURL_ERROR_SIZE] = "";
     setopt(h, CURLOPT_URL, t.fetchUrl.c_str());
     setopt(h, CURLOPT_ERRORBUFFER, message);
-    // Only web addresses: the address comes from content, and file: or other schemes must not be reachable.
-    setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Only web addresses: the address comes from content, and file: or other
+    // schemes must not be reachable. A libcurl that cannot hold to that fetches nothing.
+    if (setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+        error = "this libcurl cannot limit downloads to http and https";
+        return false;
+    }
     setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     setopt(h, CURLOPT_MAXREDIRS, 5L);
     setopt(h, CURLOPT_FAILONERROR, 1L);
