@@ -27,7 +27,9 @@ bool CFilePackage::Load(MemoryStream& plain)
     // The entries may not add up to more than the package holds: ranges that
     // overlap under many names would otherwise multiply it in memory.
     uint32_t budget = static_cast<uint32_t>(plain.Size());
-    for (int i = 0; i < static_cast<int32_t>(Head_.Count_); ++i) {
+    // Counted unsigned: a count past the sign bit is no empty package but one
+    // whose index runs past its end, and fails as such.
+    for (uint32_t i = 0; i < Head_.Count_; ++i) {
         if (!LoadEntry(plain, budget))
             return false;
     }

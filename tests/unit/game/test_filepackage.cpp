@@ -122,11 +122,13 @@ TEST(FilePackage, BadHeadLoadsNothing)
     EXPECT_EQ(fresh.Count_, 0u);
 }
 
-TEST(FilePackage, CountIsSigned)
+TEST(FilePackage, CountsPastTheSignBitFailAtTheEndOfTheIndex)
 {
-    CFilePackage p;
-    EXPECT_TRUE(LoadPlain(p, Plain({{kData1, 2, "first"}}, "ok", 0x80000000u)));
-    EXPECT_TRUE(p.Entries().empty());
+    for (uint32_t count : {0x80000000u, 0xFFFFFFFFu}) {
+        CFilePackage p;
+        EXPECT_FALSE(LoadPlain(p, Plain({{kData1, 2, "first"}}, "ok", count))) << count;
+        EXPECT_EQ(p.Entries().size(), 1u) << "the entry before the fault stays";
+    }
 }
 
 class SealedPackage : public ::testing::Test {
