@@ -115,6 +115,15 @@ class CptTool(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertEqual(r.stdout, "first\t2\n")
 
+    def test_list_escapes_names(self):
+        names = [b"\x1b[2Jclear", b"two\nlines", b"\xc3(bad", b"back\\slash", b"plain.png"]
+        entries = [(12 + 40 * len(names), 1, n) for n in names]
+        r = subprocess.run([TOOL, "list", self.seal("e.pkg", plain_package(entries, b"x"))], capture_output=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(sorted(r.stdout.split(b"\n")[:-1]),
+                         [b"\\x1b[2Jclear\t1", b"\\xc3(bad\t1", b"back\\x5cslash\t1", b"plain.png\t1",
+                          b"two\\x0alines\t1"])
+
     def test_unpack_never_writes_outside_its_directory(self):
         names = [b"..", b".", b"a/b", b"..\\evil", b"", b"ok"]
         entries = [(12 + 40 * len(names), 1, n) for n in names]

@@ -22,6 +22,7 @@ const char kUsage[] =
     "  open IN OUT           OUT is the plaintext of the sealed IN\n"
     "  pack OUT.pkg FILE...  a sealed package of the files, named by their base names\n"
     "  list PKG              name<TAB>size of each entry that loads, in name order\n"
+    "                        (bytes outside printable ASCII, and \\, as \\xNN)\n"
     "  unpack PKG DIR        each entry that loads written to DIR/NAME\n"
     "  ini FILE              the INI text FILE (deciphered if it ends in .cpt) as JSON\n"
     "  --key HEX             the content key (default: the build's key)\n"
@@ -166,12 +167,25 @@ int CmdPack(const Options& o)
     return kOk;
 }
 
+// A name from a package as a terminal may show it: bytes outside printable
+// ASCII, and the backslash, as \xNN.
+std::string PrintableName(const std::string& name)
+{
+    std::string out;
+    for (unsigned char c : name) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, c >= ' ' && c < 0x7f && c != '\\' ? "%c" : "\\x%02x", c);
+        out += escaped;
+    }
+    return out;
+}
+
 int CmdList(const Options& o)
 {
     CFilePackage package;
     const bool loaded = package.Load(o.Args_[1], o.Key_.data(), static_cast<int>(o.Key_.size()));
     for (const auto& entry : package.Entries())
-        std::printf("%s\t%zu\n", entry.first.c_str(), entry.second.size());
+        std::printf("%s\t%zu\n", PrintableName(entry.first).c_str(), entry.second.size());
     std::fflush(stdout);
     return loaded ? kOk : Fail(o.Args_[1] + ": package did not load completely");
 }
