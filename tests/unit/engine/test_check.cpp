@@ -12,7 +12,9 @@ namespace {
 TEST(Check, FailingCheckAbortsWithItsMessageAndPlace)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(ENG_CHECK(1 + 1 == 3, "sums must add up"), "test_check\\.cpp:[0-9]+: check failed: sums must add up");
+    // The place is named from the project's root, never the build machine's folders.
+    EXPECT_DEATH(ENG_CHECK(1 + 1 == 3, "sums must add up"),
+                 "^tests/unit/engine/test_check\\.cpp:[0-9]+: check failed: sums must add up");
 }
 
 TEST(Check, HoldingCheckEvaluatesOnceAndGoesOn)
