@@ -36,7 +36,7 @@ void syncDirectory(const std::string& path)
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        syncFile(fd);
         ::close(fd);
     }
 }
@@ -52,6 +52,16 @@ bool allDigits(const std::string& s, std::size_t from, std::size_t to)
 }
 
 } // namespace
+
+bool syncFile(int fd)
+{
+#ifdef ENG_NO_SYNC
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
@@ -90,7 +100,7 @@ bool AtomicFile::finish()
 {
     if (fd_ < 0) // never opened, or finished already
         return !temp_.empty() && !failed_;
-    failed_ = ::fsync(fd_) != 0 || failed_;
+    failed_ = !syncFile(fd_) || failed_;
     failed_ = ::close(fd_) != 0 || failed_;
     fd_ = -1;
     return !failed_;

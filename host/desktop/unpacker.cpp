@@ -5,6 +5,7 @@
 
 #include "lazylibrary.h"
 
+#include "eng/atomicfile.h"
 #include "eng/check.h"
 
 #include <zip.h>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -123,7 +123,7 @@ bool extractEntry(const Zip& api, zip_t* za, const Entry& e, const fs::path& tar
         }
     }
     // Synced before the swap, so the new directory is whole on the disk too.
-    if (done != e.size || std::fflush(out.get()) != 0 || fsync(fileno(out.get())) != 0) {
+    if (done != e.size || std::fflush(out.get()) != 0 || !eng::syncFile(fileno(out.get()))) {
         error = "damaged entry " + e.name;
         return false;
     }

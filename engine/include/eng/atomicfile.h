@@ -9,6 +9,11 @@
 
 namespace eng {
 
+/// Makes what was written to the descriptor `fd` reach the disk; false on
+/// failure. Fuzz builds (ENG_NO_SYNC) skip it: durability is not what they
+/// test, and a sync in every run would starve them of runs.
+bool syncFile(int fd);
+
 /// One write in progress. Thread rules: one thread uses an object; separate
 /// objects may be used from any threads at once.
 class AtomicFile {
