@@ -25,7 +25,11 @@ TEST(DownloaderOverAnOldLibcurl, RefusesWhatItCannotLimitToTheWeb)
     std::future<std::string> end = ended.get_future();
     ASSERT_EQ(end.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the download never ended";
     EXPECT_NE(end.get().find("cannot limit downloads to http and https"), std::string::npos);
-    std::vector<DownloadReport> reports = downloader.takeReports();
+    // The report is queued just after the log line.
+    std::vector<DownloadReport> reports;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         reports.empty() && std::chrono::steady_clock::now() < deadline;)
+        reports = downloader.takeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].kind, DownloadReport::Complete);
     EXPECT_EQ(reports[0].value, 0);
