@@ -12,7 +12,7 @@ class Node;
 #include <optional>
 
 enum class KeyTarget {
-    Column1, // the tap game: a tile of the row to tap now
+    Column1, // the tap game: the part in sight of a tile of the row to tap now
     Column2,
     Column3,
     Column4,

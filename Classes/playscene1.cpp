@@ -11,11 +11,25 @@
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kBarTenths = static_cast<int>(design::kRaceSeconds * 10);
 eng::EventDispatcher& Dispatcher()
 {
     return eng::SceneRunner::instance().getEventDispatcher();
+}
+
+// The centre of the part of a tile's cell inside the band between the bank and
+// the top bar, where taps reach the field: above it lie the top bar's buttons.
+std::optional<eng::Vec2> PlayableCentre(const eng::Node& tile)
+{
+    const eng::Vec2 centre = tile.getParent()->convertToWorldSpace(tile.getPosition());
+    const float bottom = std::max(centre.y - CTapRules::kTile / 2, design::kPlayBottom);
+    const float top = std::min(centre.y + CTapRules::kTile / 2, design::kPlayTop);
+    if (bottom >= top)
+        return std::nullopt;
+    return eng::Vec2{centre.x, (bottom + top) / 2};
 }
 } // namespace
 
@@ -68,7 +82,8 @@ void CPlayScene1::updateBar(eng::Ref*)
         TimeBar_->SetVal(static_cast<int>(LeftTime_ * 10));
 }
 
-// Row 1 in the race, the lowest untapped frog's in the arcade.
+// Row 1 in the race, the lowest untapped frog's in the arcade; nothing while
+// that row lies wholly under the top bar.
 std::optional<eng::Vec2> CPlayScene1::KeyPoint(KeyTarget target) const
 {
     const int col = static_cast<int>(target) - static_cast<int>(KeyTarget::Column1);
@@ -78,7 +93,7 @@ std::optional<eng::Vec2> CPlayScene1::KeyPoint(KeyTarget target) const
     const eng::Sprite* tile = row >= 0 && row < CTapRules::kRows ? Mode_->Tile(row, col) : nullptr;
     if (!tile)
         return std::nullopt;
-    return KeyTargetCentre(*tile);
+    return PlayableCentre(*tile);
 }
 
 int CPlayScene1::Score() const

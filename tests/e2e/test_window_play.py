@@ -103,6 +103,22 @@ class WindowPlayTest(unittest.TestCase):
         self.until(lambda: scene_type(self.game) == "CModeScene", "Escape did not go back")
 
 
+    def test_a_column_key_never_presses_what_lies_under_the_top_bar(self):
+        self.open(lambda g: to_tap_game(g, arcade=True))
+        columns = [int((x - FIELD_X) // TILE) for x, _ in frogs(self.tree())[:4]]
+        # The four frogs below the bar, then K for the row still under it: all before the field moves.
+        xdotool("key", *["dfjk"[c] for c in columns] + ["k"])
+        playing = lambda: scene_type(self.game) == "CPlayScene1"
+        self.until(lambda: not playing() or self.score() == 4, "the four column keys did not score")
+        self.game.ok("step 5")
+        self.assertTrue(playing(), "K pressed the top bar's MODES")
+        self.assertEqual(self.score(), 4, "K did nothing")
+        self.game.ok("step 20")  # the row comes out from under the bar
+        self.key("k")
+        self.until(lambda: self.score() == 5 or find(self.tree(), frame="frog-.png"),
+                   "K did not tap the part of the tile in sight")
+        self.assertEqual(scene_type(self.game), "CPlayScene1")
+
     def test_arrows_and_a_l_press_the_sorting_games_baskets(self):
         sorting = self.open(lambda g: Sorting(g, RACE))
         keys = {"color": ["Left", "a"], "gray": ["Right", "l"]}

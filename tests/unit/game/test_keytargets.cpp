@@ -1,11 +1,12 @@
 // The play keys' targets on the play scenes over the built resources: the
 // tiles of the tap game's row to tap now in the race and in the arcade, taps
-// there scoring as a touch would, the sorting game's baskets, and the defeat
+// there scoring as a touch would, only the part of a tile below the top bar, the sorting game's baskets, and the defeat
 // dialog's first button.
 #include <gtest/gtest.h>
 
 #include "basemode.h"
 #include "built_resources.h"
+#include "design.h"
 #include "gdata.h"
 #include "host_capture.h"
 #include "keytargets.h"
@@ -87,6 +88,22 @@ TEST_F(KeyTargetsTest, ColumnsAreTheTilesOfTheRowToTapAndScoreAsTouches)
         EXPECT_FALSE(Mode()->Rules().IsOver());
         EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "no dialog yet";
     }
+}
+
+TEST_F(KeyTargetsTest, ARowUnderTheTopBarIsTappedOnlyWhereItShows)
+{
+    Start(CGData::kModeArcade);
+    for (int row = 1; row <= 4; ++row)
+        Press(FrogKey(row));
+    ASSERT_EQ(Mode()->Rules().NextRow(), 5);
+    for (KeyTarget column : kColumns)
+        EXPECT_EQ(KeyTargetPoint(column), std::nullopt) << "the whole row is under the bar";
+    Frames(6);
+    const float shown = design::kPlayTop - (TileCentre(5, 3).y - CTapRules::kTile / 2);
+    ASSERT_GT(shown, 0);
+    EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::Column4), {TileCentre(5, 3).x, design::kPlayTop - shown / 2}));
+    Press(KeyTarget::Column4);
+    EXPECT_TRUE(Mode()->getScore() == 5 || Mode()->Rules().IsOver()) << "the tap reached the field";
 }
 
 TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
