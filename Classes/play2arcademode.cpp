@@ -1,6 +1,8 @@
 // The sorting game's arcade mode node.
 #include "play2arcademode.h"
 
+#include "audio.h"
+
 #include "eng/actions.h"
 
 namespace {
@@ -34,6 +36,7 @@ int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
         }
         AddScore(1);
     } else if (verdict.Result == kWrong) {
+        CAudio::Instance()->Fail(); // after the basket's click
         // The column stops where it is.
         const float target = LineY(verdict.Index);
         if (getPosition().y < target)
@@ -52,8 +55,11 @@ void CPlay2ArcadeMode::Fall(float dt)
     setPosition(getPosition().x, RestY_ - Rules_.Offset());
     if (result.Shifted)
         Show();
-    if (result.Missed) // back up a row, so the missed frog stands on the catch line again
-        Then(eng::MoveBy::create(kSlideBack, {0, design::kRow}), &CPlay2ArcadeMode::OnFail);
+    if (!result.Missed)
+        return;
+    CAudio::Instance()->Fail();
+    // Back up a row, so the missed frog stands on the catch line again.
+    Then(eng::MoveBy::create(kSlideBack, {0, design::kRow}), &CPlay2ArcadeMode::OnFail);
 }
 
 void CPlay2ArcadeMode::OnFail()

@@ -1,6 +1,8 @@
 // The sorting game's race mode node.
 #include "play2racemode.h"
 
+#include "audio.h"
+
 CPlay2RaceMode* CPlay2RaceMode::Create(const EndFunc& endGame, const AddFunc& addScore)
 {
     return eng::autoreleased(new CPlay2RaceMode(endGame, addScore));
@@ -23,6 +25,7 @@ int CPlay2RaceMode::Catch(CFrog::TYPE type)
         Show();
         AddScore(1);
     } else if (result == kWrong) {
+        CAudio::Instance()->Fail(); // after the basket's click
         Frogs_[0]->Flash(EndGameCall());
     }
     return result;
@@ -30,8 +33,10 @@ int CPlay2RaceMode::Catch(CFrog::TYPE type)
 
 void CPlay2RaceMode::Tick(float dt)
 {
-    if (Rules_.Step(dt))
-        EndGame();
+    if (!Rules_.Step(dt))
+        return;
+    CAudio::Instance()->Fail(); // the time is over
+    EndGame();
 }
 
 void CPlay2RaceMode::Show()
