@@ -51,8 +51,7 @@ Outcome Record(int score)
         outcome.Praise = "great";
     else if (score > kCoolAbove)
         outcome.Praise = "cool";
-    outcome.Text =
-        "You have beaten " + std::to_string(score) + " frogs.\n\nThe highest is " + std::to_string(outcome.Highest);
+    outcome.Text = "You have beaten " + FrogCount(score) + ".\n\nThe highest is " + std::to_string(outcome.Highest);
     Analytics::Event("Play", std::to_string(game) + "-" + std::to_string(mode),
                      "Score=" + std::to_string(score) + "|HighScore=" + std::to_string(outcome.Highest));
     return outcome;

@@ -10,7 +10,15 @@ void SendHostCommand(const std::string& command, const std::string& param)
     eng::showMessageBox(HostWords::kCommand, param.empty() ? command : command + HostWords::kSeparator + param);
 }
 
-std::string ShareSentence(int score) { return "I have beaten " + std::to_string(score) + " frogs, could you beat me?"; }
+std::string FrogCount(int count)
+{
+    return std::to_string(count) + (count == 1 ? " frog" : " frogs");
+}
+
+std::string ShareSentence(int score)
+{
+    return "I have beaten " + FrogCount(score) + ", could you beat me?";
+}
 
 void ShareText(const std::string& text, const std::string& more)
 {

@@ -8,6 +8,8 @@
 /// parameter when the parameter is not empty.
 void SendHostCommand(const std::string& command, const std::string& param);
 
+/// "<count> frogs", or "1 frog".
+std::string FrogCount(int count);
 /// "I have beaten <score> frogs, could you beat me?"
 std::string ShareSentence(int score);
 /// Command "share" with `text`, followed by the separator and `more` when

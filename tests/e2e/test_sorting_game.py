@@ -148,7 +148,8 @@ class SortingGameTest(unittest.TestCase):
         scene = s.scene()
         self.assertEqual(len(s.dialogs(scene)), 1)
         texts = [n["text"] for n in walk(s.dialogs(scene)[0]) if n.get("text")]
-        self.assertIn("You have beaten %d frogs.\n\nThe highest is %d" % (score, score), texts)
+        beaten = "1 frog" if score == 1 else "%d frogs" % score
+        self.assertIn("You have beaten %s.\n\nThe highest is %d" % (beaten, score), texts)
         self.assertEqual(s.score(scene), score)
         self.assertEqual(s.booked(), s.expected_booking(score))
 
@@ -265,7 +266,7 @@ class SortingGameTest(unittest.TestCase):
         s = self.play(RACE)
         answers = [
             (REPLAY, "CPlayScene2", [page("play"), command("hide_ad")]),
-            (SHARE, "CModeScene", [command("share" + SEP + "I have beaten 1 frogs, could you beat me?"),
+            (SHARE, "CModeScene", [command("share" + SEP + "I have beaten 1 frog, could you beat me?"),
                                    page("mode"), command("hide_ad"), command("show_fullad")]),
         ]
         for button, scene, messages in answers:

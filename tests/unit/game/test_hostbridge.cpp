@@ -33,9 +33,11 @@ TEST(HostBridge, ShareTextAndItsOptionalTail)
     HostCapture host;
     ShareScore(12, "");
     ShareScore(0, "tail");
+    ShareScore(1, "");
     EXPECT_EQ(host.sent, (std::vector<HostMessage>{
                              {"@cmd@", "share\x01\x02I have beaten 12 frogs, could you beat me?"},
                              {"@cmd@", "share\x01\x02I have beaten 0 frogs, could you beat me?\x01\x02tail"},
+                             {"@cmd@", "share\x01\x02I have beaten 1 frog, could you beat me?"},
                          }));
 }
 
