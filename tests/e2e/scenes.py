@@ -1,6 +1,10 @@
 """Reading the menu scenes from the drive protocol's tree: finding nodes,
-their centres, and the shipped promoted games."""
+their centres, and the shipped promoted games; a storage holding a save file."""
 import os
+import shutil
+import tempfile
+
+from drive import PACKAGE
 
 SEP = "\x01\x02"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -72,3 +76,13 @@ def to_main_menu(game):
     tap(game, PLAY_NOW)
     game.ok("advance 2")
     assert scene_type(game) == "CMainScene", scene_type(game)
+
+
+def storage_with_save(test, save):
+    """A storage directory holding `save` as the game's save.dat, removed after the test."""
+    storage = tempfile.mkdtemp(prefix="pondaria-e2e-save-")
+    test.addCleanup(shutil.rmtree, storage, True)
+    os.makedirs(os.path.join(storage, PACKAGE))
+    with open(os.path.join(storage, PACKAGE, "save.dat"), "wb") as f:
+        f.write(save)
+    return storage

@@ -2,28 +2,16 @@
 opens under a finger still playing, the review prompt over the field, the
 back key on each dialog, and the chooser's mark."""
 import os
-import shutil
-import tempfile
 import unittest
 
-from drive import PACKAGE, Game
-from scenes import (ARCADE, CHOOSE_AT, DIALOG_FADE, PLAY, SETTING, SORT_GAME, TAP_GAME, find, scene_type, tap,
-                    to_main_menu)
+from drive import Game
+from scenes import (ARCADE, CHOOSE_AT, DIALOG_FADE, PLAY, SETTING, SORT_GAME, find, scene_type, storage_with_save,
+                    tap, to_main_menu)
 from test_sorting_game import RACE, Sorting
 from test_tap_game import REVIEW_COUNT_AT, frogs, save_file, to_tap_game
 
 SHARE = (220, 220)  # below both games' defeat dialog, on the left
 OLDER_FINGER = 1
-
-
-def with_save(test, save):
-    """A storage directory holding `save` as save.dat, removed after the test."""
-    storage = tempfile.mkdtemp(prefix="pondaria-e2e-save-")
-    test.addCleanup(shutil.rmtree, storage, True)
-    os.makedirs(os.path.join(storage, PACKAGE))
-    with open(os.path.join(storage, PACKAGE, "save.dat"), "wb") as f:
-        f.write(save)
-    return storage
 
 
 def tree(game):
@@ -70,7 +58,7 @@ class GameOverDialogTest(unittest.TestCase):
     def test_presses_count_once_faded_in_and_the_older_finger_is_up(self):
         for name, end in [("tap game", tap_game_lost_holding_a_finger),
                           ("sorting game", sorting_race_ends_under_a_finger)]:
-            with self.subTest(name), Game(storage=with_save(self, save_file())) as g:
+            with self.subTest(name), Game(storage=storage_with_save(self, save_file())) as g:
                 end(g)
                 step_until(g, lambda: shown(g, "CDefeatDialog"), 2, "no defeat dialog")
                 g.ok("messages")
@@ -91,7 +79,7 @@ class GameOverDialogTest(unittest.TestCase):
 
 class ReviewPromptTest(unittest.TestCase):
     def test_taps_beside_and_below_its_buttons_stay_on_the_prompt(self):
-        g = Game(storage=with_save(self, save_file(play_time=1200)))
+        g = Game(storage=storage_with_save(self, save_file(play_time=1200)))
         self.addCleanup(g.close)
         to_tap_game(g)
         g.ok("advance %g" % DIALOG_FADE)
@@ -139,7 +127,7 @@ class BackKeyTest(unittest.TestCase):
             ("defeat dialog", defeat_dialog_open, "CDefeatDialog", save_file(), "CModeScene", "mode11.png"),
         ]
         for what, open_it, dialog, save, scene, button in cases:
-            with self.subTest(what), Game(storage=with_save(self, save)) as g:
+            with self.subTest(what), Game(storage=storage_with_save(self, save)) as g:
                 open_it(g)
                 g.ok("advance %g" % DIALOG_FADE)
                 self.assertEqual(len(shown(g, dialog)), 1)

@@ -1,12 +1,9 @@
 """End-to-end: how each way of ending a game sounds in both games, and the
 defeat dialog's and the share sentence's words for a score of one."""
-import os
-import shutil
-import tempfile
 import unittest
 
-from drive import PACKAGE, Game
-from scenes import DIALOG_FADE, find, tap
+from drive import Game
+from scenes import DIALOG_FADE, find, storage_with_save, tap
 from test_sorting_game import ARCADE, RACE, Sorting
 from test_tap_game import frogs, save_file, to_tap_game
 
@@ -58,12 +55,7 @@ def sorting(mode, *presses):
 
 class GameOverTest(unittest.TestCase):
     def game(self):
-        storage = tempfile.mkdtemp(prefix="pondaria-e2e-save-")
-        self.addCleanup(shutil.rmtree, storage, True)
-        os.makedirs(os.path.join(storage, PACKAGE))
-        with open(os.path.join(storage, PACKAGE, "save.dat"), "wb") as f:
-            f.write(save_file())
-        return Game(storage=storage)
+        return Game(storage=storage_with_save(self, save_file()))
 
     def test_every_lost_game_sounds_the_fail_once_after_its_click(self):
         cases = [
