@@ -10,12 +10,17 @@
 #include "gdata.h"
 #include "messagemgr.h"
 
+#include "eng/application.h"
+#include "eng/eventdispatcher.h"
 #include "eng/scenerunner.h"
 #include "eng/view.h"
 
 #include <cstdio>
 
 namespace {
+
+/// The app is in the background.
+bool background = false;
 
 /// The system log at debug priority; on the desktop that is standard error.
 void LogDebug(const char* tag, const char* text) { std::fprintf(stderr, "D/%s: %s\n", tag, text); }
@@ -54,6 +59,48 @@ void nativeSetEnviroment(const char* storageDir, const char* packageName, const 
 {
     if (storageDir && packageName && userId)
         CEnviroment::Instance()->Init(storageDir, packageName, userId, packageName);
+}
+
+void nativeTouch(eng::TouchPhase phase, int id, float x, float y)
+{
+    eng::SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, {x, y});
+}
+
+void nativeTap(float x, float y)
+{
+    nativeTouch(eng::TouchPhase::Began, 0, x, y);
+    nativeTouch(eng::TouchPhase::Ended, 0, x, y);
+}
+
+void nativeKey(int code, bool pressed)
+{
+    eng::SceneRunner::instance().getEventDispatcher().dispatchKey(code, pressed);
+}
+
+void nativeKeyPress(int code)
+{
+    nativeKey(code, true);
+    nativeKey(code, false);
+}
+
+bool nativeOnPause()
+{
+    eng::Application* app = eng::Application::instance();
+    if (!app || background)
+        return false;
+    background = true;
+    app->onEnterBackground();
+    return true;
+}
+
+bool nativeOnResume()
+{
+    eng::Application* app = eng::Application::instance();
+    if (!app || !background)
+        return false;
+    background = false;
+    app->onEnterForeground();
+    return true;
 }
 
 void nativeOnMessage(int id, int value, const char* text)

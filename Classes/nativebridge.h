@@ -1,12 +1,26 @@
 // The native entry points a host calls: the desktop host directly, the Android
-// build through its JNI glue. A null string stands for one the platform could
-// not deliver.
+// build through its JNI glue. Every input reaches the game through them. A
+// null string stands for one the platform could not deliver.
 #pragma once
+
+#include "eng/events.h"
 
 /// The rendering surface was created (first time) or created again (context lost).
 void nativeInit(int width, int height);
 /// Hands over the device environment; does nothing unless all three are given.
 void nativeSetEnviroment(const char* storageDir, const char* packageName, const char* userId);
+/// A finger at a point in design coordinates (origin lower left).
+void nativeTouch(eng::TouchPhase phase, int id, float x, float y);
+/// A finger down and up at once at a point in design coordinates.
+void nativeTap(float x, float y);
+/// A key, by the engine's key code, pressed or released.
+void nativeKey(int code, bool pressed);
+/// A key pressed and released at once, as a phone's view reports a key.
+void nativeKeyPress(int code);
+/// The app left the foreground, or came back to it. Each acts only on a
+/// change, and only once the game runs; true when it did.
+bool nativeOnPause();
+bool nativeOnResume();
 /// A message from the host.
 void nativeOnMessage(int id, int value, const char* text);
 /// Download reports for an address requested over "@download@".

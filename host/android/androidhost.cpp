@@ -55,7 +55,8 @@ void AndroidHost::touch(eng::TouchPhase phase, int id, float x, float y)
     auto& runner = eng::SceneRunner::instance();
     if (!runner.getView())
         return; // before the first surface there is nothing to touch
-    runner.getEventDispatcher().dispatchTouch(phase, id, runner.getView()->screenToDesign({x, y}));
+    const eng::Vec2 at = runner.getView()->screenToDesign({x, y});
+    nativeTouch(phase, id, at.x, at.y);
 }
 
 bool AndroidHost::keyDown(int androidCode)
@@ -66,26 +67,16 @@ bool AndroidHost::keyDown(int androidCode)
     if (code < 0)
         return false;
     // The view reports a key once it is down; the game acts on its press and release.
-    auto& dispatcher = eng::SceneRunner::instance().getEventDispatcher();
-    dispatcher.dispatchKey(code, true);
-    dispatcher.dispatchKey(code, false);
+    nativeKeyPress(code);
     return true;
 }
 
 void AndroidHost::pause()
 {
-    auto* app = eng::Application::instance();
-    if (!app || background_)
-        return;
-    background_ = true;
-    app->onEnterBackground();
+    nativeOnPause();
 }
 
 void AndroidHost::resume()
 {
-    auto* app = eng::Application::instance();
-    if (!app || !background_)
-        return;
-    background_ = false;
-    app->onEnterForeground();
+    nativeOnResume();
 }

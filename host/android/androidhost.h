@@ -41,5 +41,4 @@ private:
     AndroidHost() = default;
 
     std::unique_ptr<eng::Output> surface_;
-    bool background_ = false;
 };

@@ -7,7 +7,6 @@
 #include "virtualclock.h"
 
 #include "eng/application.h"
-#include "eng/eventdispatcher.h"
 #include "eng/fileutils.h"
 #include "eng/messagebox.h"
 #include "eng/scenerunner.h"
@@ -61,12 +60,12 @@ void GameHost::frame(float dt) {
 
 void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at) {
     note("touch " + std::to_string(int(phase)) + " " + std::to_string(id) + " " + exact(at.x) + " " + exact(at.y));
-    eng::SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, at);
+    nativeTouch(phase, id, at.x, at.y);
 }
 
 void GameHost::key(int code, bool pressed) {
     note("key " + std::to_string(code) + " " + (pressed ? "1" : "0"));
-    eng::SceneRunner::instance().getEventDispatcher().dispatchKey(code, pressed);
+    nativeKey(code, pressed);
 }
 
 void GameHost::namedKey(const std::string& name, bool pressed) {
@@ -75,17 +74,13 @@ void GameHost::namedKey(const std::string& name, bool pressed) {
 }
 
 void GameHost::enterBackground() {
-    if (background_) return;
-    note("background");
-    background_ = true;
-    if (auto* app = eng::Application::instance()) app->onEnterBackground();
+    if (nativeOnPause())
+        note("background");
 }
 
 void GameHost::enterForeground() {
-    if (!background_) return;
-    note("foreground");
-    background_ = false;
-    if (auto* app = eng::Application::instance()) app->onEnterForeground();
+    if (nativeOnResume())
+        note("foreground");
 }
 
 void GameHost::surfaceRecreated(int width, int height) {

@@ -76,7 +76,6 @@ private:
     DesktopServices services_;
     OutgoingHandler outgoing_;
     HostMode mode_;
-    bool background_ = false;
     int64_t frames_ = 0;
     std::unique_ptr<Recorder> recorder_;
     std::vector<Message> messages_;

@@ -1,9 +1,7 @@
 // The play keys: names to targets, and the tap each press makes.
 #include "playkeys.h"
 
-#include "eng/eventdispatcher.h"
-#include "eng/events.h"
-#include "eng/scenerunner.h"
+#include "nativebridge.h"
 
 #include <utility>
 
@@ -40,7 +38,5 @@ void pressPlayKey(const std::string& name, bool pressed)
     const std::optional<eng::Vec2> at = target ? KeyTargetPoint(*target) : std::nullopt;
     if (!at)
         return;
-    auto& dispatcher = eng::SceneRunner::instance().getEventDispatcher();
-    dispatcher.dispatchTouch(eng::TouchPhase::Began, 0, *at);
-    dispatcher.dispatchTouch(eng::TouchPhase::Ended, 0, *at);
+    nativeTap(at->x, at->y);
 }

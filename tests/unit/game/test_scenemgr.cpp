@@ -1,25 +1,23 @@
 // Start-up and the scene flow: what the host sees at each scene change, the
 // launch settings, first play, play time against a steered clock, and the
 // surface's re-creation.
+#include <gtest/gtest.h>
+
 #include "audio.h"
 #include "enviroment.h"
+#include "fresh_process.h"
 #include "gameclock.h"
 #include "gdata.h"
 #include "gstoragedata.h"
+#include "host_capture.h"
 #include "nativebridge.h"
 #include "scenemgr.h"
+#include "tempdir.h"
 
-#include "eng/application.h"
 #include "eng/audio.h"
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
-
-#include "fresh_process.h"
-#include "host_capture.h"
-#include "tempdir.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
@@ -235,24 +233,25 @@ TEST(NativeStartUp, LaunchesTheStartSceneAndRestoresOnRecreation)
     });
 }
 
-TEST(NativeStartUp, BackgroundStopsTheLoopAndAudioAndForegroundRestarts)
+TEST(NativeStartUp, BackgroundStopsTheLoopAndAudioOnceAndForegroundRestarts)
 {
     EXPECT_IN_FRESH_PROCESS([] {
+        const bool beforeTheGame = !nativeOnPause() && !nativeOnResume();
         nativeInit(800, 1280);
-        eng::Application* app = eng::Application::instance();
         eng::SceneRunner& runner = eng::SceneRunner::instance();
         CAudio::Instance(); // its preloads out of the way
         eng::Audio::instance().takeRequests();
         const int32_t start = CGStorageData::Instance().Statistics().PlayTime_;
         fakeNow += 5;
-        app->onEnterBackground();
+        const bool paused = nativeOnPause() && !nativeOnPause(); // the repeat changes nothing
         const bool stopped = !runner.isAnimating() && CGData::Instance()->GetEnterBackGround();
         fakeNow += 100;
-        app->onEnterForeground();
+        const bool resumed = nativeOnResume() && !nativeOnResume();
         std::vector<std::string> ops;
         for (const eng::AudioRequest& r : eng::Audio::instance().takeRequests())
             ops.push_back(eng::audioOpName(r.op));
-        return stopped && runner.isAnimating() && !CGData::Instance()->GetEnterBackGround() &&
+        return beforeTheGame && paused && resumed && stopped && runner.isAnimating() &&
+               !CGData::Instance()->GetEnterBackGround() &&
                ops == std::vector<std::string>{"stop_effects", "pause_music", "resume_music"} &&
                CGStorageData::Instance().Statistics().PlayTime_ == start + 5;
     });
