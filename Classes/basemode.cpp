@@ -9,13 +9,12 @@
 #include "gameclock.h"
 #include "gstoragedata.h"
 #include "hostbridge.h"
+#include "listeners.h"
 #include "messagebox.h"
 #include "touchhelper.h"
 
 #include "eng/actions.h"
-#include "eng/eventdispatcher.h"
 #include "eng/events.h"
-#include "eng/scenerunner.h"
 #include "eng/sprite.h"
 
 #include <cstdlib>
@@ -35,11 +34,6 @@ constexpr int kFailedZOrder = 999; // over every other tile
 eng::Vec2 TileCentre(int row, int col)
 {
     return {kTile * col + kTile / 2, kTile * row + kTile / 2};
-}
-
-eng::EventDispatcher& Dispatcher()
-{
-    return eng::SceneRunner::instance().getEventDispatcher();
 }
 
 } // namespace
@@ -100,10 +94,8 @@ bool BaseMode::init()
     for (int row = 0; row < CTapRules::kRows; ++row)
         initRow(row, row);
     showTips();
-    TouchListener_ = eng::TouchListener::create();
-    TouchListener_->setSwallowTouches(true);
-    TouchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    Dispatcher().addListener(TouchListener_, this);
+    TouchListener_ =
+        Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     schedule(&BaseMode::step);
     return true;
 }
@@ -116,10 +108,7 @@ void BaseMode::onExit()
 
 void BaseMode::unRegTouch()
 {
-    if (!TouchListener_)
-        return;
-    Dispatcher().removeListener(TouchListener_);
-    TouchListener_ = nullptr;
+    Listeners::StopListening(TouchListener_);
 }
 
 // The sprites of tile row `row`, showing the rules' grid row `gridRow`: an

@@ -6,6 +6,7 @@
 #include "enviroment.h"
 #include "framemgr.h"
 #include "label.h"
+#include "listeners.h"
 #include "menuitemframe.h"
 #include "messagebox.h"
 #include "picturename.h"
@@ -15,18 +16,8 @@
 #include "eng/events.h"
 #include "eng/frameanimation.h"
 #include "eng/menu.h"
-#include "eng/scenerunner.h"
 #include "eng/sprite.h"
 #include "eng/ttflabel.h"
-
-namespace {
-
-eng::EventDispatcher& Dispatcher()
-{
-    return eng::SceneRunner::instance().getEventDispatcher();
-}
-
-} // namespace
 
 CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, bool withClose, bool touchEnabled,
                        bool adaptScale)
@@ -159,12 +150,8 @@ void CBaseScene::onKeyReleased(int keyCode, eng::Event*)
 void CBaseScene::UnRegTouch()
 {
     TouchEnabled_ = false;
-    if (TouchListener_)
-        Dispatcher().removeListener(TouchListener_);
-    TouchListener_ = nullptr;
-    if (KeyListener_)
-        Dispatcher().removeListener(KeyListener_);
-    KeyListener_ = nullptr;
+    Listeners::StopListening(TouchListener_);
+    Listeners::StopListening(KeyListener_);
 }
 
 void CBaseScene::onEnter()
@@ -185,20 +172,16 @@ void CBaseScene::RegisterTouch()
 {
     if (TouchListener_)
         return;
-    TouchListener_ = eng::TouchListener::create();
-    TouchListener_->setSwallowTouches(true);
-    TouchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    TouchListener_ =
+        Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     TouchListener_->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
     TouchListener_->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     TouchListener_->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    Dispatcher().addListener(TouchListener_, this);
 }
 
 void CBaseScene::RegisterKeys()
 {
     if (KeyListener_)
         return;
-    KeyListener_ = eng::KeyboardListener::create();
-    KeyListener_->onKeyReleased = [this](int key, eng::Event* e) { onKeyReleased(key, e); };
-    Dispatcher().addListener(KeyListener_, this);
+    KeyListener_ = Listeners::ListenToKeyReleases(this, [this](int key, eng::Event* e) { onKeyReleased(key, e); });
 }

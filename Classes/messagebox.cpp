@@ -3,14 +3,15 @@
 
 #include "audio.h"
 #include "enviroment.h"
+#include "listeners.h"
 #include "picturename.h"
 #include "touchhelper.h"
 
 #include "eng/actions.h"
 #include "eng/check.h"
+#include "eng/eventdispatcher.h"
 #include "eng/events.h"
 #include "eng/menu.h"
-#include "eng/scenerunner.h"
 #include "eng/sprite.h"
 
 #include <utility>
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr float kFadeTime = 0.5f;
-
-eng::EventDispatcher& Dispatcher()
-{
-    return eng::SceneRunner::instance().getEventDispatcher();
-}
 
 // Unlike the scenes, the box reads an image file by the name as given:
 // the dialogs pass their picture's stored name (CptFileName("dialog.png")).
@@ -43,7 +39,7 @@ fund::Retaining<F> Own(CMessageBoxBase* box, F call)
 
 CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, const char* button1, const char* button2,
                                  const char* button3, bool layout)
-    : Father_(father), OpenedAt_(Dispatcher().touchesBegun())
+    : Father_(father), OpenedAt_(Listeners::Dispatcher().touchesBegun())
 {
     setScaleX(getScaleX() * CEnviroment::Instance()->GetScaleX());
     setScaleY(getScaleY() * CEnviroment::Instance()->GetScaleY());
@@ -193,14 +189,10 @@ void CMessageBoxBase::onEnter()
     if (Registered_)
         return;
     Registered_ = true;
-    auto* touch = eng::TouchListener::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    eng::TouchListener* touch =
+        Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
     touch->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    Dispatcher().addListener(touch, this);
-    auto* keys = eng::KeyboardListener::create();
-    keys->onKeyReleased = [this](int key, eng::Event* e) { onKeyReleased(key, e); };
-    Dispatcher().addListener(keys, this);
+    Listeners::ListenToKeyReleases(this, [this](int key, eng::Event* e) { onKeyReleased(key, e); });
 }
 
 // The fades run on the picture; without one, on the box, so it still closes.
@@ -224,7 +216,7 @@ void CMessageBoxBase::MakeMenu()
 // were down when the box opened have all been lifted.
 void CMessageBoxBase::WatchPresses(float)
 {
-    if (!FadedIn_ || Dispatcher().isTouchDownBefore(OpenedAt_))
+    if (!FadedIn_ || Listeners::Dispatcher().isTouchDownBefore(OpenedAt_))
         return;
     TakesPresses_ = true;
     if (Menu_)

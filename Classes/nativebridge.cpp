@@ -8,6 +8,7 @@
 #include "downloadmgr.h"
 #include "enviroment.h"
 #include "gdata.h"
+#include "listeners.h"
 #include "messagemgr.h"
 
 #include "eng/application.h"
@@ -63,7 +64,7 @@ void nativeSetEnviroment(const char* storageDir, const char* packageName, const 
 
 void nativeTouch(eng::TouchPhase phase, int id, float x, float y)
 {
-    eng::SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, {x, y});
+    Listeners::Dispatcher().dispatchTouch(phase, id, {x, y});
 }
 
 void nativeTap(float x, float y)
@@ -74,7 +75,7 @@ void nativeTap(float x, float y)
 
 void nativeKey(int code, bool pressed)
 {
-    eng::SceneRunner::instance().getEventDispatcher().dispatchKey(code, pressed);
+    Listeners::Dispatcher().dispatchKey(code, pressed);
 }
 
 void nativeKeyPress(int code)

@@ -2,23 +2,17 @@
 #include "playscene1.h"
 
 #include "gdata.h"
+#include "listeners.h"
 #include "normalmode.h"
 #include "progressbar.h"
 #include "scrollmode.h"
 
-#include "eng/eventdispatcher.h"
-#include "eng/events.h"
-#include "eng/scenerunner.h"
 #include "eng/sprite.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int kBarTenths = static_cast<int>(design::kRaceSeconds * 10);
-eng::EventDispatcher& Dispatcher()
-{
-    return eng::SceneRunner::instance().getEventDispatcher();
-}
 
 // The centre of the part of a tile's cell inside the band between the bank and
 // the top bar, where taps reach the field: above it lie the top bar's buttons.
@@ -41,10 +35,8 @@ eng::Scene* CPlayScene1::Create(CSceneCallBack* callback)
 CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CPlayScene(callback)
 {
     createGame();
-    TouchListener_ = eng::TouchListener::create();
-    TouchListener_->setSwallowTouches(true);
-    TouchListener_->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    Dispatcher().addListener(TouchListener_, this);
+    TouchListener_ =
+        Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
 }
 
 void CPlayScene1::createGame()
@@ -112,8 +104,5 @@ bool CPlayScene1::onTouchBegan(eng::Touch*, eng::Event*)
 void CPlayScene1::onExit()
 {
     CPlayScene::onExit();
-    if (TouchListener_) {
-        Dispatcher().removeListener(TouchListener_);
-        TouchListener_ = nullptr;
-    }
+    Listeners::StopListening(TouchListener_);
 }
