@@ -19,6 +19,8 @@
 #include "eng/sprite.h"
 #include "eng/ttflabel.h"
 
+#include <algorithm>
+
 CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, bool withClose, bool touchEnabled,
                        bool adaptScale)
     : Callback_(callback), TouchEnabled_(touchEnabled)
@@ -29,7 +31,18 @@ CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, 
     // Only from here on are nodes scaled: never the background or the menu itself.
     AdaptScale_ = adaptScale;
     if (withClose)
-        CloseItem_ = AddMenuItem("exit", [this](eng::MenuItem* sender) { CloseClick(sender); }, {765, 1245});
+        AddCloseItem();
+}
+
+// In the top right corner, lowered where its picture would reach past the screen's top.
+void CBaseScene::AddCloseItem()
+{
+    CloseItem_ = AddMenuItem("exit", [this](eng::MenuItem* sender) { CloseClick(sender); }, {765, 1245});
+    if (!CloseItem_)
+        return;
+    const float half = CloseItem_->GetRect().size.height / 2 * CloseItem_->getScaleY();
+    const eng::Vec2 at = CloseItem_->getPosition();
+    CloseItem_->setPosition(at.x, std::min(at.y, design::kHeight - half));
 }
 
 bool CBaseScene::IsImageFile(const std::string& name)

@@ -100,6 +100,7 @@ protected:
 
 private:
     void AdaptScale(eng::Node* node, const eng::Node* parent);
+    void AddCloseItem();
     void RegisterTouch();
     void RegisterKeys();
 

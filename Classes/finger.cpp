@@ -1,6 +1,7 @@
 // The first-play hint's finger and ripple.
 #include "finger.h"
 
+#include "design.h"
 #include "framemgr.h"
 
 #include "eng/actions.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr float kGlideTime = 0.5f;
 constexpr float kRippleTime = 0.5f;
 constexpr float kRippleFrameTime = 0.1f;
+const eng::Vec2 kHandAt{60, -60}; // the fingertip on the target
 } // namespace
 
 CFinger* CFinger::Create()
@@ -25,7 +27,7 @@ CFinger::CFinger()
         Wave_ = eng::Sprite::createWithSpriteFrame(waves->at(0));
     if (eng::SpriteFrame* hand = CFrameMgr::Instance()->GetFrame("finger")) {
         Hand_ = eng::Sprite::createWithSpriteFrame(hand);
-        Hand_->setPosition(60, -60); // the fingertip on the target
+        Hand_->setPosition(kHandAt);
     }
     if (Wave_) {
         addChild(Wave_);
@@ -47,6 +49,18 @@ void CFinger::MoveTo(const eng::Vec2& target)
         eng::Place::create(start),
         eng::CallBack::create([this] { OnBegMove(); }),
     })));
+}
+
+// Near the screen's right edge the hand points from the left, mirrored, so all
+// of it shows. Known only on stage, where the finger's place on the screen is.
+void CFinger::onEnter()
+{
+    eng::Node::onEnter();
+    if (!Hand_)
+        return;
+    const bool mirrored = convertToWorldSpace(kHandAt).x + Hand_->getContentSize().width / 2 > design::kWidth;
+    Hand_->setScaleX(mirrored ? -1 : 1);
+    Hand_->setPosition(mirrored ? -kHandAt.x : kHandAt.x, kHandAt.y);
 }
 
 void CFinger::OnEndMove()

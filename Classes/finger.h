@@ -16,6 +16,8 @@ public:
     /// Starts the endless glide from the current position to `target` (in
     /// the parent's space); does nothing without its pictures.
     void MoveTo(const eng::Vec2& target);
+    /// Near the screen's right edge the hand points from the left.
+    void onEnter() override;
     /// Shows the ripple and plays it.
     void OnEndMove();
     /// Hides the ripple and stops it.

@@ -20,6 +20,7 @@
 #include "eng/texture.h"
 #include "eng/ttflabel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -35,6 +36,10 @@ constexpr float kPageWidth = kIconSpacing * kIconsPerPage;
 constexpr float kWindowLeft = 60, kWindowRight = 740, kWindowBottom = 60, kWindowTop = 260;
 /// A touch that strays this far is a swipe, not a tap.
 constexpr float kSwipeDistance = 20;
+/// The featured card's info hangs below this point, between the icon's frame
+/// (it ends 164 from the card's left) and the card's inner edge (708).
+const eng::Vec2 kInfoAt{420, 245};
+constexpr float kInfoLeft = 176, kInfoRight = 696;
 /// "StartGame" numbers the featured card 0 and the strip's icons from 1.
 constexpr int kFeaturedNumber = 0;
 
@@ -112,8 +117,8 @@ bool CFeaturedItem::Init(eng::MenuItem::Callback callback, eng::Sprite* sprite, 
     ScaleToDevice(NameLabel_);
     InfoLabel_ = Text(CIconWithLabel::DecodeCaption(info), 36);
     InfoLabel_->setAnchorPoint({0.5f, 1.0f});
-    AddNode(InfoLabel_, {420, 245});
-    ScaleToDevice(InfoLabel_);
+    AddNode(InfoLabel_, kInfoAt);
+    FitInfo();
     Icon_ = sprite;
     AddNode(Icon_, {90, 190});
     ScaleToDevice(Icon_);
@@ -126,6 +131,20 @@ void CFeaturedItem::Set(eng::Sprite* sprite, const std::string& name, const std:
     Icon_->setTextureRect(sprite->getTextureRect());
     NameLabel_->setString(NameStr(name));
     InfoLabel_->setString(CIconWithLabel::DecodeCaption(info));
+    FitInfo();
+}
+
+// The info at the device's scale, made smaller where it would reach past its band.
+void CFeaturedItem::FitInfo()
+{
+    InfoLabel_->setScale(1);
+    ScaleToDevice(InfoLabel_);
+    const float room = 2 * std::min(kInfoAt.x - kInfoLeft, kInfoRight - kInfoAt.x);
+    const float width = InfoLabel_->getContentSize().width * InfoLabel_->getScaleX();
+    if (width <= room)
+        return;
+    InfoLabel_->setScaleX(InfoLabel_->getScaleX() * room / width);
+    InfoLabel_->setScaleY(InfoLabel_->getScaleY() * room / width);
 }
 
 std::string CFeaturedItem::NameStr(const std::string& name)
@@ -339,15 +358,24 @@ void CStartScene::onTouchEnded(eng::Touch* touch, eng::Event*)
     if (!TouchRecord_.End(touch) || TouchRecord_.GetTouchId() != 1)
         return;
     const eng::Vec2 end = TouchHelper::GetGlTouchPoint(touch);
-    if (TouchRecord_.MaxDistance() < kSwipeDistance)
-        OnTap(end);
-    else
+    if (TouchRecord_.MaxDistance() < kSwipeDistance) {
+        OnTap(end); // on the icons where the strip was drawn
+        SnapBack();
+    } else {
         OnSwipe(end.x - TouchRecord_.GetBegPoint().x);
+    }
 }
 
 void CStartScene::onTouchCancelled(eng::Touch* touch, eng::Event*)
 {
-    if (TouchRecord_.End(touch) && TouchRecord_.GetTouchId() == 1 && PageLabel_)
+    if (TouchRecord_.End(touch) && TouchRecord_.GetTouchId() == 1)
+        SnapBack();
+}
+
+// The strip, which followed the finger, stands on its page again.
+void CStartScene::SnapBack()
+{
+    if (PageLabel_)
         ShowPage(PageLabel_->GetCurPage());
 }
 

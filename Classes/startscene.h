@@ -58,6 +58,7 @@ public:
 private:
     CFeaturedItem() = default;
     bool Init(eng::MenuItem::Callback callback, eng::Sprite* sprite, const std::string& name, const std::string& info);
+    void FitInfo();
 
     eng::Sprite* Icon_ = nullptr; // children
     eng::TtfLabel* NameLabel_ = nullptr;
@@ -106,6 +107,7 @@ private:
     eng::Vec2 ToBackground(const eng::Vec2& point) const;
     void OnTap(const eng::Vec2& point);
     void OnSwipe(float dx);
+    void SnapBack();
 
     CImagePackages* ImagePackages_;
     eng::Node* IconNode_ = nullptr;           // the strip, a child of the background
