@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr int64_t kMaxFrames = 100 * 60 * 60;   // one command runs at most 100 virtual minutes
-constexpr int64_t kMaxFinger = 9;               // touch ids a phone tells apart
+constexpr int64_t kMaxFrames = 100 * 60 * 60; // one command runs at most 100 virtual minutes
 const std::string kOk = "{\"ok\":true}";
 
 std::string error(const std::string& text) { return "{\"ok\":false,\"error\":" + jsonString(text) + "}"; }

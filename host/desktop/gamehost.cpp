@@ -12,19 +12,7 @@
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
 
-#include <cstdio>
 #include <filesystem>
-
-namespace {
-
-// Floats as text that reads back to the same float.
-std::string exact(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(v));
-    return text;
-}
-
-} // namespace
 
 GameHost::GameHost(const Settings& settings, HostMode mode)
     : settings_(settings), services_(settings_, mode.windowed),
@@ -59,55 +47,54 @@ void GameHost::frame(float dt) {
 }
 
 void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at) {
-    note("touch " + std::to_string(int(phase)) + " " + std::to_string(id) + " " + exact(at.x) + " " + exact(at.y));
+    note(input::Touch{phase, id, at});
     nativeTouch(phase, id, at.x, at.y);
 }
 
 void GameHost::key(int code, bool pressed) {
-    note("key " + std::to_string(code) + " " + (pressed ? "1" : "0"));
+    note(input::Key{code, pressed});
     nativeKey(code, pressed);
 }
 
 void GameHost::namedKey(const std::string& name, bool pressed) {
-    note("namedkey " + recordWord(name) + " " + (pressed ? "1" : "0"));
+    note(input::NamedKey{name, pressed});
     pressPlayKey(name, pressed);
 }
 
 void GameHost::enterBackground() {
     if (nativeOnPause())
-        note("background");
+        note(input::Background{});
 }
 
 void GameHost::enterForeground() {
     if (nativeOnResume())
-        note("foreground");
+        note(input::Foreground{});
 }
 
 void GameHost::surfaceRecreated(int width, int height) {
-    note("recreate");
+    note(input::Recreate{});
     nativeInit(width, height);
 }
 
 void GameHost::setClock(int64_t epoch) {
-    note("clock " + std::to_string(epoch));
+    note(input::Clock{epoch});
     VirtualClock::set(epoch);
 }
 
 void GameHost::sendOutgoing(const std::string& title, const std::string& text) {
-    note("outgoing " + recordWord(title) + " " + recordWord(text));
+    note(input::Outgoing{title, text});
     eng::showMessageBox(title, text);
 }
 
 void GameHost::hostMessage(int id, int value, const std::string& text) {
-    note("message " + std::to_string(id) + " " + std::to_string(value) + " " + recordWord(text));
+    note(input::Message{id, value, text});
     nativeOnMessage(id, value, text.c_str());
 }
 
 void GameHost::deliver(const DownloadReport& r, bool listed) {
     bool progress = r.kind == DownloadReport::Progress;
     if (listed && !progress && r.value) keepDownloaded(r);
-    note(std::string(listed ? "report " : "host ") + (progress ? "progress " : "complete ") + recordWord(r.url) + " " +
-         std::to_string(r.value));
+    note(input::Report{r, listed});
     if (listed && mode_.recording) delivered_.push_back(r);
     if (progress) nativeOnDownloadProgress(r.url.c_str(), r.value);
     else nativeOnDownloadComplete(r.url.c_str(), r.value);
@@ -127,8 +114,10 @@ eng::InputHandlers GameHost::inputHandlers(eng::Output& output) {
     return input;
 }
 
-void GameHost::note(const std::string& input) {
-    if (recorder_) recorder_->input(frames_, input);
+void GameHost::note(const HostInput& input)
+{
+    if (recorder_)
+        recorder_->input(frames_, formatInput(input));
 }
 
 // What a download left, so that its replay (which fetches nothing) finds the same

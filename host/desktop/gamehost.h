@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktopservices.h"
+#include "hostinput.h"
 #include "outgoing.h"
 #include "recording.h"
 #include "settings.h"
@@ -70,7 +71,7 @@ private:
     void onOutgoing(const std::string& title, const std::string& text);
     void keepDownloaded(const DownloadReport& report);
     void deliverDownloads();
-    void note(const std::string& input);
+    void note(const HostInput& input);
 
     Settings settings_;
     DesktopServices services_;

@@ -2,7 +2,7 @@
 //   pondaria-recording 1 / screen WxH / package P / user U / resources DIR /
 //   store-url URL / epoch SECONDS / file NAME HEX (one per private file)
 // then "@F INPUT..." (an input after F frames), "@F" (got this far) and "end F".
-// The input "put PATH HEX" is a file a download left in the private directory.
+// Inputs are in the words of hostinput.h.
 #include "recording.h"
 
 #include "hex.h"
@@ -27,37 +27,6 @@ std::string readWhole(const std::filesystem::path& path) {
 }
 
 } // namespace
-
-std::string recordWord(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c > ' ' && c < 0x7f && c != '%') {
-            out += char(c);
-            continue;
-        }
-        out += '%';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out.empty() ? "%" : out;   // a lone '%' keeps an empty text a word
-}
-
-std::string recordText(const std::string& word) {
-    if (word == "%") return {};
-    std::string out;
-    for (size_t i = 0; i < word.size(); ++i) {
-        int hi = word[i] == '%' && i + 2 < word.size() ? hexDigit(word[i + 1]) : -1;
-        int lo = hi >= 0 ? hexDigit(word[i + 2]) : -1;
-        if (lo >= 0) {
-            out += char(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += word[i];
-        }
-    }
-    return out;
-}
 
 bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch) {
     file_ = std::fopen(path.c_str(), "w");
@@ -102,7 +71,7 @@ void Recorder::files(int64_t frame, const std::string& root, const std::string& 
             found.push_back(it->path());
     std::sort(found.begin(), found.end());
     for (const fs::path& path : found)
-        input(frame, "put " + recordWord(fs::relative(path, root, ec).string()) + " " + hexEncode(readWhole(path)));
+        input(frame, formatInput(input::Put{fs::relative(path, root, ec).string(), readWhole(path)}));
 }
 
 void Recorder::write(const std::string& line) {

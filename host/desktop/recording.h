@@ -52,8 +52,3 @@ struct Recording {
 private:
     bool readLine(const std::string& line);
 };
-
-/// Text as one word: bytes outside printable ASCII, '%' and space as %XX.
-std::string recordWord(const std::string& text);
-/// The text of a word made by recordWord.
-std::string recordText(const std::string& word);

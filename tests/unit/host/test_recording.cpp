@@ -1,5 +1,5 @@
-// Recordings: words keep any text, a written recording reads back whole, and
-// damaged files are refused with the line at fault.
+// Recordings: a written recording reads back whole, and damaged or oversized
+// files are refused with the line at fault.
 #include "recording.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +27,6 @@ protected:
 
     fs::path dir_;
 };
-
-TEST(RecordWordTest, AnyTextIsOneWordAndComesBack) {
-    for (std::string text : {"", "plain", "two words", "100%", "\x01\x02tab\there\n", "\xc3\xa9t\xc3\xa9", "%41"}) {
-        std::string word = recordWord(text);
-        EXPECT_EQ(word.find_first_of(" \t\n"), std::string::npos) << word;
-        EXPECT_FALSE(word.empty());
-        EXPECT_EQ(recordText(word), text) << word;
-    }
-}
 
 TEST_F(RecordingTest, WrittenRecordingReadsBack) {
     Settings s;
