@@ -49,6 +49,22 @@ class ProgramsTest(unittest.TestCase):
                 self.assertEqual(failed.returncode, 1, (bad_input, failed.stderr))
                 self.assertIn(MISSING, failed.stderr)
 
+    def test_a_config_value_cut_by_a_nul_is_refused_and_deletes_nothing(self):
+        with tempfile.TemporaryDirectory() as cwd:
+            keep = os.path.join(cwd, "some", "dir")
+            os.makedirs(os.path.join(keep, "org.pondaria.game", "More.new"))
+            with open(os.path.join(keep, "precious"), "w") as f:
+                f.write("p")
+            config = os.path.join(cwd, "c.conf")
+            with open(config, "wb") as f:
+                f.write(b"storage = " + keep.encode() + b"\0/x\n")
+            done = subprocess.run([os.path.abspath(PONDARIA), "--headless", "--drive", "--config", config],
+                                  input="quit\n", capture_output=True, text=True, env=ENV, cwd=cwd, timeout=60)
+            self.assertEqual(done.returncode, 2, done.stderr)
+            self.assertIn("storage holds the control byte 0x00", done.stderr)
+            self.assertTrue(os.path.isfile(os.path.join(keep, "precious")))
+            self.assertTrue(os.path.isdir(os.path.join(keep, "org.pondaria.game", "More.new")))
+
 
 if __name__ == "__main__":
     unittest.main()
