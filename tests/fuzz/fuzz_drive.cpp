@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kMostFrames = 8;
+constexpr double kMostFrames = 2; // frames a command may run: the parser is under test, not long play
 
 bool harmless(const std::string& line)
 {
