@@ -1,16 +1,25 @@
-// Fuzz helpers: the input as a file of this process's own under /tmp.
+// Fuzz helpers: the input as a file of this process's own, in memory where possible.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
-/// A path under /tmp unique to this process, ending in `name`.
+/// Where the targets' files go: memory (/dev/shm) where the system has it,
+/// since a run's file work on a disk costs more than the run itself.
+inline const std::string& fuzzDir()
+{
+    static const std::string dir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : "/tmp/";
+    return dir;
+}
+
+/// A path in fuzzDir() unique to this process, ending in `name`.
 inline std::string fuzzPath(const std::string& name)
 {
-    return "/tmp/fuzz." + std::to_string(::getpid()) + "." + name;
+    return fuzzDir() + "fuzz." + std::to_string(::getpid()) + "." + name;
 }
 
 /// Writes `size` bytes of `data` to `path` (replacing it) and returns the path.

@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string dir = [] {
-        eng::FileUtils::instance().setWritablePath("/tmp/");
-        return std::string("/tmp/");
+        eng::FileUtils::instance().setWritablePath(fuzzDir());
+        return fuzzDir();
     }();
     static const std::string name = fuzzPath("options.dat").substr(dir.size());
     writeFuzzFile(dir + name, data, size);
