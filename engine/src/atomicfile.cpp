@@ -14,6 +14,7 @@ namespace eng {
 namespace {
 
 const char kTempMark[] = ".tmp";
+AtomicFile::CommitObserver commitObserver = nullptr;
 
 // A new file with a name no other writer uses; the usual mode of a new file
 // (umask applies). Returns the descriptor, or -1.
@@ -119,7 +120,14 @@ bool AtomicFile::commit()
     }
     committed_ = true;
     syncDirectory(path_);
+    if (commitObserver)
+        commitObserver(path_);
     return true;
+}
+
+void AtomicFile::setCommitObserver(CommitObserver observer)
+{
+    commitObserver = observer;
 }
 
 bool AtomicFile::isTemporaryName(const std::string& fileName)

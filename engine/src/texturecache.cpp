@@ -5,12 +5,15 @@
 #include "eng/image.h"
 #include "eng/scenerunner.h"
 #include "eng/texture.h"
+#include "workerthreads.h"
 
 #include <algorithm>
 #include <cassert>
+#if ENG_WORKER_THREADS
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 namespace eng {
 
@@ -89,7 +92,7 @@ void TextureCache::addImageAsync(const std::string& file, Handler handler)
         else
             queued_.push_back(std::move(request));
     }
-    if (!cached) {
+    if (!cached && ENG_WORKER_THREADS) {
         startWorkers();
         wake_.notify_one();
     }
@@ -140,6 +143,8 @@ void TextureCache::reloadAllTextures()
 
 void TextureCache::waitForAsyncLoads()
 {
+    if (!ENG_WORKER_THREADS)
+        decodeQueued();
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return queued_.empty() && busy_ == 0; });
     deliverAll_ = true;
@@ -150,6 +155,8 @@ void TextureCache::update(float)
     // A worker holding the lock may have been preempted for a while (it runs
     // at a lower priority); rather than wait for it, the frame goes on and the
     // next one delivers. After waitForAsyncLoads everything is delivered.
+    if (!ENG_WORKER_THREADS)
+        decodeQueued();
     std::vector<Request> ready;
     {
         std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
@@ -182,6 +189,27 @@ void TextureCache::deliver(Request& request)
     request.handler(texture);
 }
 
+// Without worker threads the main thread decodes what was asked for before
+// this update, so a load still completes on a later call than its request.
+void TextureCache::decodeQueued()
+{
+    std::deque<Request> queued;
+    queued.swap(queued_);
+    for (Request& request : queued) {
+        request.image = decodedImage(request.path);
+        decoded_.push_back(std::move(request));
+    }
+}
+
+Image* TextureCache::decodedImage(const std::string& path)
+{
+    auto* image = new Image;
+    if (image->initWithImageFile(path))
+        return image;
+    image->release();
+    return nullptr;
+}
+
 void TextureCache::startWorkers()
 {
     if (!workers_.empty())
@@ -195,8 +223,10 @@ void TextureCache::startWorkers()
 
 void TextureCache::work()
 {
+#if ENG_WORKER_THREADS
     // Decoding yields to the main thread, which has a frame to finish in time.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
@@ -208,12 +238,7 @@ void TextureCache::work()
         queued_.pop_front();
         ++busy_;
         lock.unlock();
-        auto* image = new Image;
-        if (!image->initWithImageFile(request.path)) {
-            image->release();
-            image = nullptr;
-        }
-        request.image = image;
+        request.image = decodedImage(request.path);
         lock.lock();
         decoded_.push_back(std::move(request));
         --busy_;

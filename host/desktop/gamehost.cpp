@@ -14,9 +14,11 @@
 
 #include <filesystem>
 
-GameHost::GameHost(const Settings& settings, HostMode mode)
-    : settings_(settings), services_(settings_, mode.windowed),
-      outgoing_(services_, settings_.privateDir(), settings_.storeUrl), mode_(mode) {
+GameHost::GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices)
+    : settings_(settings),
+      services_(makeServices ? makeServices(settings_, mode.windowed)
+                             : std::make_unique<DesktopServices>(settings_, mode.windowed)),
+      outgoing_(*services_, settings_.privateDir(), settings_.storeUrl), mode_(mode) {
     eng::setMessageBoxHandler([this](const std::string& title, const std::string& text) { onOutgoing(title, text); });
 }
 
@@ -139,7 +141,7 @@ void GameHost::onOutgoing(const std::string& title, const std::string& text) {
 }
 
 void GameHost::deliverDownloads() {
-    std::vector<DownloadReport> reports = services_.downloader().takeReports();
+    std::vector<DownloadReport> reports = services_->downloader().takeReports();
     // A replay hands over the recorded reports as inputs instead.
     if (mode_.replaying) return;
     for (const DownloadReport& r : reports) deliver(r, true);

@@ -11,6 +11,7 @@
 
 #include "eng/output.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +27,10 @@ struct HostMode {
 
 class GameHost {
 public:
-    GameHost(const Settings& settings, HostMode mode);
+    /// The platform's services from the host's settings; `windowed` as in HostMode.
+    using ServicesMaker = std::function<std::unique_ptr<DesktopServices>(const Settings& settings, bool windowed)>;
+    /// `makeServices` empty: the desktop's own.
+    GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -59,8 +63,8 @@ public:
     /// Writes every input from now on to `recorder`.
     void record(std::unique_ptr<Recorder> recorder) { recorder_ = std::move(recorder); }
 
-    bool exitRequested() const { return services_.exitRequested(); }
-    DesktopServices& services() { return services_; }
+    bool exitRequested() const { return services_->exitRequested(); }
+    DesktopServices& services() { return *services_; }
     const Settings& settings() const { return settings_; }
 
     using Message = std::pair<std::string, std::string>;
@@ -74,7 +78,7 @@ private:
     void note(const HostInput& input);
 
     Settings settings_;
-    DesktopServices services_;
+    std::unique_ptr<DesktopServices> services_;
     OutgoingHandler outgoing_;
     HostMode mode_;
     int64_t frames_ = 0;

@@ -1,4 +1,4 @@
-// The heap in use: from the sanitizer's allocator when there is one, else glibc's.
+// The heap in use: from the sanitizer's allocator when there is one, else the C library's.
 #include "heapusage.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,6 +14,10 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 std::size_t heapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#elif defined(__EMSCRIPTEN__)
+#include <malloc.h>
+
+std::size_t heapInUse() { return std::size_t(mallinfo().uordblks); }
 #else
 #include <malloc.h>
 

@@ -16,4 +16,8 @@ public:
     virtual void cancelDownload(const std::string& url) = 0;
     /// One line for the log (standard error).
     virtual void log(const std::string& line) = 0;
+    /// Hands a text to whatever the platform shares with: the clipboard unless it has more.
+    virtual void share(const std::string& text) { setClipboard(text); }
+    /// Shows a store page; a platform that cannot only logs it.
+    virtual void openStore(const std::string& url) { log("openstore: " + url); }
 };

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
@@ -41,6 +42,16 @@ std::string jsonString(std::string_view text) {
 std::string jsonNumber(double value) {
     if (!std::isfinite(value)) return "0";
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value).ptr;   // shortest exact form, no "-0"
+    if (value == 0) value = 0;   // no "-0"
+#ifdef __cpp_lib_to_chars
+    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;   // the shortest exact form
     return std::string(buf, end);
+#else
+    // A standard library without floating-point to_chars (the browser's): the same form, searched for.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    return buf;
+#endif
 }

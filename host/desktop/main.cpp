@@ -106,29 +106,6 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     return 0;
 }
 
-// A replay's settings come from its recording; its storage is a new directory
-// unless one was named, so a replay never overwrites a player's files.
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording) {
-    std::string error;
-    if (!recording.load(settings.replayFile, error)) {
-        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
-        return false;
-    }
-    settings = recording.settings(settings);
-    if (!storageNamed) {
-        std::string dir = (std::filesystem::temp_directory_path() / "pondaria-replay-XXXXXX").string();
-        if (!mkdtemp(dir.data())) {
-            std::fprintf(stderr, "pondaria: cannot make a replay directory\n");
-            return false;
-        }
-        settings.storageDir = dir;
-        std::fprintf(stderr, "pondaria: replaying into %s\n", dir.c_str());
-    }
-    if (restoreRecordedFiles(recording, settings.privateDir())) return true;
-    std::fprintf(stderr, "pondaria: cannot restore the recorded files into %s\n", settings.privateDir().c_str());
-    return false;
-}
-
 int run(Settings settings, bool storageNamed) {
     Recording recording;
     bool replaying = !settings.replayFile.empty();

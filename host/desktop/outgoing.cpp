@@ -65,7 +65,7 @@ void OutgoingHandler::command(const std::string& word, const std::string& param)
     } else if (word == "share") {
         auto sep = param.find(kSeparator);
         std::string shared = sep == std::string::npos ? param : param.substr(0, sep) + "\n" + param.substr(sep + 2);
-        services_.setClipboard(shared);
+        services_.share(shared);
         services_.log("share: " + jsonString(shared));
     } else if (word == "exit") {
         services_.log("exit: " + jsonString(param));
@@ -83,7 +83,7 @@ void OutgoingHandler::openStore(const std::string& id) {
     std::string url = storeTemplate_;
     for (auto at = url.find("{id}"); at != std::string::npos; at = url.find("{id}", at + id.size()))
         url.replace(at, 4, id);
-    services_.log("openstore: " + url);
+    services_.openStore(url);
 }
 
 void OutgoingHandler::submitScore(const std::string& param) {

@@ -7,6 +7,8 @@
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -84,4 +86,25 @@ bool playRecording(const Recording& recording, GameHost& host, eng::Output& outp
         host.frame(dt);
     }
     return true;
+}
+
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording) {
+    std::string error;
+    if (!recording.load(settings.replayFile, error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+        return false;
+    }
+    settings = recording.settings(settings);
+    if (!storageNamed) {
+        std::string dir = (std::filesystem::temp_directory_path() / "pondaria-replay-XXXXXX").string();
+        if (!mkdtemp(dir.data())) {
+            std::fprintf(stderr, "pondaria: cannot make a replay directory\n");
+            return false;
+        }
+        settings.storageDir = dir;
+        std::fprintf(stderr, "pondaria: replaying into %s\n", dir.c_str());
+    }
+    if (restoreRecordedFiles(recording, settings.privateDir())) return true;
+    std::fprintf(stderr, "pondaria: cannot restore the recorded files into %s\n", settings.privateDir().c_str());
+    return false;
 }

@@ -9,6 +9,12 @@
 
 #include <string>
 
+/// Loads the recording `settings.replayFile` names and takes its settings; its
+/// storage is a new directory unless `storageNamed`, so a replay never
+/// overwrites a player's files; the recorded private files are put there.
+/// False (with one log line) on failure.
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording);
+
 /// Puts the recorded private files into `privateDir`; false if one cannot be written.
 bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir);
 

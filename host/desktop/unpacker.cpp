@@ -3,7 +3,9 @@
 // so a start-up never maps it and the cipher library it needs.
 #include "unpacker.h"
 
+#ifndef PONDARIA_ZIP_LINKED
 #include "lazylibrary.h"
+#endif
 
 #include "eng/atomicfile.h"
 #include "eng/check.h"
@@ -32,6 +34,14 @@ struct Zip {
     decltype(&zip_fclose) fclose = nullptr;
 };
 
+#ifdef PONDARIA_ZIP_LINKED
+// Where nothing loads at run time (a browser page), libzip is linked in.
+const Zip* zipLibrary() {
+    static const Zip linked{&zip_open,       &zip_discard,     &zip_get_num_entries, &zip_stat_index,
+                            &zip_file_get_external_attributes, &zip_fopen_index,     &zip_fread, &zip_fclose};
+    return &linked;
+}
+#else
 // Loaded once, by whichever unpack comes first; null when the library or an
 // entry point is missing.
 const Zip* zipLibrary() {
@@ -48,6 +58,7 @@ const Zip* zipLibrary() {
     }();
     return loaded;
 }
+#endif
 
 struct Entry {
     zip_uint64_t index;
@@ -155,7 +166,9 @@ bool isPresent(const fs::path& p)
 // system offers one, else two renames that finishInterruptedInstall can
 // complete or undo. Afterwards `fresh` holds the old content (or nothing).
 bool swapIn(const fs::path& fresh, const fs::path& dir, const fs::path& old, std::string& error) {
+#ifdef RENAME_EXCHANGE
     if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0) return true;
+#endif
     if (isPresent(dir) && std::rename(dir.c_str(), old.c_str()) != 0) {
         error = "cannot move " + dir.string() + " aside";
         return false;

@@ -49,6 +49,12 @@ public:
     static void removeTemporaryFiles(const std::string& dir,
                                      const std::function<bool(const std::string& fileName)>& alsoRemove = {});
 
+    /// Called with the target after every successful commit, on the thread
+    /// that committed: for a host whose files last only once it copies them
+    /// to lasting storage (a browser page). Set once, before any write.
+    using CommitObserver = void (*)(const std::string& path);
+    static void setCommitObserver(CommitObserver observer);
+
 private:
     std::string path_;
     std::string temp_;

@@ -22,7 +22,8 @@ class Texture;
 /// runs on the main thread.
 ///
 /// Asynchronous loads read and decode on worker threads (one fewer than the
-/// machine has cores, at the lowest priority, started on first use). The texture is made, and the
+/// machine has cores, at the lowest priority, started on first use; on a
+/// platform without threads, the main thread in the next update). The texture is made, and the
 /// handler called, on the main thread during the scheduler's update: exactly
 /// once per request, in any order, with null when the file could not be read
 /// or decoded. A request for a texture already cached is answered the same
@@ -81,6 +82,8 @@ private:
     };
 
     static Texture* decoded(const std::string& path);
+    static Image* decodedImage(const std::string& path);  // null on failure
+    void decodeQueued();
     void startWorkers();
     void work();
     void deliver(Request& request);

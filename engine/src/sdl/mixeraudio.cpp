@@ -1,9 +1,11 @@
 // The SDL2_mixer audio backend: one music stream, decoded effects cached by name.
 // The mixer and its codecs are loaded when a device is first opened, so a
-// start-up that plays nothing yet (or a headless run) never maps them.
+// start-up that plays nothing yet (or a headless run) never maps them; where
+// nothing can be loaded at run time (ENG_MIXER_LINKED), they are linked in.
 #include "audiobackend.h"
 #include "eng/audio.h"
 #include "eng/fileutils.h"
+#include "workerthreads.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,6 +33,17 @@ struct Mixer {
 #undef ENG_MIXER_FIELD
 };
 
+#ifdef ENG_MIXER_LINKED
+const Mixer* mixer()
+{
+    static const Mixer linked = {
+#define ENG_MIXER_LINK(name) &Mix_##name,
+        ENG_MIXER_FUNCTIONS(ENG_MIXER_LINK)
+#undef ENG_MIXER_LINK
+    };
+    return &linked;
+}
+#else
 // The loaded mixer, or null (with one log line) when the library or one of
 // its functions is missing. Loaded once, kept for the process.
 const Mixer* mixer()
@@ -56,6 +69,7 @@ const Mixer* mixer()
     }();
     return loaded;
 }
+#endif
 
 class MixerBackend : public AudioBackend {
 public:
@@ -167,7 +181,8 @@ void preloadMixerBackend()
 {
     // Detached: the process may end before it is done, and a later
     // createMixerBackend() simply waits for the same one-time load.
-    std::thread([] { mixer(); }).detach();
+    if (ENG_WORKER_THREADS)
+        std::thread([] { mixer(); }).detach();
 }
 
 std::unique_ptr<AudioBackend> createMixerBackend()

@@ -1,0 +1,135 @@
+// pondaria in a browser page: the game on the page's animation frames, its
+// files in IndexedDB, the phone's services in the page. Opened with ?drive
+// (or ?replay=URL) the page's clock stops and the page's script drives the
+// game through window.pondaria.drive, as headless mode is driven.
+#include "gamehost.h"
+#include "pagedrive.h"
+#include "pagestorage.h"
+#include "replay.h"
+#include "settings.h"
+#include "virtualclock.h"
+#include "webservices.h"
+
+#include "eng/audio.h"
+#include "eng/output.h"
+#include "eng/scenerunner.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 1280;
+constexpr double kLongestStep = 0.1;   // a stall (a tab in the background) is not one huge step
+
+struct Page {
+    Settings settings;
+    std::unique_ptr<eng::Output> output;
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<PageDrive> drive;   // with a stopped clock
+    eng::InputHandlers input;
+    double last = 0;                    // milliseconds, the page's clock
+};
+
+Page* page = nullptr;
+
+void frame() {
+    double now = emscripten_get_now();
+    float dt = float(std::min(kLongestStep, (now - page->last) / 1000));
+    page->last = now;
+    page->output->pollEvents(page->input);
+    page->host->frame(dt);
+    if (page->host->exitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    // What the frame committed reaches IndexedDB before the next frame runs.
+    if (PageStorage::takeCommitted()) {
+        emscripten_pause_main_loop();
+        EM_ASM({ pondariaPage.persist().then(() => Module._pondaria_resume()); });
+    }
+}
+
+void refuse(const std::string& error) {
+    std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+    EM_ASM({ pondariaPage.refuse(UTF8ToString($0)); }, error.c_str());
+}
+
+int start(Settings settings) {
+    Recording recording;
+    bool replaying = !settings.replayFile.empty();
+    if (replaying && !prepareReplay(settings, true, recording)) return 1;
+    bool stopped = settings.drive || replaying;   // the page's script moves time
+    if (stopped) VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
+    page->output = eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);
+    if (!page->output) {
+        refuse("this browser cannot draw the game (no WebGL)");
+        return 1;
+    }
+    eng::SceneRunner::instance().setRenderer(&page->output->renderer());
+    eng::Audio::instance().openDeviceOnFirstUse();
+    PageStorage::watchCommits();
+    auto makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
+    page->host = std::make_unique<GameHost>(settings, HostMode{false, stopped, settings.drive, replaying}, makeServices);
+    page->input = page->host->inputHandlers(*page->output);
+    eng::Size pixels = page->output->pixelSize();
+    page->host->start(int(pixels.width), int(pixels.height));
+    std::string error;
+    if (replaying && !playRecording(recording, *page->host, *page->output, error)) {
+        refuse(error);
+        return 1;
+    }
+    if (stopped) {
+        page->drive = std::make_unique<PageDrive>(*page->host, *page->output);
+        eng::SceneRunner::instance().draw();
+    } else {
+        page->last = emscripten_get_now();
+        emscripten_set_main_loop(frame, 0, false);   // the browser's animation frames
+    }
+    EM_ASM({ pondariaPage.started(); });
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+/// One drive-protocol line; its answer lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pondaria_drive(const char* line) {
+    static std::string answer;
+    answer = page && page->drive ? page->drive->execute(line)
+                                 : "{\"ok\":false,\"error\":\"the page was not opened with ?drive\"}";
+    return answer.c_str();
+}
+
+/// True once after a command that committed a file: the page's script then
+/// copies the storage to IndexedDB before it answers.
+EMSCRIPTEN_KEEPALIVE int pondaria_take_committed() { return PageStorage::takeCommitted(); }
+
+/// The storage reached IndexedDB: frames go on.
+EMSCRIPTEN_KEEPALIVE void pondaria_resume() { emscripten_resume_main_loop(); }
+
+/// The page was hidden or shown again.
+EMSCRIPTEN_KEEPALIVE void pondaria_background() {
+    if (page && page->host) page->host->enterBackground();
+}
+EMSCRIPTEN_KEEPALIVE void pondaria_foreground() {
+    if (page && page->host) page->host->enterForeground();
+}
+}
+
+// The page's settings arrive as the desktop's flags (see page.js).
+int main(int argc, char** argv) {
+    SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), "/Resources/");
+    if (!parsed.error.empty() || parsed.help) {
+        refuse(parsed.help ? "the page takes no help request" : parsed.error);
+        return 2;
+    }
+    page = new Page;   // lives as long as the page
+    return start(parsed.settings);
+}

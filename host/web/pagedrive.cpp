@@ -1,0 +1,50 @@
+// Drive commands in the page; a shot is drawn and read in the same call,
+// since the browser clears the canvas's picture once it has shown it.
+#include "pagedrive.h"
+
+#include "json.h"
+
+#include "eng/scenerunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const char kShotFile[] = "/tmp/pondaria-shot.png";
+
+std::string base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= uint8_t(bytes[i + 2]);
+        out += digits[n >> 18 & 63];
+        out += digits[n >> 12 & 63];
+        out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+} // namespace
+
+std::string PageDrive::execute(const std::string& line) {
+    if (session_.finished()) return "{\"ok\":false,\"error\":\"the game has ended\"}";
+    std::string command = line.substr(0, line.find_first_of(" \t\r"));
+    return command == "shot" ? shot() : session_.execute(line);
+}
+
+std::string PageDrive::shot() {
+    eng::SceneRunner::instance().draw();
+    std::string answer = session_.execute(std::string("shot ") + kShotFile);
+    std::ifstream in(kShotFile, std::ios::binary);
+    std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(kShotFile);
+    if (answer.rfind("{\"ok\":true", 0) != 0 || png.empty()) return answer;
+    answer.pop_back();
+    return answer + ",\"url\":" + jsonString("data:image/png;base64," + base64(png)) + "}";
+}

@@ -1,0 +1,38 @@
+# The browser build's libraries: built once from Debian's source packages into
+# a prefix in the build tree (scripts/web-libs), rebuilt when a version changes,
+# and offered under the names the native build's targets use.
+set(PONDARIA_WEB_LIBS ${CMAKE_BINARY_DIR}/web-libs CACHE PATH "Where the browser's libraries are built and kept")
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-libs ${PONDARIA_WEB_LIBS} RESULT_VARIABLE web_libs_failed)
+if(web_libs_failed)
+  message(FATAL_ERROR "The browser's libraries could not be built (scripts/web-libs ${PONDARIA_WEB_LIBS})")
+endif()
+set(WEB_PREFIX ${PONDARIA_WEB_LIBS}/prefix)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PREFIX}/versions)
+
+# web_library(TARGET ARCHIVES...): an imported target over static archives of the prefix.
+function(web_library target)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  list(TRANSFORM ARGN PREPEND ${WEB_PREFIX}/lib/)
+  target_link_libraries(${target} INTERFACE ${ARGN})
+  target_include_directories(${target} INTERFACE ${WEB_PREFIX}/include ${WEB_PREFIX}/include/SDL2)
+endfunction()
+
+web_library(ZLIB::ZLIB libz.a)
+web_library(PNG::PNG libpng16.a libz.a)
+web_library(pugixml::pugixml libpugixml.a)
+web_library(PkgConfig::LIBZIP libzip.a libz.a)
+web_library(PkgConfig::SDL2 libSDL2_mixer.a libSDL2_ttf.a libSDL2_image.a libSDL2.a libfreetype.a libpng16.a libz.a)
+# Linked by hand, SDL needs the runtime functions of this file named, or the
+# page stops at its first sound (a file, since their names start with "$").
+target_link_options(PkgConfig::SDL2 INTERFACE "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/sdlruntime.txt")
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # no worker threads in the page
+
+# The sealed resources come from a native build of the same source (its tools
+# run on this machine): an existing one named here, or one made beside this build.
+set(PONDARIA_NATIVE_BUILD ${CMAKE_BINARY_DIR}/native CACHE PATH "A native build whose Resources/ the page ships")
+add_custom_target(native_resources
+  COMMAND ${CMAKE_COMMAND} -E env --unset=EMSDK --unset=EM_CONFIG
+          ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${PONDARIA_NATIVE_BUILD} -G Ninja
+          -DPONDARIA_CONTENT_KEY=${PONDARIA_CONTENT_KEY}
+  COMMAND ${CMAKE_COMMAND} --build ${PONDARIA_NATIVE_BUILD} --target resources
+  USES_TERMINAL VERBATIM)

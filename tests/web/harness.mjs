@@ -1,0 +1,82 @@
+// What the browser tests share: the page served from 127.0.0.1 only, and
+// Debian's Chromium launched through playwright-core with the network's
+// background traffic off. Everything started here is ended by close().
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.json': 'application/json', '.rec': 'text/plain; charset=utf-8',
+};
+
+/// Serves the files of `root` (and of `extra`: URL path -> file) on 127.0.0.1
+/// at `port` (0: any free one). Resolves to { url, close }.
+export function serve(root, { port = 0, extra = {} } = {}) {
+  const base = path.resolve(root);
+  const server = http.createServer((request, response) => {
+    const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = extra[urlPath] || path.join(base, urlPath === '/' ? 'index.html' : urlPath);
+    if (!extra[urlPath] && !file.startsWith(base + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, bytes) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                                'Cache-Control': 'no-store' });
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      const address = server.address();
+      resolve({ url: `http://127.0.0.1:${address.port}/`, close: () => new Promise((done) => server.close(done)) });
+    });
+  });
+}
+
+/// Debian's Chromium: PONDARIA_CHROMIUM when set, else chromium on PATH.
+export function chromiumPath() {
+  if (process.env.PONDARIA_CHROMIUM) return process.env.PONDARIA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no Chromium found: install it (scripts/setup-web) or set PONDARIA_CHROMIUM');
+}
+
+// The machine reaches no network: Chromium is kept from trying.
+const quietFlags = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                    '--no-first-run', '--disable-quic'];
+
+/// A headless Chromium; its close() ends every process it started.
+export function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: quietFlags, timeout: 60000 });
+}
+
+/// Opens `url` in a new page of `browser` and waits for the game to start.
+/// Every console line goes to `log` (an array) when one is given.
+export async function openGame(browser, url, { viewport = { width: 800, height: 1280 }, log, context } = {}) {
+  const ctx = context || await browser.newContext({ viewport, deviceScaleFactor: 1 });
+  const page = await ctx.newPage();
+  if (log) page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log && log.push('page error: ' + error.message));
+  await page.goto(url);
+  await page.evaluate(() => window.pondaria.ready);
+  return { context: ctx, page };
+}
+
+/// Sends one drive-protocol line to the page and returns its answer, parsed.
+export async function drive(page, line) {
+  const text = await page.evaluate((command) => window.pondaria.drive(command), line);
+  return JSON.parse(text);
+}
