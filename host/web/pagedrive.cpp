@@ -4,6 +4,7 @@
 
 #include "json.h"
 
+#include "eng/renderer.h"
 #include "eng/scenerunner.h"
 
 #include <cstdio>
@@ -32,10 +33,18 @@ std::string base64(const std::string& bytes) {
 
 } // namespace
 
+// As headless frames, the command's frames build their pictures without
+// drawing them; the canvas then shows the last one.
 std::string PageDrive::execute(const std::string& line) {
     if (session_.finished()) return "{\"ok\":false,\"error\":\"the game has ended\"}";
     std::string command = line.substr(0, line.find_first_of(" \t\r"));
-    return command == "shot" ? shot() : session_.execute(line);
+    if (command == "shot") return shot();
+    eng::Renderer& renderer = output_.renderer();
+    renderer.setRasterising(false);
+    std::string answer = session_.execute(line);
+    renderer.setRasterising(true);
+    eng::SceneRunner::instance().draw();
+    return answer;
 }
 
 std::string PageDrive::shot() {

@@ -8,7 +8,7 @@
 
 class PageDrive {
 public:
-    PageDrive(GameHost& host, eng::Output& output) : session_(host, output) {}
+    PageDrive(GameHost& host, eng::Output& output) : session_(host, output), output_(output) {}
 
     /// Runs one command line and returns its JSON answer.
     std::string execute(const std::string& line);
@@ -18,4 +18,5 @@ private:
     std::string shot();
 
     DriveSession session_;
+    eng::Output& output_;
 };

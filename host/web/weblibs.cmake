@@ -30,9 +30,15 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # no worker threads in 
 # The sealed resources come from a native build of the same source (its tools
 # run on this machine): an existing one named here, or one made beside this build.
 set(PONDARIA_NATIVE_BUILD ${CMAKE_BINARY_DIR}/native CACHE PATH "A native build whose Resources/ the page ships")
+if(EXISTS ${PONDARIA_NATIVE_BUILD}/CMakeCache.txt)
+  load_cache(${PONDARIA_NATIVE_BUILD} READ_WITH_PREFIX NATIVE_ PONDARIA_CONTENT_KEY)
+  if(NOT NATIVE_PONDARIA_CONTENT_KEY STREQUAL PONDARIA_CONTENT_KEY)
+    message(FATAL_ERROR "${PONDARIA_NATIVE_BUILD} seals its resources with another PONDARIA_CONTENT_KEY")
+  endif()
+endif()
+# The native build is configured once, with this build's content key.
 add_custom_target(native_resources
-  COMMAND ${CMAKE_COMMAND} -E env --unset=EMSDK --unset=EM_CONFIG
-          ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${PONDARIA_NATIVE_BUILD} -G Ninja
-          -DPONDARIA_CONTENT_KEY=${PONDARIA_CONTENT_KEY}
+  COMMAND sh -c "[ -f \"$1/CMakeCache.txt\" ] || cmake -S \"$2\" -B \"$1\" -DPONDARIA_CONTENT_KEY=$3" native
+          ${PONDARIA_NATIVE_BUILD} ${CMAKE_SOURCE_DIR} ${PONDARIA_CONTENT_KEY}
   COMMAND ${CMAKE_COMMAND} --build ${PONDARIA_NATIVE_BUILD} --target resources
   USES_TERMINAL VERBATIM)
