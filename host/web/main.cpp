@@ -63,7 +63,11 @@ void refuse(const std::string& error) {
 int start(Settings settings) {
     Recording recording;
     bool replaying = !settings.replayFile.empty();
-    if (replaying && !prepareReplay(settings, true, recording)) return 1;
+    // A replay plays in a folder of its own, never over the player's files.
+    if (replaying && !prepareReplay(settings, false, recording)) {
+        refuse("cannot replay the recording");
+        return 1;
+    }
     bool stopped = settings.drive || replaying;   // the page's script moves time
     if (stopped) VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
     page->output = eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);

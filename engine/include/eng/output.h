@@ -36,8 +36,9 @@ struct InputHandlers {
 /// the whole target, or in a window over its letterbox: the largest centred
 /// area of the shape the window was opened with, black bars around it;
 /// resizing sets the view's frame to the letterbox's size. The mouse is touch
-/// 0, mapped through the letterbox (also where the drawable has more pixels
-/// than the window has units). Escape, Backspace and the back key are KeyCode
+/// 0, and each finger on a touch screen a touch numbered from 0 in the order
+/// they came down, mapped through the letterbox (also where the drawable has
+/// more pixels than the window has units). Escape, Backspace and the back key are KeyCode
 /// 6; the menu key and F1 are KeyCode 7; F11 switches full screen on and off.
 /// Minimising or losing focus enters the background, and restoring or
 /// regaining it returns. A lost device is rebuilt as `recreate()`, then

@@ -7,9 +7,11 @@
 #include "eng/letterbox.h"
 #include "eng/scenerunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace eng {
 
@@ -21,6 +23,7 @@ struct Output::Impl {
     bool background = false;
     float aspect = 0; // a window's picture keeps the shape it was opened with
     Rect box;         // where a window's picture lies in its drawable, pixels
+    std::map<SDL_FingerID, int> fingers;  // fingers down, and their touch ids
 
     ~Impl()
     {
@@ -70,15 +73,39 @@ struct Output::Impl {
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
-    void touch(const InputHandlers& h, TouchPhase phase, int x, int y) const
+    void touch(const InputHandlers& h, TouchPhase phase, int id, float x, float y) const
     {
         if (!h.touch)
             return;
-        int w = 0, height = 0;
-        SDL_GetWindowSize(window, &w, &height);
-        const Vec2 pixel = windowToBox({float(x), float(y)}, {float(w), float(height)}, drawableSize(), box);
+        const Vec2 pixel = windowToBox({x, y}, windowSize(), drawableSize(), box);
         const View* view = SceneRunner::instance().getView();
-        h.touch(phase, 0, view ? view->screenToDesign(pixel) : Vec2(pixel.x, box.size.height - pixel.y));
+        h.touch(phase, id, view ? view->screenToDesign(pixel) : Vec2(pixel.x, box.size.height - pixel.y));
+    }
+
+    Size windowSize() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {float(w), float(h)};
+    }
+
+    // Each finger on a touch screen is a touch of its own, numbered from 0 in
+    // the order they came down (a number is free again once its finger is up).
+    void finger(const InputHandlers& h, TouchPhase phase, const SDL_TouchFingerEvent& f)
+    {
+        auto found = fingers.find(f.fingerId);
+        if (found == fingers.end()) {
+            if (phase != TouchPhase::Began)
+                return;
+            int id = 0;
+            while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& e) { return e.second == id; }))
+                ++id;
+            found = fingers.emplace(f.fingerId, id).first;
+        }
+        const Size size = windowSize();
+        touch(h, phase, found->second, f.x * size.width, f.y * size.height);
+        if (phase == TouchPhase::Ended)
+            fingers.erase(found);
     }
 
     void setBackground(const InputHandlers& h, bool on)
@@ -275,16 +302,26 @@ void Output::pollEvents(const InputHandlers& h)
                 h.namedKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             }
             break;
+        // A touch screen's fingers come as fingers; the mouse SDL makes of them is left out.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                impl_->touch(h, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, e.button.x,
-                             e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                impl_->touch(h, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, 0,
+                             float(e.button.x), float(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK)
-                impl_->touch(h, TouchPhase::Moved, e.motion.x, e.motion.y);
+            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                impl_->touch(h, TouchPhase::Moved, 0, float(e.motion.x), float(e.motion.y));
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            impl_->finger(h, phase, e.tfinger);
+            break;
+        }
         default:
             break;
         }

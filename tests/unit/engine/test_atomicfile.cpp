@@ -45,6 +45,23 @@ TEST_F(AtomicFileTest, TheTargetChangesOnlyOnCommit)
     EXPECT_EQ(Temp_.names(), std::vector<std::string>{"more.zip"});
 }
 
+TEST_F(AtomicFileTest, TheCommitObserverHearsOfEachCommitOnly)
+{
+    static std::vector<std::string> heard;
+    heard.clear();
+    AtomicFile::setCommitObserver([](const std::string& path) { heard.push_back(path); });
+    const std::string path = Dir_ + "/options.dat";
+    {
+        AtomicFile given_up(path);
+        ASSERT_TRUE(given_up.write("x", 1));
+    }
+    EXPECT_FALSE(AtomicFile(Dir_ + "/missing/options.dat").commit());
+    AtomicFile file(path);
+    ASSERT_TRUE(file.write("x", 1) && file.commit());
+    AtomicFile::setCommitObserver(nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{path});
+}
+
 TEST_F(AtomicFileTest, AWriterThatGivesUpOrFailsRemovesItsTemporaryFile)
 {
     const std::string path = Temp_.put("save.dat", "old");

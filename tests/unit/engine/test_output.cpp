@@ -1,7 +1,8 @@
-// The window's input as the game receives it: the mouse as touch 0 in design
-// units, the back and menu keys, other keys by name, background and foreground,
-// resizing into the letterbox, full screen, quitting and a lost device. Runs
-// on SDL's dummy video driver.
+// The window's input as the game receives it: the mouse as touch 0 and each
+// finger as a touch of its own, in design units, the back and menu keys,
+// other keys by name, background and foreground, resizing into the
+// letterbox, full screen, quitting and a lost device. Runs on SDL's dummy
+// video driver.
 #include <gtest/gtest.h>
 
 #include "eng/events.h"
@@ -74,6 +75,15 @@ protected:
         }
         SDL_PushEvent(&e);
     }
+    // A finger at window position (x, y) of the fixture's 80 x 128 window.
+    static void finger(Uint32 type, SDL_FingerID id, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = float(x) / 80, e.tfinger.y = float(y) / 128;
+        SDL_PushEvent(&e);
+    }
     static void key(Uint32 type, SDL_Keycode sym, bool repeat = false)
     {
         SDL_Event e{};
@@ -115,6 +125,24 @@ TEST_F(WindowTest, MouseIsTouchZeroInDesignUnits)
     mouse(SDL_MOUSEMOTION, 50, 50, 0, 0);               // no button held: no touch
     mouse(SDL_MOUSEBUTTONDOWN, 8, 12, SDL_BUTTON_RIGHT);  // only the left button touches
     EXPECT_EQ(poll(), (Log{"touch 0 0 80,1160", "touch 1 0 400,640", "touch 2 0 400,640"}));
+}
+
+TEST_F(WindowTest, EachFingerIsATouchOfItsOwnAndTheMouseMadeOfThemIsLeftOut)
+{
+    finger(SDL_FINGERDOWN, 71, 8, 12);
+    mouse(SDL_MOUSEBUTTONDOWN, 8, 12, SDL_BUTTON_LEFT);
+    SDL_Event made{};  // what SDL makes of the first finger
+    made.type = SDL_MOUSEBUTTONUP;
+    made.button.which = SDL_TOUCH_MOUSEID;
+    made.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&made);
+    finger(SDL_FINGERDOWN, 99, 40, 64);
+    finger(SDL_FINGERMOTION, 71, 40, 12);
+    finger(SDL_FINGERUP, 71, 40, 12);
+    finger(SDL_FINGERDOWN, 5, 8, 64);        // takes the number the first finger left
+    finger(SDL_FINGERMOTION, 1234, 8, 64);   // never came down: nothing
+    EXPECT_EQ(poll(), (Log{"touch 0 0 80,1160", "touch 0 0 80,1160", "touch 0 1 400,640", "touch 1 0 400,1160",
+                           "touch 2 0 400,1160", "touch 0 0 80,640"}));
 }
 
 TEST_F(WindowTest, BackAndMenuKeys)
