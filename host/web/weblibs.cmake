@@ -7,6 +7,8 @@ if(web_libs_failed)
   message(FATAL_ERROR "The browser's libraries could not be built (scripts/web-libs ${PONDARIA_WEB_LIBS})")
 endif()
 set(WEB_PREFIX ${PONDARIA_WEB_LIBS}/prefix)
+# emcc's optimizer runs on node at every link and needs Debian's node modules.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PREFIX}/versions)
 
 # web_library(TARGET ARCHIVES...): an imported target over static archives of the prefix.
