@@ -25,6 +25,6 @@ int main(int, char**)
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    EM_ASM({ window.peerDrawn(); });
+    emscripten_run_script("window.peerDrawn()");
     return 0;
 }

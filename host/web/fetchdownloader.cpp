@@ -8,6 +8,7 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -154,7 +155,9 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
         error = "cannot write " + t.path;
         return false;
     }
-    bool ok = options_.commit ? options_.commit(file, error) : file.commit();
+    // On the page's one thread nothing can cancel a commit while it runs.
+    const std::atomic<bool> cancelled{false};
+    bool ok = options_.commit ? options_.commit(file, cancelled, error) : file.commit();
     if (!ok && error.empty()) error = "cannot write " + t.path;
     return ok;
 }

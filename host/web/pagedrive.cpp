@@ -1,5 +1,4 @@
-// Drive commands in the page; a shot is drawn and read in the same call,
-// since the browser clears the canvas's picture once it has shown it.
+// Drive commands in the page; a shot answers its picture in place of a file.
 #include "pagedrive.h"
 
 #include "json.h"
@@ -48,7 +47,6 @@ std::string PageDrive::execute(const std::string& line) {
 }
 
 std::string PageDrive::shot() {
-    eng::SceneRunner::instance().draw();
     std::string answer = session_.execute(std::string("shot ") + kShotFile);
     std::ifstream in(kShotFile, std::ios::binary);
     std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

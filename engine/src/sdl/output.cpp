@@ -73,24 +73,25 @@ struct Output::Impl {
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
+    // A point of the window (in its units) as a touch in design units.
     void touch(const InputHandlers& h, TouchPhase phase, int id, float x, float y) const
+    {
+        int w = 0, height = 0;
+        SDL_GetWindowSize(window, &w, &height);
+        touchInBox(h, phase, id, windowToBox({x, y}, {float(w), float(height)}, drawableSize(), box));
+    }
+
+    void touchInBox(const InputHandlers& h, TouchPhase phase, int id, Vec2 pixel) const
     {
         if (!h.touch)
             return;
-        const Vec2 pixel = windowToBox({x, y}, windowSize(), drawableSize(), box);
         const View* view = SceneRunner::instance().getView();
         h.touch(phase, id, view ? view->screenToDesign(pixel) : Vec2(pixel.x, box.size.height - pixel.y));
     }
 
-    Size windowSize() const
-    {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        return {float(w), float(h)};
-    }
-
     // Each finger on a touch screen is a touch of its own, numbered from 0 in
     // the order they came down (a number is free again once its finger is up).
+    // SDL's renderer gives fingers in fractions of its viewport, the letterbox.
     void finger(const InputHandlers& h, TouchPhase phase, const SDL_TouchFingerEvent& f)
     {
         auto found = fingers.find(f.fingerId);
@@ -102,8 +103,7 @@ struct Output::Impl {
                 ++id;
             found = fingers.emplace(f.fingerId, id).first;
         }
-        const Size size = windowSize();
-        touch(h, phase, found->second, f.x * size.width, f.y * size.height);
+        touchInBox(h, phase, found->second, {f.x * box.size.width, f.y * box.size.height});
         if (phase == TouchPhase::Ended)
             fingers.erase(found);
     }

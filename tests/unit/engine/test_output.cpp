@@ -75,13 +75,14 @@ protected:
         }
         SDL_PushEvent(&e);
     }
-    // A finger at window position (x, y) of the fixture's 80 x 128 window.
-    static void finger(Uint32 type, SDL_FingerID id, int x, int y)
+    // A finger at position (x, y) of a window of w x h, as the touch screen
+    // tells it (in fractions of the window; SDL's renderer makes them the letterbox's).
+    static void finger(Uint32 type, SDL_FingerID id, int x, int y, int w = 80, int h = 128)
     {
         SDL_Event e{};
         e.type = type;
         e.tfinger.fingerId = id;
-        e.tfinger.x = float(x) / 80, e.tfinger.y = float(y) / 128;
+        e.tfinger.x = float(x) / float(w), e.tfinger.y = float(y) / float(h);
         SDL_PushEvent(&e);
     }
     static void key(Uint32 type, SDL_Keycode sym, bool repeat = false)
@@ -180,7 +181,7 @@ TEST_F(WindowTest, MinimisingOrLosingFocusEntersTheBackgroundOnce)
     EXPECT_EQ(poll(), (Log{"background", "foreground", "background"}));
 }
 
-TEST_F(WindowTest, ResizingKeepsTheShapeAndTouchesFollowTheLetterbox)
+TEST_F(WindowTest, ResizingKeepsTheShapeAndTouchesAndFingersFollowTheLetterbox)
 {
     const struct {
         int w, h;
@@ -197,7 +198,11 @@ TEST_F(WindowTest, ResizingKeepsTheShapeAndTouchesFollowTheLetterbox)
         mouse(SDL_MOUSEBUTTONUP, int(c.window.x + c.frame.width), int(c.window.y + c.frame.height), SDL_BUTTON_LEFT);
         mouse(SDL_MOUSEBUTTONDOWN, int(c.window.x + c.frame.width / 2), int(c.window.y + c.frame.height / 4),
               SDL_BUTTON_LEFT);
-        EXPECT_EQ(poll(), (Log{"touch 0 0 0,1280", "touch 2 0 800,0", "touch 0 0 400,960"})) << c.w << "x" << c.h;
+        finger(SDL_FINGERDOWN, 3, int(c.window.x + c.frame.width / 2), int(c.window.y + c.frame.height / 4), c.w, c.h);
+        finger(SDL_FINGERUP, 3, int(c.window.x + c.frame.width), int(c.window.y + c.frame.height), c.w, c.h);
+        EXPECT_EQ(poll(), (Log{"touch 0 0 0,1280", "touch 2 0 800,0", "touch 0 0 400,960", "touch 0 0 400,960",
+                               "touch 2 0 800,0"}))
+            << c.w << "x" << c.h;
     }
     SDL_SetWindowSize(window(), 160, 128);
     poll();
