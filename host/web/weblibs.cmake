@@ -11,6 +11,11 @@ set(WEB_PREFIX ${PONDARIA_WEB_LIBS}/prefix)
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PREFIX}/versions)
 
+# The code catches what it throws (a damaged sheet, a bad number), which
+# emscripten supports only when asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 # web_library(TARGET ARCHIVES...): an imported target over static archives of the prefix.
 function(web_library target)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
