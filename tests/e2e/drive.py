@@ -1,5 +1,11 @@
 """A client for pondaria's drive protocol: starts the program in a fresh
-storage directory, sends commands and reads their JSON answers."""
+storage directory, sends commands and reads their JSON answers. With
+PONDARIA_PAGE set to a page folder (build-web/page) the same commands play the
+browser version in Chromium instead, through tests/web/bridge.mjs, which
+speaks the same lines. The page's clock stops there too, so `step` and
+`advance` move its time as they move headless time, not its animation frames;
+its sound goes to WebAudio, but `audio` tells the same requests."""
+import base64
 import json
 import os
 import queue
@@ -8,10 +14,19 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 PONDARIA = os.environ.get("PONDARIA", "build/host/desktop/pondaria")
 PACKAGE = "org.pondaria.e2e"
 ANSWER_TIMEOUT = 60
+PAGE = os.environ.get("PONDARIA_PAGE")
+BRIDGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "bridge.mjs")
+PAGE_WENT_WRONG = 3  # the bridge's status after a page error or a console error
+
+
+def desktop_only(reason):
+    """Skips a test when the games are played in the page."""
+    return unittest.skipIf(PAGE, "desktop only: " + reason)
 
 
 class DriveError(Exception):
@@ -19,16 +34,29 @@ class DriveError(Exception):
 
 
 class Game:
-    """One running pondaria with --drive; headless unless `windowed`."""
+    """One running pondaria with --drive; headless unless `windowed`; in the
+    page when PONDARIA_PAGE is set. `files` (name -> bytes) are its private
+    files when it starts."""
 
-    def __init__(self, *flags, windowed=False, storage=None, epoch=1000000000):
+    def __init__(self, *flags, windowed=False, storage=None, epoch=1000000000, files=None):
         self.dir = tempfile.mkdtemp(prefix="pondaria-e2e-")
         self.storage = storage or os.path.join(self.dir, "storage")
         self.private = os.path.join(self.storage, PACKAGE)
+        for name, data in (files or {}).items():
+            os.makedirs(self.private, exist_ok=True)
+            with open(os.path.join(self.private, name), "wb") as f:
+                f.write(data)
         env = dict(os.environ, XDG_CONFIG_HOME=self.dir, XDG_DATA_HOME=self.dir)
-        args = [PONDARIA, "--drive", "--storage", self.storage, "--package", PACKAGE, "--epoch", str(epoch)]
-        if not windowed:
-            args.insert(1, "--headless")
+        if PAGE:
+            assert not (flags or windowed or storage), "the page takes no program flags, window or storage"
+            args = ["node", BRIDGE, PAGE, "--package", PACKAGE, "--epoch", str(epoch)]
+            if files:
+                args += ["--seed", self.private]
+            self.private = "/pondaria/" + PACKAGE  # as the game in the page names it
+        else:
+            args = [PONDARIA, "--drive", "--storage", self.storage, "--package", PACKAGE, "--epoch", str(epoch)]
+            if not windowed:
+                args.insert(1, "--headless")
         self.stderr_path = os.path.join(self.dir, "stderr.txt")
         self._stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen(list(args) + list(flags), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -62,6 +90,17 @@ class Game:
 
     def files(self):
         return {f["path"]: f["size"] for f in self.ok("files")["files"]}
+
+    def read(self, name):
+        """The bytes of the private file `name`, or None when there is none."""
+        if PAGE:
+            answer = self.send("@read " + name)
+            return base64.b64decode(answer["base64"]) if answer["ok"] else None
+        try:
+            with open(os.path.join(self.private, name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
     def step_until_downloaded(self, timeout, url=None):
         """Runs a frame at a time, with a moment for the host's transfer
@@ -102,7 +141,10 @@ class Game:
         if not self.proc.stdin.closed:
             self.proc.stdin.close()
         self._stderr.close()
+        log = self.log() if PAGE and status == PAGE_WENT_WRONG else None
         shutil.rmtree(self.dir, ignore_errors=True)
+        if log is not None:
+            raise DriveError("the page went wrong; its console:\n" + log)
         return status
 
     def __enter__(self):

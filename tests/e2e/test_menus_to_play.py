@@ -1,11 +1,8 @@
 """End-to-end: the road from the main menu to a play scene and back, the
 options dialog with the options file, and the mode chooser."""
-import os
-import shutil
-import tempfile
 import unittest
 
-from drive import PACKAGE, Game
+from drive import Game
 from scenes import (ARCADE, DIALOG_FADE, GO, MUSIC, OK, PLAY, PLAY_NOW, RACE, RANK, SEP, SETTING, SORT_GAME, SOUND,
                     TAP_GAME, centre, command, find, page, scene_type, tap, to_main_menu)
 
@@ -75,7 +72,6 @@ class MainMenuTest(unittest.TestCase):
 
     def test_options_switch_music_and_sound_and_are_saved_on_closing(self):
         g = self.game
-        options = os.path.join(g.private, "options.dat")
         tap(g, SETTING)
         self.assertEqual(effects(g), [], "the setting button makes no click")
         g.ok("advance %g" % DIALOG_FADE)
@@ -102,25 +98,19 @@ class MainMenuTest(unittest.TestCase):
             dialog = find(g.ok("tree")["scene"], "COptionDialog")[0]
             visible = {centre(m) for m in find(dialog, "Sprite", frame="setting-frog.png")}
             self.assertEqual((MUSIC in visible, SOUND in visible), shown, point)
-        self.assertFalse(os.path.exists(options), "written only when the dialog closes")
+        self.assertIsNone(g.read("options.dat"), "written only when the dialog closes")
         tap(g, OK)
         self.assertEqual(effects(g), [], "effects are off now")
         g.ok("advance %g" % (DIALOG_FADE + 0.1))
         self.assertEqual(find(g.ok("tree")["scene"], "COptionDialog"), [])
         self.assertEqual(sorted(buttons(g)), ["Play1.png", "Rank1.png", "setting1.png"])
-        with open(options, "rb") as f:
-            self.assertEqual(f.read(), b"\x00\x00")
+        self.assertEqual(g.read("options.dat"), b"\x00\x00")
         self.assertEqual(g.ok("messages")["messages"], [])
 
 
 class MusicOffAtLaunchTest(unittest.TestCase):
     def test_music_stays_off_until_switched_on(self):
-        storage = tempfile.mkdtemp(prefix="pondaria-e2e-options-")
-        self.addCleanup(shutil.rmtree, storage, True)
-        os.makedirs(os.path.join(storage, PACKAGE))
-        with open(os.path.join(storage, PACKAGE, "options.dat"), "wb") as f:
-            f.write(b"\x00\x01")
-        with Game(storage=storage) as g:
+        with Game(files={"options.dat": b"\x00\x01"}) as g:
             to_main_menu(g)
             tap(g, PLAY)
             g.ok("advance 0.1")
@@ -136,8 +126,7 @@ class MusicOffAtLaunchTest(unittest.TestCase):
                              [("music", "background.mp3")])
             tap(g, OK)
             g.ok("advance %g" % (DIALOG_FADE + 0.1))
-            with open(os.path.join(g.private, "options.dat"), "rb") as f:
-                self.assertEqual(f.read(), b"\x01\x01")
+            self.assertEqual(g.read("options.dat"), b"\x01\x01")
 
 
 class ModeSceneTest(unittest.TestCase):

@@ -112,9 +112,7 @@ class Sorting:
             left = self.start + seconds - self.game.ok("advance %.4f" % min(left, 5))["time"]
 
     def best_on_disk(self):
-        with open(os.path.join(self.game.private, "save.dat"), "rb") as f:
-            data = f.read()
-        return struct.unpack_from("<i", data, BEST_OFFSET[self.mode])[0]
+        return struct.unpack_from("<i", self.game.read("save.dat"), BEST_OFFSET[self.mode])[0]
 
     def booked(self):
         """The score submissions and "Play" events sent since the last call."""

@@ -11,7 +11,7 @@ import unittest
 import zipfile
 import zlib
 
-from drive import PACKAGE, Game
+from drive import PACKAGE, Game, desktop_only
 from scenes import SEP, centre, command, find, page, scene_type, shipped_games
 from testserver import Route, TestServer
 
@@ -181,6 +181,7 @@ def png(width, height, rgba):
             + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
 
 
+@desktop_only("the page fetches the featured content from its own server, not the test's")
 class FeaturedContentTest(unittest.TestCase):
     """The request at launch, and what a downloaded package changes on the next launch."""
 

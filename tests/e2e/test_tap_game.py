@@ -3,9 +3,7 @@ reading the field from the tree: the first-play hint, right and wrong taps, the
 defeat dialog and what it sends and saves, the race's clock, the arcade's
 speed and scroll-out, replay, share and the review prompt."""
 import os
-import shutil
 import struct
-import tempfile
 import unittest
 
 from drive import PACKAGE, PONDARIA, Game
@@ -72,14 +70,7 @@ def frogs(tree):
 class TapGameTest(unittest.TestCase):
     def start(self, arcade=False, save=None):
         """Launches (with `save` as save.dat) and walks to the tap game in the chosen mode."""
-        storage = None
-        if save is not None:
-            storage = tempfile.mkdtemp(prefix="pondaria-e2e-save-")
-            self.addCleanup(shutil.rmtree, storage, True)
-            os.makedirs(os.path.join(storage, PACKAGE))
-            with open(os.path.join(storage, PACKAGE, "save.dat"), "wb") as f:
-                f.write(save)
-        self.game = g = Game(storage=storage)
+        self.game = g = Game(files=None if save is None else {"save.dat": save})
         self.addCleanup(g.close)
         to_tap_game(g, arcade)
         g.ok("messages")
@@ -123,9 +114,7 @@ class TapGameTest(unittest.TestCase):
         return [r["file"] for r in self.game.ok("audio")["requests"] if r["op"] == "effect"]
 
     def saved_word(self, offset):
-        with open(os.path.join(self.game.private, "save.dat"), "rb") as f:
-            data = f.read()
-        return struct.unpack_from("<i", data, offset)[0]
+        return struct.unpack_from("<i", self.game.read("save.dat"), offset)[0]
 
     def lose(self):
         """Taps an empty tile beside the next frog and waits for the dialog to take presses."""

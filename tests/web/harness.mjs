@@ -80,3 +80,27 @@ export async function drive(page, line) {
   const text = await page.evaluate((command) => window.pondaria.drive(command), line);
   return JSON.parse(text);
 }
+
+// Console errors a sound page may print, each with why it is harmless.
+const allowedErrors = [
+  // A store or share page opened in a new tab finds no network here.
+  /^Failed to load resource: net::ERR_/,
+];
+
+/// Sends every console line of `page` to `echo` and returns the list of what
+/// went wrong there: page errors (a wasm trap among them), uncaught promise
+/// rejections and console errors off the allow-list.
+export function watchConsole(page, echo = () => {}) {
+  const problems = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    echo(text);
+    if (message.type() === 'error' && !allowedErrors.some((allowed) => allowed.test(text)))
+      problems.push('console error: ' + text);
+  });
+  page.on('pageerror', (error) => {
+    echo('page error: ' + error.message);
+    problems.push('page error: ' + error.message);
+  });
+  return problems;
+}

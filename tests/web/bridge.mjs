@@ -1,0 +1,143 @@
+// The game's page in Chromium behind the drive protocol's own lines: each line
+// on standard input is a drive command for the page's drive API, answered with
+// its one line of JSON on standard output, as `pondaria --headless --drive`
+// answers. The page's console goes to standard error. The end-to-end tests'
+// page transport (tests/e2e/drive.py) runs it.
+//   node bridge.mjs PAGE-DIR [--package NAME] [--epoch SECONDS] [--seed DIR]
+//                   [--viewport WxH]
+// --seed DIR: the files of DIR become the game's private files before it starts.
+// `shot FILE` writes the picture into FILE, as the desktop does. Lines starting
+// with "@" are the bridge's own:
+//   @read NAME     a private file's bytes: {"ok":true,"base64":...} or ok false
+// When the game leaves (its "exit"), the bridge ends after that answer with
+// status 0, as the program does; so does the end of input. A page error, an
+// uncaught rejection or a console error off the allow-list ends it with 3.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { launch, serve, watchConsole } from './harness.mjs';
+
+const storage = '/pondaria';
+
+function options(argv) {
+  const o = { page: argv[0], package: 'org.pondaria.game', epoch: null, seed: null, viewport: [800, 1280] };
+  for (let i = 1; i < argv.length; i += 2) {
+    const [name, value] = [argv[i], argv[i + 1]];
+    if (value === undefined) usage(`${name} needs a value`);
+    if (name === '--package') o.package = value;
+    else if (name === '--epoch') o.epoch = value;
+    else if (name === '--seed') o.seed = value;
+    else if (name === '--viewport' && /^\d+x\d+$/.test(value)) o.viewport = value.split('x').map(Number);
+    else usage(`unknown option ${name} ${value}`);
+  }
+  if (!o.page) usage('no page folder');
+  return o;
+}
+
+function usage(why) {
+  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH]\n`);
+  process.exit(2);
+}
+
+// The page's index with the game's package among its settings.
+function indexWithPackage(pageDir, packageName, dir) {
+  const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+  const settings = 'window.pondariaSettings = {';
+  if (!html.includes(settings)) throw new Error('the page has no settings block');
+  const file = path.join(dir, 'index.html');
+  fs.writeFileSync(file, html.replace(settings, `${settings}\n    "package": ${JSON.stringify(packageName)},`));
+  return file;
+}
+
+async function started(page) {
+  await page.evaluate(() => window.pondaria.ready);
+}
+
+// Writes the seed files into the page's storage, keeps them in IndexedDB and
+// loads the page again, so the game starts on them as on a phone's files.
+async function seed(page, dir, privateDir) {
+  const files = fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name)).toString('base64')]);
+  await page.evaluate(async ({ files, privateDir }) => {
+    Module.FS.mkdirTree(privateDir);
+    for (const [name, base64] of files)
+      Module.FS.writeFile(privateDir + '/' + name, Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    await window.pondariaPage.persist();
+  }, { files, privateDir });
+  await page.reload();
+  await started(page);
+}
+
+// One drive command; whether the game has left after it.
+function drive(page, line) {
+  return page.evaluate(async (command) => {
+    const answer = await window.pondaria.drive(command);
+    const card = document.getElementById('card');
+    return { answer, left: !card.hidden && card.querySelector('h2').textContent === 'Thanks for playing' };
+  }, line);
+}
+
+async function shot(page, file) {
+  const { answer, left } = await drive(page, 'shot');
+  const parsed = JSON.parse(answer);
+  if (parsed.ok) {
+    fs.writeFileSync(file, Buffer.from(parsed.url.slice(parsed.url.indexOf(',') + 1), 'base64'));
+    delete parsed.url;
+  }
+  return { answer: JSON.stringify(parsed), left };
+}
+
+async function readPrivate(page, file) {
+  const base64 = await page.evaluate((file) => {
+    try {
+      const bytes = Module.FS.readFile(file);
+      let text = '';
+      for (const b of bytes) text += String.fromCharCode(b);
+      return btoa(text);
+    } catch {
+      return null;
+    }
+  }, file);
+  return { answer: JSON.stringify(base64 === null ? { ok: false, error: 'no such file' } : { ok: true, base64 }), left: false };
+}
+
+async function main() {
+  const o = options(process.argv.slice(2));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pondaria-bridge-'));
+  const index = indexWithPackage(o.page, o.package, work);
+  const server = await serve(o.page, { extra: { '/': index, '/index.html': index } });
+  const browser = await launch();
+  let status = 0;
+  try {
+    const context = await browser.newContext({ viewport: { width: o.viewport[0], height: o.viewport[1] }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const problems = watchConsole(page, (line) => process.stderr.write(line + '\n'));
+    await page.goto(server.url + '?drive' + (o.epoch ? '&epoch=' + o.epoch : ''));
+    await started(page);
+    const privateDir = `${storage}/${o.package}`;
+    if (o.seed) await seed(page, o.seed, privateDir);
+    for await (const line of readline.createInterface({ input: process.stdin })) {
+      const [word, rest] = [line.split(' ')[0], line.slice(line.indexOf(' ') + 1)];
+      const { answer, left } = word === 'shot' && rest && rest !== line ? await shot(page, rest)
+                             : word === '@read' ? await readPrivate(page, `${privateDir}/${rest}`)
+                             : await drive(page, line);
+      if (problems.length) break;   // unanswered: the client fails on the log
+      process.stdout.write(answer + '\n');
+      if (left || line.trim() === 'quit') break;
+    }
+    if (problems.length) {
+      process.stderr.write(`bridge: the page went wrong:\n  ${problems.join('\n  ')}\n`);
+      status = 3;
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  process.exit(status);
+}
+
+main().catch((error) => {
+  process.stderr.write('bridge: ' + (error.stack || error) + '\n');
+  process.exit(1);
+});
