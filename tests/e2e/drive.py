@@ -35,10 +35,11 @@ class DriveError(Exception):
 
 class Game:
     """One running pondaria with --drive; headless unless `windowed`; in the
-    page when PONDARIA_PAGE is set. `files` (name -> bytes) are its private
+    page of the folder `page` (by default PONDARIA_PAGE's) when there is one,
+    where `flags` are the bridge's. `files` (name -> bytes) are its private
     files when it starts."""
 
-    def __init__(self, *flags, windowed=False, storage=None, epoch=1000000000, files=None):
+    def __init__(self, *flags, windowed=False, storage=None, epoch=1000000000, files=None, page=PAGE):
         self.dir = tempfile.mkdtemp(prefix="pondaria-e2e-")
         self.storage = storage or os.path.join(self.dir, "storage")
         self.private = os.path.join(self.storage, PACKAGE)
@@ -47,9 +48,10 @@ class Game:
             with open(os.path.join(self.private, name), "wb") as f:
                 f.write(data)
         env = dict(os.environ, XDG_CONFIG_HOME=self.dir, XDG_DATA_HOME=self.dir)
-        if PAGE:
-            assert not (flags or windowed or storage), "the page takes no program flags, window or storage"
-            args = ["node", BRIDGE, PAGE, "--package", PACKAGE, "--epoch", str(epoch)]
+        self.page = page
+        if page:
+            assert not (windowed or storage), "the page has no window or storage folder of its own"
+            args = ["node", BRIDGE, page, "--package", PACKAGE, "--epoch", str(epoch)]
             if files:
                 args += ["--seed", self.private]
             self.private = "/pondaria/" + PACKAGE  # as the game in the page names it
@@ -93,7 +95,7 @@ class Game:
 
     def read(self, name):
         """The bytes of the private file `name`, or None when there is none."""
-        if PAGE:
+        if self.page:
             answer = self.send("@read " + name)
             return base64.b64decode(answer["base64"]) if answer["ok"] else None
         try:
@@ -141,7 +143,7 @@ class Game:
         if not self.proc.stdin.closed:
             self.proc.stdin.close()
         self._stderr.close()
-        log = self.log() if PAGE and status == PAGE_WENT_WRONG else None
+        log = self.log() if self.page and status == PAGE_WENT_WRONG else None
         shutil.rmtree(self.dir, ignore_errors=True)
         if log is not None:
             raise DriveError("the page went wrong; its console:\n" + log)

@@ -64,15 +64,15 @@ export function launch() {
 }
 
 /// Opens `url` in a new page of `browser` and waits for the game to start.
-/// Every console line goes to `log` (an array) when one is given.
+/// Every console line goes to `log` (an array) when one is given; `problems`
+/// lists what went wrong there (see watchConsole).
 export async function openGame(browser, url, { viewport = { width: 800, height: 1280 }, log, context } = {}) {
   const ctx = context || await browser.newContext({ viewport, deviceScaleFactor: 1 });
   const page = await ctx.newPage();
-  if (log) page.on('console', (message) => log.push(message.text()));
-  page.on('pageerror', (error) => log && log.push('page error: ' + error.message));
+  const problems = watchConsole(page, log ? (line) => log.push(line) : undefined);
   await page.goto(url);
   await page.evaluate(() => window.pondaria.ready);
-  return { context: ctx, page };
+  return { context: ctx, page, problems };
 }
 
 /// Sends one drive-protocol line to the page and returns its answer, parsed.

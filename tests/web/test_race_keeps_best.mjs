@@ -4,55 +4,15 @@
 // the game cannot take stops the page, saying why.
 //   node test_race_keeps_best.mjs PAGE-DIR
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { drive, launch, openGame, serve } from './harness.mjs';
+import { test } from 'node:test';
+import { openGame } from './harness.mjs';
+import { GO, PLAY, PLAY_NOW, TAP_GAME, dialogTexts, frogs, ok, scene, servedPage } from './scenes.mjs';
 
-const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [150, 980], GO = [400, 260];
-const FIELD_BOTTOM = 160, FIELD_TOP = 1070;   // where the tap game's frogs are tapped
-const pageDir = process.argv[2];
-let server, browser;
-
-before(async () => {
-  assert.ok(pageDir, 'usage: node test_race_keeps_best.mjs PAGE-DIR');
-  server = await serve(pageDir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-function* walk(node) {
-  yield node;
-  for (const child of node.children) yield* walk(child);
-}
-
-async function ok(page, line) {
-  const answer = await drive(page, line);
-  assert.equal(answer.ok, true, `${line}: ${JSON.stringify(answer)}`);
-  return answer;
-}
-
-async function scene(page) {
-  return (await ok(page, 'tree')).scene;
-}
+const served = servedPage();
 
 async function tap(page, [x, y], seconds) {
   await ok(page, `tap ${x} ${y}`);
   await ok(page, `advance ${seconds}`);
-}
-
-// Centres of the untapped frogs, lowest first.
-async function frogs(page) {
-  const found = [];
-  for (const n of walk(await scene(page))) {
-    const frame = n.frame || '';
-    const y = n.y + n.h / 2;
-    if (n.type === 'Sprite' && /^frog\d/.test(frame) && !frame.endsWith('-.png') && y > FIELD_BOTTOM && y < FIELD_TOP)
-      found.push([n.x + n.w / 2, y]);
-  }
-  return found.sort((a, b) => a[1] - b[1]);
 }
 
 // From the start scene to the end of a race with `taps` right taps; the dialog's text.
@@ -71,14 +31,11 @@ async function playRace(page, taps) {
     await tap(page, lowest, 0.12);
   }
   await ok(page, 'advance 31');   // the race's 30 seconds run out, then its dialog fades in
-  const dialog = [...walk(await scene(page))].find((n) => n.type === 'CDefeatDialog');
-  assert.ok(dialog, 'the race ended with its dialog');
-  return [...walk(dialog)].filter((n) => n.text).map((n) => n.text);
+  return dialogTexts(page);
 }
 
 test('a finished race keeps its best score across a reload', { timeout: 240000 }, async () => {
-  const log = [];
-  const { context, page } = await openGame(browser, server.url + '?drive&epoch=1700000000', { log });
+  const { context, page, problems } = await openGame(served.browser, served.url + '?drive&epoch=1700000000');
   assert.ok((await playRace(page, 5)).includes('You have beaten 5 frogs.\n\nThe highest is 5'));
   const saved = (await ok(page, 'files')).files.map((f) => f.path);
   assert.ok(saved.includes('save.dat'), `saved: ${saved}`);
@@ -87,16 +44,16 @@ test('a finished race keeps its best score across a reload', { timeout: 240000 }
   await page.evaluate(() => window.pondaria.ready);
   assert.deepEqual((await ok(page, 'files')).files.map((f) => f.path).sort(), saved.sort(), 'the files came back');
   assert.ok((await playRace(page, 2)).includes('You have beaten 2 frogs.\n\nThe highest is 5'), 'the best was kept');
-  assert.deepEqual(log.filter((line) => /page error|Aborted/.test(line)), []);
+  assert.deepEqual(problems, []);
   await context.close();
 });
 
 test('a page parameter the game cannot take stops the page with a card and a console line', { timeout: 60000 }, async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-  await page.goto(server.url + '?drive&epoch=soon');
+  await page.goto(served.url + '?drive&epoch=soon');
   const refused = await page.evaluate(() => window.pondaria.ready.then(() => 'started', (e) => e.message));
   assert.match(refused, /epoch/);
   assert.equal(await page.locator('#card').isVisible(), true);

@@ -1,0 +1,61 @@
+// What the browser tests know of the game, read from the drive API's tree:
+// the design points they tap and the scenes' nodes; and the page and Chromium
+// a test file shares.
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
+import { drive, launch, serve } from './harness.mjs';
+
+export const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [150, 980], SORT_GAME = [400, 980], GO = [400, 260];
+const FIELD_BOTTOM = 160, FIELD_TOP = 1070;   // where the tap game's frogs are tapped
+
+/// The page folder named on the command line, served from 127.0.0.1, and one
+/// Chromium, for every test of the file: { url, browser } once they start.
+export function servedPage() {
+  const shared = {};
+  before(async () => {
+    assert.ok(process.argv[2], `usage: node ${process.argv[1]} PAGE-DIR`);
+    shared.server = await serve(process.argv[2]);
+    shared.url = shared.server.url;
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+export function* walk(node) {
+  yield node;
+  for (const child of node.children) yield* walk(child);
+}
+
+/// Sends a drive command that must succeed; its answer.
+export async function ok(page, line) {
+  const answer = await drive(page, line);
+  assert.equal(answer.ok, true, `${line}: ${JSON.stringify(answer)}`);
+  return answer;
+}
+
+export async function scene(page) {
+  return (await ok(page, 'tree')).scene;
+}
+
+/// Centres of the tap game's untapped frogs, lowest first.
+export async function frogs(page) {
+  const found = [];
+  for (const n of walk(await scene(page))) {
+    const frame = n.frame || '';
+    const y = n.y + n.h / 2;
+    if (n.type === 'Sprite' && /^frog\d/.test(frame) && !frame.endsWith('-.png') && y > FIELD_BOTTOM && y < FIELD_TOP)
+      found.push([n.x + n.w / 2, y]);
+  }
+  return found.sort((a, b) => a[1] - b[1]);
+}
+
+/// The texts of the defeat dialog on the scene, which must be there.
+export async function dialogTexts(page) {
+  const dialog = [...walk(await scene(page))].find((n) => n.type === 'CDefeatDialog');
+  assert.ok(dialog, 'the race ended with its dialog');
+  return [...walk(dialog)].filter((n) => n.text).map((n) => n.text);
+}
