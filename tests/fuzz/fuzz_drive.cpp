@@ -1,7 +1,7 @@
 // Fuzzes the drive protocol's command parser on a running game: every line
 // gets exactly one answer line of JSON that says ok true or false. Lines that
-// would write files where the input says, end the session or run many frames
-// are left out.
+// would write files where the input says, end the session, run many frames
+// or rebuild the surface are left out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +25,9 @@ bool harmless(const std::string& line)
     std::istringstream words(line);
     std::string command, count;
     words >> command >> count;
-    if (command == "shot" || command == "quit" || command == "outgoing")
+    // recreate rebuilds every texture of the real game: a parse of two words
+    // that would cost more than a hundred other commands.
+    if (command == "shot" || command == "quit" || command == "outgoing" || command == "recreate")
         return false;
     const double n = std::strtod(count.c_str(), nullptr);
     if (command == "step")
