@@ -2,9 +2,13 @@
 #include "eng/scenerunner.h"
 
 #include "eng/renderer.h"
+#include "eng/texturecache.h"
 
 #include <algorithm>
 #include <cassert>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace eng {
 
@@ -79,8 +83,11 @@ bool SceneRunner::mainLoop(float dt)
         switchScene();
         if (!paused_)
             scheduler_.update(dt);
-        retiring_.clear();
+        const bool sceneEnded = !retiring_.empty();
+        releaseRetired();
         draw();
+        if (sceneEnded)
+            returnFreeMemory();
         drawn = renderer_ && renderer_->drewLastFrame();
     }
     AutoreleasePool::instance().drain();
@@ -108,6 +115,25 @@ void SceneRunner::switchScene()
     }
     if (next)
         next->onEnter();
+}
+
+// An ended scene goes with the pictures only it showed.
+void SceneRunner::releaseRetired()
+{
+    if (retiring_.empty())
+        return;
+    retiring_.clear();
+    TextureCache::instance().removeUnusedTextures();
+}
+
+// After the first frame of a new scene, whose pictures have left their decoded
+// pixels for the renderer's copies: what the old scene and the decoding freed
+// goes back to the system, so a game left for the menu costs what the menu did.
+void SceneRunner::returnFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void SceneRunner::draw()

@@ -135,6 +135,18 @@ void TextureCache::removeAllTextures()
     textures_.clear();
 }
 
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextureCache::reloadAllTextures()
 {
     for (auto& [path, texture] : textures_)

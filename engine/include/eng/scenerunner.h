@@ -18,7 +18,8 @@ class Renderer;
 
 /// Scene changes asked for at any time (also from a handler of the running
 /// scene) take effect at the start of the next frame: the old scene exits
-/// and is cleaned up then, and is released only after that frame's updates.
+/// and is cleaned up then, and is released only after that frame's updates,
+/// with the cached textures nothing else holds any more (its pictures).
 /// The runner holds a reference to every scene on its stack.
 class SceneRunner {
 public:
@@ -90,6 +91,8 @@ private:
 
     SceneRunner();
     void switchScene();
+    void releaseRetired();
+    static void returnFreeMemory();
 
     Scheduler scheduler_;
     ActionManager actionManager_;

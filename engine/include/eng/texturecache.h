@@ -58,6 +58,9 @@ public:
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& file);
     void removeAllTextures();
+    /// Drops every texture nothing but the cache holds (a later addImage
+    /// reads its file again). The scene runner calls it when a scene has ended.
+    void removeUnusedTextures();
     /// Drops the renderer's copy of every cached texture; each is rebuilt when
     /// next drawn, from its file read again now (textures of files keep no
     /// pixels once drawn) or from the pixels it keeps.

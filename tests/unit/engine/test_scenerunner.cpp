@@ -1,10 +1,15 @@
 // Scene switches and their timing, the frame's order, the view and the
 // application object.
+#include <gtest/gtest.h>
+
 #include "eng/application.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
+#include "eng/sprite.h"
+#include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
+#include "eng/texture.h"
+#include "eng/texturecache.h"
 
 #include <string>
 #include <vector>
@@ -83,6 +88,41 @@ TEST_F(SceneRunnerTest, PushKeepsTheSceneBelowAndPopBringsItBack)
     EXPECT_EQ(log, (Log{"a:enter", "a:exit", "b:enter", "b:exit", "a:enter", "b:destroyed", "a:exit",
                         "a:destroyed"}));
     EXPECT_EQ(runner().getRunningScene(), nullptr);
+}
+
+TEST_F(SceneRunnerTest, AnEndedScenesPicturesLeaveTheTextureCacheAndOthersStay)
+{
+    TextureCache& cache = TextureCache::instance();
+    const auto cached = [&](const std::string& key) {
+        const Color4B pixel;
+        Texture* texture = Texture::createWithData(&pixel, PixelFormat::RGBA8888, 1, 1, Size(1, 1));
+        cache.addTexture(texture, key);
+        return texture;
+    };
+    Scene* a = Scene::create();
+    a->addChild(Sprite::createWithTexture(cached("/a.png")));
+    a->addChild(Sprite::createWithTexture(cached("/both.png")));
+    SpriteFrameCache::instance().addSpriteFrame(SpriteFrame::create(cached("/sheet.png"), Rect(0, 0, 1, 1)), "f.png");
+    cached("/loaded.png");
+    runner().runWithScene(a);
+    frame();
+    Scene* b = Scene::create();
+    b->addChild(Sprite::createWithTexture(cache.getTextureForKey("/both.png")));
+    runner().pushScene(b);
+    frame();
+    EXPECT_TRUE(cache.getTextureForKey("/a.png")) << "a scene pushed down has not ended";
+    EXPECT_TRUE(cache.getTextureForKey("/loaded.png")) << "no scene has ended yet";
+    runner().popScene();
+    frame();
+    EXPECT_TRUE(cache.getTextureForKey("/both.png")) << "still shown by the scene below";
+    EXPECT_FALSE(cache.getTextureForKey("/loaded.png")) << "held by nothing but the cache";
+    runner().replaceScene(Scene::create());
+    frame();
+    EXPECT_FALSE(cache.getTextureForKey("/a.png"));
+    EXPECT_FALSE(cache.getTextureForKey("/both.png"));
+    EXPECT_TRUE(cache.getTextureForKey("/sheet.png")) << "its frame holds it";
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    cache.removeAllTextures();
 }
 
 TEST_F(SceneRunnerTest, SecondReplaceInAFrameWins)
