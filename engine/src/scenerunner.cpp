@@ -161,6 +161,7 @@ void SceneRunner::removeRestoreHook(int id)
 
 void SceneRunner::restoreAfterContextLoss()
 {
+    TextureCache::instance().reloadAllTextures();
     const auto hooks = restoreHooks_;  // a hook may add or remove hooks
     for (const RestoreHook& h : hooks)
         h.hook();

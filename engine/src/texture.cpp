@@ -150,10 +150,8 @@ void Texture::makePending() const
 void Texture::reload()
 {
     device_.reset();
-    if (image_ || sourceFile_.empty() || pending_)
-        return;
-    pending_ = decodingOf(sourceFile_);
-    makePending();
+    if (!image_ && !sourceFile_.empty() && !pending_)
+        pending_ = decodingOf(sourceFile_);
 }
 
 void Texture::setDeviceData(std::unique_ptr<DeviceData> data) const

@@ -2,6 +2,7 @@
 window at real speed replays headless to the same tree, messages, files and
 screenshot."""
 import io
+import json
 import os
 import shutil
 import signal
@@ -46,11 +47,11 @@ def final_state(game, shot):
     return state
 
 
-def replay(recording, workdir, storage):
+def replay(recording, workdir, storage, *flags):
     """Replays `recording` headless with --drive in `storage` (the recorded
     run's own, emptied, as the messages name its paths) and returns its final state."""
     shutil.rmtree(storage)
-    game = Game("--replay", recording, storage=storage)
+    game = Game("--replay", recording, *flags, storage=storage)
     try:
         return final_state(game, os.path.join(workdir, "replay.png"))
     finally:
@@ -67,8 +68,8 @@ class RecordReplayTest(unittest.TestCase):
         for key in recorded:
             self.assertTrue(played[key] == recorded[key], "the replay's %s differs" % key)
 
-    def record_driven(self, windowed):
-        game = Game("--record", self.recording, "--screen", "400x640", windowed=windowed)
+    def record_driven(self, windowed, *flags):
+        game = Game("--record", self.recording, "--screen", "400x640", *flags, windowed=windowed)
         self.addCleanup(game.close)
         for command in SCRIPT:
             game.ok(command)
@@ -81,6 +82,19 @@ class RecordReplayTest(unittest.TestCase):
         recorded, storage = self.record_driven(windowed=False)
         self.assertTrue(recorded["files"]["files"])
         self.assertSameState(replay(self.recording, self.dir, storage), recorded)
+
+    def test_drawing_every_frame_or_only_changed_ones_makes_the_same_run(self):
+        # Which frames are drawn is no part of the game: the same inputs record
+        # the same file and replay to the same end either way.
+        drawn, drawn_storage = self.record_driven(False, "--draw-every-frame")
+        drawn_recording = read(self.recording)
+        skipped, storage = self.record_driven(False)
+        self.assertEqual(read(self.recording), drawn_recording)
+        # The messages name each run's own storage.
+        drawn["messages"] = json.loads(json.dumps(drawn["messages"]).replace(drawn_storage, storage))
+        self.assertSameState(skipped, drawn)
+        self.assertSameState(replay(self.recording, self.dir, storage, "--draw-every-frame"), drawn)
+        self.assertSameState(replay(self.recording, self.dir, storage), drawn)
 
     def test_a_download_replays_with_the_files_it_left(self):
         server = TestServer()

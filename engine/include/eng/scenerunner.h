@@ -75,7 +75,8 @@ public:
     /// Runs after the graphics context was rebuilt, in order of registration.
     int addRestoreHook(std::function<void()> hook);
     void removeRestoreHook(int id);
-    /// Runs the restore hooks, then sends kEventRendererRecreated.
+    /// Reloads every cached texture (see TextureCache::reloadAllTextures),
+    /// runs the restore hooks, then sends kEventRendererRecreated.
     void restoreAfterContextLoss();
 
     /// Back to a fresh runner: scenes exit and are released, every schedule,

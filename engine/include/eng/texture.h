@@ -61,8 +61,8 @@ public:
     void setSourceFile(const std::string& path) { sourceFile_ = path; }
     const std::string& sourceFile() const { return sourceFile_; }
     /// Drops the renderer's copy; the next draw rebuilds it from the pixels,
-    /// decoded again from the source file when they were dropped (a file that
-    /// no longer decodes leaves the texture blank, with a log line).
+    /// decoded again from the source file then when they were dropped (a file
+    /// that no longer decodes leaves the texture blank, with a log line).
     void reload();
 
     /// Unique to this texture and its pixels: replacing them (updateWithData)

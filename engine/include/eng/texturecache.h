@@ -62,7 +62,7 @@ public:
     /// reads its file again). The scene runner calls it when a scene has ended.
     void removeUnusedTextures();
     /// Drops the renderer's copy of every cached texture; each is rebuilt when
-    /// next drawn, from its file read again now (textures of files keep no
+    /// next drawn, from its file read again then (textures of files keep no
     /// pixels once drawn) or from the pixels it keeps.
     void reloadAllTextures();
 

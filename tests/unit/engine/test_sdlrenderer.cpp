@@ -289,6 +289,18 @@ TEST_F(RenderTest, RecreateRebuildsTexturesFromKeptPixelsAndTellsListeners)
     EXPECT_COLOR(at(32, 32), kGreen);
 }
 
+TEST_F(RenderTest, AFilesPictureIsReadAgainAfterALostDevice)
+{
+    ASSERT_TRUE(fixtures::writePng(dir_ / "green.png", 8, 8, [](int, int) { return kGreen; }));
+    Sprite* s = add(Sprite::create(dir_ / "green.png"), {32, 32});
+    drawFrame();
+    EXPECT_EQ(s->getTexture()->image(), nullptr) << "the renderer's copy is the only one";
+    out_->recreate();
+    InputHandlers::forRunner().surfaceRecreated();
+    drawFrame();
+    EXPECT_COLOR(at(32, 32), kGreen);
+}
+
 TEST_F(RenderTest, FramesWithoutRasterisingLeaveTheTargetUntilAFrameIsDrawn)
 {
     Sprite* s = add(Sprite::createWithTexture(twoBandTexture(8, 8, kWhite, kWhite)), {32, 32});
