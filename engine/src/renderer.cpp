@@ -85,18 +85,100 @@ void Renderer::record(const Command& command)
 
 void Renderer::draw(const Picture& p)
 {
+    findHidden(p);
     clear();
     for (const DeviceCall& call : p.calls) {
         switch (call.kind) {
-        case DeviceCall::Quads: drawQuads(call.texture, &p.quads[call.first], call.count); break;
+        case DeviceCall::Quads: drawShownQuads(p, call); continue; // counts its own call
         case DeviceCall::Triangles:
             drawTriangles(&p.vertices[call.first], call.count, &p.indices[call.firstIndex], call.indexCount);
             break;
         case DeviceCall::LineStrip: drawLineStrip(&p.points[call.first], call.count, call.color); break;
         }
+        ++drawCalls_;
     }
-    drawCalls_ = p.calls.size();
     present();
+}
+
+namespace {
+
+Rect boundsOf(const Quad& q)
+{
+    Vec2 lo = q.corners[0].position, hi = lo;
+    for (const Vertex& v : q.corners) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool isClear(const Quad& q)
+{
+    return std::all_of(std::begin(q.corners), std::end(q.corners), [](const Vertex& v) { return v.color.a == 0; });
+}
+
+// Sides along the axes, every texel opaque, at full opacity: what lies below
+// does not show through anywhere inside it.
+bool isOpaqueUpright(const Quad& q, const Texture& texture)
+{
+    const Vertex* c = q.corners; // top-left, bottom-left, top-right, bottom-right
+    const bool upright = c[0].position.x == c[1].position.x && c[2].position.x == c[3].position.x &&
+                         c[0].position.y == c[2].position.y && c[1].position.y == c[3].position.y;
+    return upright && !texture.hasAlpha() && std::all_of(c, c + 4, [](const Vertex& v) { return v.color.a == 255; });
+}
+
+// With a unit to spare on every side, as devices round the edges of copies
+// and of triangles differently.
+bool isInside(const Rect& inner, const Rect& outer)
+{
+    constexpr float kSpare = 1;
+    return inner.minX() >= outer.minX() + kSpare && inner.maxX() <= outer.maxX() - kSpare &&
+           inner.minY() >= outer.minY() + kSpare && inner.maxY() <= outer.maxY() - kSpare;
+}
+
+} // namespace
+
+// Blending what will be covered, or what is clear, changes no pixel and
+// costs a software target the most: such quads are left out. Later quads
+// are drawn over earlier ones, so the covers are gathered from the end.
+void Renderer::findHidden(const Picture& p)
+{
+    hidden_.assign(p.quads.size(), false);
+    covers_.clear();
+    hiddenQuads_ = 0;
+    for (auto call = p.calls.rbegin(); call != p.calls.rend(); ++call) {
+        if (call->kind != DeviceCall::Quads)
+            continue;
+        for (size_t i = call->first + call->count; i-- > call->first;) {
+            const Quad& q = p.quads[i];
+            const Rect bounds = boundsOf(q);
+            hidden_[i] = isClear(q) || std::any_of(covers_.begin(), covers_.end(),
+                                                   [&](const Rect& cover) { return isInside(bounds, cover); });
+            if (hidden_[i])
+                ++hiddenQuads_;
+            else if (isOpaqueUpright(q, *call->texture))
+                covers_.push_back(bounds);
+        }
+    }
+}
+
+void Renderer::drawShownQuads(const Picture& p, const DeviceCall& call)
+{
+    const Quad* quads = &p.quads[call.first];
+    size_t count = call.count;
+    const auto firstHidden = hidden_.begin() + long(call.first);
+    if (std::find(firstHidden, firstHidden + long(count), true) != firstHidden + long(count)) {
+        shownQuads_.clear();
+        for (size_t i = 0; i < call.count; ++i)
+            if (!hidden_[call.first + i])
+                shownQuads_.push_back(quads[i]);
+        quads = shownQuads_.data();
+        count = shownQuads_.size();
+    }
+    if (count == 0)
+        return;
+    drawQuads(call.texture, quads, count);
+    ++drawCalls_;
 }
 
 void Renderer::Picture::clear()

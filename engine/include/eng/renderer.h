@@ -104,6 +104,9 @@ public:
     /// Device calls made by the last frame (each batch of quads is one); 0
     /// when it was not drawn.
     size_t drawCalls() const { return drawCalls_; }
+    /// Quads the last frame drawn left out, as they would change no pixel:
+    /// wholly clear, or wholly under a later opaque upright quad.
+    size_t hiddenQuads() const { return hiddenQuads_; }
 
 protected:
     // Device hooks; the base draws nothing (a renderer without a device).
@@ -147,12 +150,18 @@ private:
 
     void record(const Command& command);
     void draw(const Picture& picture);
+    void findHidden(const Picture& picture);
+    void drawShownQuads(const Picture& picture, const DeviceCall& call);
 
     std::vector<Command> commands_;
     std::vector<Quad> quads_;
     std::vector<CustomCommand> custom_;
     Picture picture_; // the frame's, recorded at endFrame
     Picture shown_;   // the one on the target
+    std::vector<bool> hidden_;     // of picture_'s quads, while drawing it
+    std::vector<Rect> covers_;     // opaque upright quads, while finding hidden ones
+    std::vector<Quad> shownQuads_; // a batch without its hidden quads
+    size_t hiddenQuads_ = 0;
     std::vector<AffineTransform> stack_{AffineTransform::identity()};
     Color4F drawColor_;
     size_t drawCalls_ = 0;

@@ -259,6 +259,31 @@ TEST_F(RenderTest, ConsecutiveQuadsOfOneTextureGoInOneCall)
     EXPECT_COLOR(at(57, 10), kRed);
 }
 
+TEST_F(RenderTest, QuadsUnderALaterOpaqueOneOrClearAreLeftOutAndEveryPixelIsAsDrawn)
+{
+    // An opaque band over the upper half, as the play scenes lay theirs over the field.
+    const std::vector<unsigned char> green(64 * 32 * 3, 0);
+    std::vector<unsigned char> band = green;
+    for (size_t i = 1; i < band.size(); i += 3)
+        band[i] = 255;
+    add(Sprite::createWithTexture(twoBandTexture(8, 8, kRed, kRed)), {20, 48});
+    add(Sprite::createWithTexture(twoBandTexture(8, 8, kRed, kRed)), {40, 32});
+    Sprite* clear = add(Sprite::createWithTexture(twoBandTexture(8, 8, kRed, kRed)), {20, 10});
+    clear->setOpacity(0);
+    add(Sprite::createWithTexture(Texture::createWithData(band.data(), PixelFormat::RGB888, 64, 32, Size(64, 32))),
+        {32, 48}, 1);
+    drawFrame();
+    EXPECT_EQ(out_->renderer().hiddenQuads(), 2u) << "the one under the band and the clear one";
+    EXPECT_COLOR(at(20, 48), kGreen);
+    EXPECT_COLOR(at(40, 30), kRed) << "the part below the band still shows";
+    EXPECT_COLOR(at(40, 34), kGreen);
+    EXPECT_COLOR(at(20, 10), kBlack);
+    // Turned, the band covers its corners no more: nothing under it is left out.
+    root_->getChildren().back()->setRotation(10);
+    drawFrame();
+    EXPECT_EQ(out_->renderer().hiddenQuads(), 1u);
+}
+
 TEST_F(RenderTest, DesignAreaIsStretchedOverTheTarget)
 {
     // Design 32 x 32 on a 64 x 128 frame, drawn into a 32 x 64 target.
