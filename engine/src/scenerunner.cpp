@@ -68,6 +68,15 @@ void SceneRunner::setView(View* view)
     view_ = view;
 }
 
+void SceneRunner::setOverlay(Node* overlay)
+{
+    if (overlay)
+        overlay->retain();
+    if (overlay_)
+        overlay_->release();
+    overlay_ = overlay;
+}
+
 Size SceneRunner::getWinSize() const
 {
     if (!view_)
@@ -141,8 +150,11 @@ void SceneRunner::draw()
     if (!renderer_)
         return;
     renderer_->beginFrame();
+    const AffineTransform root = view_ ? view_->designToScreenTransform() : AffineTransform{};
     if (running_)
-        running_->visit(*renderer_, view_ ? view_->designToScreenTransform() : AffineTransform{});
+        running_->visit(*renderer_, root);
+    if (overlay_)
+        overlay_->visit(*renderer_, root);
     renderer_->endFrame();
 }
 
@@ -179,6 +191,7 @@ void SceneRunner::reset()
     dispatcher_.removeAllListeners();
     restoreHooks_.clear();
     setView(nullptr);
+    setOverlay(nullptr);
     renderer_ = nullptr;
     frameInterval_ = 1.0 / 60;
     paused_ = false;

@@ -1,4 +1,4 @@
-// Desktop services: SDL dialogs and clipboard, libcurl downloads, the
+// Desktop services: message boxes over the scene, SDL's clipboard, libcurl downloads, the
 // featured-content archive unpacked into the private "More/" directory, and
 // the tidying after a crash.
 #include "desktopservices.h"
@@ -33,7 +33,7 @@ bool isEarlierTemporaryName(const std::string& name) {
 
 DesktopServices::DesktopServices(const Settings& settings, bool windowed)
     : settings_(settings),
-      dialogs_(windowed ? std::make_unique<AsyncDialogs>() : nullptr),
+      boxes_(windowed ? std::make_unique<MessageOverlay>() : nullptr),
       downloader_({settings.maxDownloadBytes, settings.downloadTimeout,
                    [this](eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error) {
                        return commitDownload(file, cancelled, error);
@@ -43,11 +43,13 @@ DesktopServices::DesktopServices(const Settings& settings, bool windowed)
 
 void DesktopServices::showMessageBox(const std::string& title, const std::string& text) {
     log("message box " + jsonString(title) + ": " + jsonString(text));
-    if (dialogs_) dialogs_->show(title, text);
+    if (boxes_)
+        boxes_->show(title, text);
 }
 
 void DesktopServices::setClipboard(const std::string& text) {
-    if (dialogs_ && SDL_SetClipboardText(text.c_str()) != 0) log(std::string("clipboard: ") + SDL_GetError());
+    if (boxes_ && SDL_SetClipboardText(text.c_str()) != 0)
+        log(std::string("clipboard: ") + SDL_GetError());
 }
 
 void DesktopServices::log(const std::string& line) { logLine(line); }

@@ -1,17 +1,17 @@
-// The desktop's platform services for the game's outgoing messages: dialogs
-// and the clipboard in a window (log lines when headless), downloads, leaving.
+// The desktop's platform services for the game's outgoing messages: message
+// boxes and the clipboard in a window (log lines when headless), downloads, leaving.
 #pragma once
 
-#include "dialogs.h"
 #include "downloader.h"
 #include "hostservices.h"
+#include "messageoverlay.h"
 #include "settings.h"
 
 #include <memory>
 
 class DesktopServices : public HostServices {
 public:
-    /// `windowed`: show dialogs and use the clipboard; otherwise only log.
+    /// `windowed`: show message boxes and use the clipboard; otherwise only log.
     DesktopServices(const Settings& settings, bool windowed);
 
     void showMessageBox(const std::string& title, const std::string& text) override;
@@ -22,6 +22,8 @@ public:
     void log(const std::string& line) override;
 
     bool exitRequested() const { return exitRequested_; }
+    /// The window's input with the message boxes in front of the game.
+    eng::InputHandlers inFront(eng::InputHandlers game) { return boxes_ ? boxes_->inFront(std::move(game)) : game; }
     Downloader& downloader() { return downloader_; }
 
     /// The address fetched for a request: one that starts with "/" is taken
@@ -37,7 +39,7 @@ private:
     bool commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error);
 
     const Settings& settings_;
-    std::unique_ptr<AsyncDialogs> dialogs_;   // null when headless
+    std::unique_ptr<MessageOverlay> boxes_; // null when headless
     bool exitRequested_ = false;
     Downloader downloader_;
 };

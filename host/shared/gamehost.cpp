@@ -113,7 +113,7 @@ eng::InputHandlers GameHost::inputHandlers(eng::Output& output) {
         eng::Size size = output.pixelSize();
         surfaceRecreated(int(size.width), int(size.height));
     };
-    return input;
+    return services_->inFront(std::move(input));
 }
 
 void GameHost::note(const HostInput& input)

@@ -19,7 +19,7 @@
 #include <vector>
 
 struct HostMode {
-    bool windowed = false;    // dialogs and the clipboard
+    bool windowed = false;    // message boxes and the clipboard
     bool exact = false;       // frames wait for asynchronous loads, to replay exactly
     bool recording = false;   // keep outgoing messages and download reports for the drive protocol
     bool replaying = false;   // download reports come from a recording, not from the downloader

@@ -7,7 +7,7 @@
 class HostServices {
 public:
     virtual ~HostServices() = default;
-    /// A native message box; must return at once (headless: a log line).
+    /// A message box for the player; must return at once (headless: a log line).
     virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
     virtual void setClipboard(const std::string& text) = 0;
     /// Ends the program cleanly once the current work is answered.

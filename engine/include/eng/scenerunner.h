@@ -64,6 +64,10 @@ public:
     /// Not owned; null draws nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    /// A node drawn above whatever scene is on stage, through the same view
+    /// (the host's own boxes); retained; null for none. It is never entered.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_; }
 
     /// One frame of `dt` seconds; the host has dispatched the frame's input.
     /// Its picture is drawn and presented only when it needs drawing (see
@@ -102,6 +106,7 @@ private:
     Scene* running_ = nullptr;    // what is on stage; retained
     RefVector<Scene> retiring_;   // released after the frame's updates
     View* view_ = nullptr;        // retained
+    Node* overlay_ = nullptr;     // retained
     Renderer* renderer_ = nullptr;
     std::vector<RestoreHook> restoreHooks_;
     int nextHookId_ = 1;

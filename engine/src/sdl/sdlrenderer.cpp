@@ -256,6 +256,8 @@ void SdlRenderer::drawTriangles(const Vertex* vertices, size_t count, const int*
     vertices_.clear();
     for (size_t i = 0; i < count; ++i)
         vertices_.push_back(toDevice(vertices[i]));
+    // Opaque colours blend to themselves, so one mode serves every shape.
+    SDL_SetRenderDrawBlendMode(device_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(device_, nullptr, vertices_.data(), int(count), indices, int(indexCount));
 }
 

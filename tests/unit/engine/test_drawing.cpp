@@ -77,6 +77,18 @@ TEST_F(DrawingTest, SolidPolygonFillsItsArea)
     EXPECT_COLOR(at(32, 15), fixtures::kBlack);
 }
 
+TEST_F(DrawingTest, TranslucentPolygonBlendsOverWhatIsBelow)
+{
+    frame([](Renderer& r) {
+        const Vec2 below[] = {{0, 0}, {64, 0}, {64, 32}, {0, 32}};
+        const Vec2 over[] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        r.drawSolidPoly(below, 4, kRedF);
+        r.drawSolidPoly(over, 4, Color4F{0, 0, 0, 0.5f});
+    });
+    EXPECT_PRED3(fixtures::sameColor, at(10, 10), (Color4B{128, 0, 0, 255}), 3) << "half of the red shows through";
+    EXPECT_COLOR(at(10, 50), fixtures::kBlack);
+}
+
 TEST_F(DrawingTest, MatrixStackAppliesToPrimitivesAndPopsBack)
 {
     frame([](Renderer& r) {

@@ -183,6 +183,24 @@ TEST_F(SceneRunnerTest, FrameDrawsInZOrderThroughTheViewAndSkipsInvisibleSubtree
     EXPECT_FLOAT_EQ(screen.y, 640 - 100) << "design y up, screen y down";
 }
 
+TEST_F(SceneRunnerTest, OverlayDrawsAboveEveryScene)
+{
+    Recording renderer;
+    runner().setRenderer(&renderer);
+    auto* overlay = autoreleased(new Drawn(renderer.log, "overlay"));
+    runner().setOverlay(overlay);
+    frame();
+    Scene* scene = Scene::create();
+    scene->addChild(autoreleased(new Drawn(renderer.log, "scene")), 5000);
+    runner().runWithScene(scene);
+    frame();
+    EXPECT_EQ(renderer.log, (Log{"begin", "overlay", "end", "begin", "scene", "overlay", "end"}))
+        << "drawn with or without a scene, above whatever z the scene uses";
+    EXPECT_FALSE(overlay->isRunning()) << "never entered, so it keeps no schedules of its own";
+    runner().reset();
+    EXPECT_EQ(runner().getOverlay(), nullptr);
+}
+
 TEST_F(SceneRunnerTest, ExactFitViewStretchesEachAxisAndMapsScreenPoints)
 {
     EXPECT_EQ(runner().getWinSize(), Size()) << "no view yet";
