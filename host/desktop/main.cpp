@@ -3,9 +3,11 @@
 #include "design.h"
 #include "drive.h"
 #include "gamehost.h"
+#include "interruptibleinput.h"
 #include "playkeys.h"
 #include "replay.h"
 #include "settings.h"
+#include "stopsignals.h"
 #include "virtualclock.h"
 
 #include "eng/audio.h"
@@ -18,17 +20,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
 
 constexpr int kDesignWidth = static_cast<int>(design::kWidth);
 constexpr int kDesignHeight = static_cast<int>(design::kHeight);
@@ -56,7 +55,7 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto due = last;
-    while (!quit && !interrupted && !host.exitRequested()) {
+    while (!quit && !host.exitRequested()) {
         output.pollEvents(input);
         auto now = Clock::now();
         if (now < due) {
@@ -95,8 +94,10 @@ FILE* takeAnswerChannel() {
 
 int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     DriveSession session(host, output);
+    InterruptibleInput input(STDIN_FILENO);
+    std::istream commands(&input);
     while (!session.finished()) {
-        std::optional<std::string> answer = session.answerNext(std::cin);
+        std::optional<std::string> answer = session.answerNext(commands);
         if (!answer)
             break;
         std::fprintf(answers, "%s\n", answer->c_str());
@@ -189,8 +190,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pondaria: %s: no such folder for the resources\n", parsed.settings.resourcesDir.c_str());
         return 1;
     }
-    std::signal(SIGINT, [](int) { interrupted = 1; });
-    std::signal(SIGTERM, [](int) { interrupted = 1; });
+    catchStopSignals();
     bool storageNamed = std::find(argv + 1, argv + argc, std::string("--storage")) != argv + argc;
     return run(parsed.settings, storageNamed);
 }

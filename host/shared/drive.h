@@ -22,7 +22,7 @@ public:
     /// Reads the next command line from `in` and runs it; nothing at the end
     /// of input. A line too long to be a command is dropped with an error.
     std::optional<std::string> answerNext(std::istream& in);
-    /// True once `quit` ran or the game asked to leave.
+    /// True once `quit` ran, the game asked to leave or a stop signal came.
     bool finished() const { return quit_ || host_.exitRequested(); }
 
 private:

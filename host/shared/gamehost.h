@@ -8,6 +8,7 @@
 #include "outgoing.h"
 #include "recording.h"
 #include "settings.h"
+#include "stopsignals.h"
 
 #include "eng/output.h"
 
@@ -63,7 +64,8 @@ public:
     /// Writes every input from now on to `recorder`.
     void record(std::unique_ptr<Recorder> recorder) { recorder_ = std::move(recorder); }
 
-    bool exitRequested() const { return services_->exitRequested(); }
+    /// True once the game asked to leave or a stop signal came: every loop of frames ends then.
+    bool exitRequested() const { return services_->exitRequested() || stopSignalled(); }
     DesktopServices& services() { return *services_; }
     const Settings& settings() const { return settings_; }
 

@@ -1,0 +1,30 @@
+// Reading waits in poll on the input and on the stop signals' descriptor.
+#include "interruptibleinput.h"
+
+#include "stopsignals.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+InterruptibleInput::int_type InterruptibleInput::underflow()
+{
+    while (!stopSignalled()) {
+        pollfd waits[] = {{fd_, POLLIN, 0}, {stopSignalDescriptor(), POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (waits[1].revents)
+            break;
+        ssize_t got = read(fd_, buffer_, sizeof buffer_);
+        if (got > 0) {
+            setg(buffer_, buffer_, buffer_ + got);
+            return traits_type::to_int_type(buffer_[0]);
+        }
+        if (got == 0 || (errno != EINTR && errno != EAGAIN))
+            break;
+    }
+    return traits_type::eof();
+}
