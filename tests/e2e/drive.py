@@ -16,6 +16,8 @@ import threading
 import time
 import unittest
 
+import gameprocess
+
 PONDARIA = os.environ.get("PONDARIA", "build/host/desktop/pondaria")
 PACKAGE = "org.pondaria.e2e"
 ANSWER_TIMEOUT = 60
@@ -61,20 +63,32 @@ class Game:
                 args.insert(1, "--headless")
         self.stderr_path = os.path.join(self.dir, "stderr.txt")
         self._stderr = open(self.stderr_path, "wb")
-        self.proc = subprocess.Popen(list(args) + list(flags), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self._stderr, env=env)
+        self.proc = gameprocess.start(list(args) + list(flags), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=self._stderr, env=env)
         self._lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self._status = None
 
     def _read(self):
-        for line in self.proc.stdout:
-            self._lines.put(line)
+        # Only this thread touches the answer pipe, so closing never waits on a blocked read.
+        with self.proc.stdout:
+            for line in self.proc.stdout:
+                self._lines.put(line)
         self._lines.put(None)
 
     def send(self, command):
         """Sends one command and returns its answer as a dict."""
+        self.write(command)
+        return self.answer(command)
+
+    def write(self, command):
+        """Sends one command; its answer is read by answer()."""
         self.proc.stdin.write(command.encode("utf-8") + b"\n")
         self.proc.stdin.flush()
+
+    def answer(self, command="the next command"):
+        """The answer to the oldest command not yet answered, as a dict."""
         try:
             line = self._lines.get(timeout=ANSWER_TIMEOUT)
         except queue.Empty:
@@ -127,27 +141,31 @@ class Game:
         """Waits for the program to end and returns its exit status."""
         return self.proc.wait(timeout=timeout)
 
-    def close(self):
-        """Ends the input (as quit does), waits, cleans up; returns the exit status."""
-        if self.proc.poll() is None:
-            try:
-                self.proc.stdin.close()
-            except BrokenPipeError:
-                pass
+    def end_input(self):
+        """Closes the program's standard input, as the end of a script does."""
         try:
-            status = self.proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            status = self.proc.wait()
-        self.proc.stdout.close()
-        if not self.proc.stdin.closed:
             self.proc.stdin.close()
-        self._stderr.close()
-        log = self.log() if self.page and status == PAGE_WENT_WRONG else None
-        shutil.rmtree(self.dir, ignore_errors=True)
+        except BrokenPipeError:
+            pass
+
+    def close(self):
+        """Ends the input (as quit does), waits for the program and cleans up;
+        returns the exit status. Raises gameprocess.StrayProcess when the run
+        does not end or leaves a process behind."""
+        if self._status is not None:
+            return self._status
+        self.end_input()
+        log = None
+        try:
+            self._status = gameprocess.end(self.proc)
+            log = self.log() if self.page and self._status == PAGE_WENT_WRONG else None
+        finally:
+            self._reader.join(timeout=gameprocess.EXIT_TIMEOUT)
+            self._stderr.close()
+            shutil.rmtree(self.dir, ignore_errors=True)
         if log is not None:
             raise DriveError("the page went wrong; its console:\n" + log)
-        return status
+        return self._status
 
     def __enter__(self):
         return self

@@ -36,7 +36,7 @@ def flipped(data, seed):
 
 
 def cptool(*args):
-    subprocess.run([CPTOOL] + list(args), check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([CPTOOL] + list(args), check=True, stdout=subprocess.DEVNULL, timeout=60)
 
 
 def damages(path, work):

@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
+import gameprocess
 from drive import PACKAGE, PONDARIA, DriveError, Game
 from playthrough import SANITIZER_MARKS, end
 from scenes import centre, walk
@@ -170,8 +171,8 @@ class MonkeyTest(unittest.TestCase):
     def check_replay(self, recording, private):
         """The session's recording, played back headless, leaves the same save and options."""
         storage = os.path.join(self.work, "replayed")
-        run = subprocess.run([PONDARIA, "--replay", recording, "--storage", storage], stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
+        run = gameprocess.run([PONDARIA, "--replay", recording, "--storage", storage], 600,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if run.returncode != 0:
             raise Failure("the replay of %s failed: %s" % (recording, run.stderr.decode()[-2000:]))
         for name in ("save.dat", "options.dat"):

@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 import drive
+import gameprocess
 from scenes import find, scene_type
 
 CPACK_CONFIG = os.environ.get("CPACK_CONFIG", "build/CPackConfig.cmake")
@@ -17,12 +18,12 @@ class PackageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="pondaria-deb-")
         subprocess.run(["cpack", "-G", "DEB", "--config", CPACK_CONFIG, "-B", cls.work],
-                       check=True, stdout=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL, timeout=240)
         debs = [f for f in os.listdir(cls.work) if f.endswith(".deb")]
         assert len(debs) == 1, debs
         cls.deb = os.path.join(cls.work, debs[0])
         cls.root = os.path.join(cls.work, "root")
-        subprocess.run(["dpkg", "-x", cls.deb, cls.root], check=True)
+        subprocess.run(["dpkg", "-x", cls.deb, cls.root], check=True, timeout=60)
 
     @classmethod
     def tearDownClass(cls):
@@ -30,7 +31,7 @@ class PackageTest(unittest.TestCase):
 
     def test_depends_on_the_libraries_it_links(self):
         depends = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], check=True,
-                                 capture_output=True, text=True).stdout
+                                 capture_output=True, text=True, timeout=60).stdout
         for lib in ["libsdl2-2.0-0", "libsdl2-image", "libsdl2-ttf", "libsdl2-mixer", "libcurl4", "libzip"]:
             self.assertIn(lib, depends)
 
@@ -53,7 +54,7 @@ class PackageTest(unittest.TestCase):
 
     def test_installed_program_plays_from_its_own_resources(self):
         program = os.path.join(self.root, "usr/bin/pondaria")
-        self.assertEqual(subprocess.run([program, "--help"], capture_output=True).returncode, 0)
+        self.assertEqual(gameprocess.run([program, "--help"], 60, stdout=subprocess.DEVNULL).returncode, 0)
         saved, drive.PONDARIA = drive.PONDARIA, program
         self.addCleanup(setattr, drive, "PONDARIA", saved)
         with drive.Game() as g:

@@ -6,6 +6,7 @@ import subprocess
 import tempfile
 import unittest
 
+import gameprocess
 from drive import PONDARIA
 
 BUILD_PROGRAMS = {
@@ -29,8 +30,9 @@ ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 class ProgramsTest(unittest.TestCase):
     def run_program(self, name, args, cwd):
-        return subprocess.run([os.path.abspath(BUILD_PROGRAMS[name])] + args, capture_output=True, text=True,
-                              env=dict(ENV, XDG_CONFIG_HOME=cwd, XDG_DATA_HOME=cwd), cwd=cwd, timeout=60)
+        return gameprocess.run([os.path.abspath(BUILD_PROGRAMS[name])] + args, 60, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=dict(ENV, XDG_CONFIG_HOME=cwd, XDG_DATA_HOME=cwd),
+                               cwd=cwd)
 
     def test_help_usage_and_input_errors(self):
         for name, bad_usage, bad_input in CASES:

@@ -12,6 +12,7 @@ import time
 import unittest
 import zipfile
 
+import gameprocess
 from drive import PACKAGE, PONDARIA, Game
 from testserver import Route, TestServer
 
@@ -136,8 +137,8 @@ class RecordReplayTest(unittest.TestCase):
                      "pondaria-recording 1\nscreen 8x8\npackage p\nend 10000000000\n"):
             with open(bad, "w") as f:
                 f.write(text)
-            run = subprocess.run([PONDARIA, "--replay", bad, "--storage", self.dir], stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=STARTUP_TIMEOUT)
+            run = gameprocess.run([PONDARIA, "--replay", bad, "--storage", self.dir], STARTUP_TIMEOUT,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             self.assertEqual(run.returncode, 1)
             self.assertIn(b"pondaria: ", run.stderr)
 
@@ -157,16 +158,18 @@ class RecordReplayTest(unittest.TestCase):
         env = dict(os.environ, XDG_CONFIG_HOME=self.dir, XDG_DATA_HOME=self.dir)
         storage = os.path.join(self.dir, "window")
         private = os.path.join(storage, PACKAGE)
-        proc = subprocess.Popen([PONDARIA, "--record", self.recording, "--screen", "400x640", "--storage", storage,
-                                 "--package", PACKAGE], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.addCleanup(proc.kill)
+        err_path = os.path.join(self.dir, "stderr.txt")
+        with open(err_path, "wb") as err:
+            proc = gameprocess.start([PONDARIA, "--record", self.recording, "--screen", "400x640", "--storage", storage,
+                                      "--package", PACKAGE], env=env, stdout=subprocess.DEVNULL, stderr=err)
+        self.addCleanup(gameprocess.kill_session, proc.pid)
         # Two seconds of frames at the display's pace, seen in the recording's progress lines.
         deadline = time.monotonic() + STARTUP_TIMEOUT
         while b"@120\n" not in read(self.recording) and time.monotonic() < deadline:
             time.sleep(0.05)
         proc.send_signal(signal.SIGTERM)
-        _, err = proc.communicate(timeout=STARTUP_TIMEOUT)
-        self.assertEqual(proc.returncode, 0, err.decode())
+        status = gameprocess.end(proc)
+        self.assertEqual(status, 0, read(err_path).decode())
         window_files = {}
         for root, _, names in os.walk(private):
             for name in names:

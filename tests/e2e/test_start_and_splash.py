@@ -201,7 +201,7 @@ class FeaturedContentTest(unittest.TestCase):
             with open(paths[-1], "wb") as f:
                 f.write(data)
         pkg = os.path.join(self.work, "startitems.pkg")
-        subprocess.run([CPTOOL, "pack", pkg] + paths, check=True)
+        subprocess.run([CPTOOL, "pack", pkg] + paths, check=True, timeout=60)
         with open(pkg, "rb") as f:
             return self.zipped(f.read())
 

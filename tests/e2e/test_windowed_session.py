@@ -1,5 +1,6 @@
 """End-to-end under a virtual X display: the windowed program starts, shows
-frames and leaves on the game's "exit" command."""
+frames and leaves on the game's "exit" command, and nothing of it stays
+after it ends, a message box open or not."""
 import os
 import signal
 import subprocess
@@ -7,6 +8,7 @@ import tempfile
 import time
 import unittest
 
+import gameprocess
 from drive import PONDARIA, Game, png_size
 
 SEP = "\x01\x02"
@@ -29,9 +31,11 @@ class WindowTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as home:
             env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home)
             log = os.path.join(home, "pondaria", "org.pondaria.game", "analytics.log")
-            proc = subprocess.Popen([PONDARIA, "--screen", "400x640"], env=env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            self.addCleanup(proc.kill)
+            err_path = os.path.join(home, "stderr.txt")
+            with open(err_path, "wb") as err:
+                proc = gameprocess.start([PONDARIA, "--screen", "400x640"], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=err)
+            self.addCleanup(gameprocess.kill_session, proc.pid)
             # The start page's analytics line shows the game is running its frames.
             deadline = time.monotonic() + STARTUP_TIMEOUT
             while not os.path.exists(log) and proc.poll() is None and time.monotonic() < deadline:
@@ -39,8 +43,24 @@ class WindowTest(unittest.TestCase):
             self.assertTrue(os.path.exists(log), "the game did not start")
             self.assertIsNone(proc.poll(), "the window closed by itself")
             proc.send_signal(signal.SIGTERM)
-            _, err = proc.communicate(timeout=STARTUP_TIMEOUT)
-            self.assertEqual(proc.returncode, 0, err.decode())
+            status = gameprocess.end(proc)
+            with open(err_path, "rb") as err:
+                self.assertEqual(status, 0, err.read().decode())
+
+    def test_an_open_message_box_ends_with_the_game(self):
+        endings = {"quit": lambda game: game.ok("quit"),
+                   "SIGTERM": lambda game: game.proc.send_signal(signal.SIGTERM),
+                   "end of input": Game.end_input}
+        for name, ending in endings.items():
+            with self.subTest(name):
+                game = Game("--screen", "400x640", windowed=True)
+                self.addCleanup(game.close)
+                game.ok("outgoing Notice a plain box, which nobody closes")
+                game.ok("step 5")
+                self.assertIn({"title": "Notice", "text": "a plain box, which nobody closes"},
+                              game.ok("messages")["messages"])
+                ending(game)
+                self.assertEqual(game.close(), 0)
 
 
 if __name__ == "__main__":
