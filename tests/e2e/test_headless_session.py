@@ -3,10 +3,14 @@ import json
 import os
 import re
 import shutil
+import signal
+import subprocess
 import tempfile
+import time
 import unittest
 
-from drive import Game, png_size
+import gameprocess
+from drive import PONDARIA, Game, png_size
 
 SEP = "\x01\x02"
 
@@ -150,6 +154,50 @@ class ShotTest(unittest.TestCase):
                 self.assertEqual((answer["width"], answer["height"]), size)
                 self.assertEqual(png_size(path), size)
                 self.assertIs(g.send("shot " + os.path.join(g.dir, "missing", "dir", "x.png"))["ok"], False)
+
+
+class StopSignalTest(unittest.TestCase):
+    """SIGTERM and SIGINT end every headless mode as quit does, whatever it is doing."""
+
+    def test_a_signal_ends_a_wait_for_a_command_and_a_long_step(self):
+        for signum in (signal.SIGTERM, signal.SIGINT):
+            for busy in (False, True):
+                with self.subTest(signal=signum.name, busy=busy):
+                    game = Game()
+                    self.addCleanup(game.close)
+                    game.write("step 1")
+                    for _ in range(10 if busy else 0):
+                        game.write("step 360000")  # 100 virtual minutes each, under way once step 1 is answered
+                    game.answer()
+                    game.proc.send_signal(signum)
+                    self.assertEqual(game.wait_exit(), 0)
+
+    def test_a_signal_finishes_a_recording_and_ends_its_replay(self):
+        work = tempfile.mkdtemp(prefix="pondaria-e2e-signal-")
+        self.addCleanup(shutil.rmtree, work, True)
+        recording = os.path.join(work, "run.rec")
+        game = Game("--record", recording)
+        self.addCleanup(game.close)
+        game.ok("advance 2")
+        game.ok("tap 400 640")
+        game.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(game.wait_exit(), 0)
+        with open(recording) as f:
+            lines = f.read().splitlines()
+        self.assertRegex(lines[-1], r"^end \d+$", "the recording was not finished")
+
+        # The same run told to last most of a day, stopped while it replays.
+        with open(recording, "w") as f:
+            f.write("\n".join(lines[:-1] + ["end 5000000"]) + "\n")
+        storage = os.path.join(work, "replay")
+        replay = gameprocess.start([PONDARIA, "--replay", recording, "--storage", storage],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(gameprocess.kill_session, replay.pid)
+        deadline = time.monotonic() + 60
+        while not os.path.isdir(storage) and time.monotonic() < deadline:  # it has begun
+            time.sleep(0.05)
+        replay.send_signal(signal.SIGINT)
+        self.assertEqual(gameprocess.end(replay), 0)
 
 
 if __name__ == "__main__":

@@ -60,7 +60,8 @@ class WindowTest(unittest.TestCase):
                 self.assertIn({"title": "Notice", "text": "a plain box, which nobody closes"},
                               game.ok("messages")["messages"])
                 ending(game)
-                self.assertEqual(game.close(), 0)
+                self.assertEqual(game.wait_exit(), 0)
+                game.close()  # fails when a process of the run is left
 
 
 if __name__ == "__main__":
