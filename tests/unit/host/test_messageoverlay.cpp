@@ -1,10 +1,11 @@
 // The window's message boxes: which input they take from the game, when they
-// close, and how their text is broken into lines.
+// close, that they reach the picture, and how their text is broken into lines.
 #include <gtest/gtest.h>
 
 #include "messageoverlay.h"
 
 #include "eng/events.h"
+#include "eng/output.h"
 #include "eng/scenerunner.h"
 
 #include <string>
@@ -102,6 +103,24 @@ TEST(MessageOverlay, WhatBeganOverTheBoxStaysWithItAfterItCloses)
     boxes.input.namedKey("Return", false); // closes the box
     boxes.input.touch(eng::TouchPhase::Ended, 0, {1, 1});
     EXPECT_TRUE(boxes.game.empty()) << "the game sees no release without its press";
+}
+
+TEST(MessageOverlay, ABoxAppearingOrClosingBringsADrawnFrame)
+{
+    auto target = eng::Output::createOffscreen(80, 128);
+    ASSERT_TRUE(target);
+    eng::SceneRunner& runner = eng::SceneRunner::instance();
+    runner.setRenderer(&target->renderer());
+    auto drawn = [&runner] { return runner.mainLoop(1.0f / 60); };
+    Boxes boxes;
+    drawn();
+    EXPECT_FALSE(drawn()) << "nothing changed";
+    boxes.overlay.show("Box", "text");
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(drawn()) << "a box that stays is not drawn again";
+    boxes.click();
+    EXPECT_TRUE(drawn()) << "the scene shows again";
+    runner.reset();
 }
 
 TEST(MessageOverlay, TheScenesOverlayGoesWithTheBoxes)
