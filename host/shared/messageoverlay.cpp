@@ -124,14 +124,13 @@ eng::InputHandlers MessageOverlay::inFront(eng::InputHandlers game)
             touch(phase, id, at);
     };
     input.key = [this, key = game.key](int code, bool pressed) {
-        if (!takes("key " + std::to_string(code), pressed ? Stroke::Begins : Stroke::Ends,
-                   code == eng::KeyCode::Back) &&
-            key)
+        bool closes = code == eng::KeyCode::Back;
+        if (!takes("key " + std::to_string(code), pressed ? Stroke::Begins : Stroke::Ends, closes) && key)
             key(code, pressed);
     };
     input.namedKey = [this, namedKey = game.namedKey](const std::string& name, bool pressed) {
-        if (!takes(name, pressed ? Stroke::Begins : Stroke::Ends, name == "Return" || name == "Keypad Enter") &&
-            namedKey)
+        bool closes = name == "Return" || name == "Keypad Enter";
+        if (!takes(name, pressed ? Stroke::Begins : Stroke::Ends, closes) && namedKey)
             namedKey(name, pressed);
     };
     return input;
