@@ -12,7 +12,7 @@ TOOL = os.environ.get("CPTOOL", "build/tools/cptool/cptool")
 
 
 def run(*args):
-    return subprocess.run([TOOL, *args], capture_output=True, text=True)
+    return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=60)
 
 
 def plain_package(entries, data, count=None):
@@ -118,7 +118,8 @@ class CptTool(unittest.TestCase):
     def test_list_escapes_names(self):
         names = [b"\x1b[2Jclear", b"two\nlines", b"\xc3(bad", b"back\\slash", b"plain.png"]
         entries = [(12 + 40 * len(names), 1, n) for n in names]
-        r = subprocess.run([TOOL, "list", self.seal("e.pkg", plain_package(entries, b"x"))], capture_output=True)
+        r = subprocess.run([TOOL, "list", self.seal("e.pkg", plain_package(entries, b"x"))], capture_output=True,
+                           timeout=60)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(sorted(r.stdout.split(b"\n")[:-1]),
                          [b"\\x1b[2Jclear\t1", b"\\xc3(bad\t1", b"back\\x5cslash\t1", b"plain.png\t1",
