@@ -37,12 +37,15 @@
     card.hidden = false;
   }
 
-  // Copies the storage folder to IndexedDB; resolves when it is there.
+  // Copies the storage folder to IndexedDB; resolves when it is there. One
+  // copy runs at a time: a second waits for the first.
+  let persisting = Promise.resolve();
   function persist() {
-    return new Promise((resolve) => Module.FS.syncfs(false, (error) => {
+    persisting = persisting.then(() => new Promise((resolve) => Module.FS.syncfs(false, (error) => {
       if (error) console.log('pondaria: storage not saved: ' + error);
       resolve();
-    }));
+    })));
+    return persisting;
   }
 
   // Mounts the storage and reads it back before the game starts; fetches a replay.
