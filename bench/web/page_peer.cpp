@@ -4,9 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <emscripten.h>
-
 #include <cstdio>
+#include <emscripten.h>
 
 int main(int, char**)
 {

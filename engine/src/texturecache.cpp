@@ -1,11 +1,12 @@
 // The texture cache and its pool of decoding workers.
 #include "eng/texturecache.h"
 
+#include "workerthreads.h"
+
 #include "eng/fileutils.h"
 #include "eng/image.h"
 #include "eng/scenerunner.h"
 #include "eng/texture.h"
-#include "workerthreads.h"
 
 #include <algorithm>
 #include <cassert>

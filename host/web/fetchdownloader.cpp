@@ -5,12 +5,11 @@
 
 #include "eng/atomicfile.h"
 
-#include <emscripten/fetch.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <emscripten/fetch.h>
 #include <filesystem>
 #include <utility>
 
@@ -18,21 +17,26 @@ struct Downloader::Transfer {
     uint64_t id;
     std::string url, fetchUrl, path;
     Downloader* owner = nullptr;
-    emscripten_fetch_t* fetch = nullptr;   // open until the transfer ends
+    emscripten_fetch_t* fetch = nullptr; // open until the transfer ends
     bool cancelled = false;
     bool done = false;
     int lastPercent = -1;
 };
 
-Downloader::Downloader(DownloadOptions options) : options_(std::move(options)) {
-    if (!options_.log) options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+Downloader::Downloader(DownloadOptions options) : options_(std::move(options))
+{
+    if (!options_.log)
+        options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 }
 
-Downloader::~Downloader() {
-    for (auto& t : transfers_) cancel(t->url);
+Downloader::~Downloader()
+{
+    for (auto& t : transfers_)
+        cancel(t->url);
 }
 
-void Downloader::start(const std::string& url, const std::string& fetchUrl, const std::string& path) {
+void Downloader::start(const std::string& url, const std::string& fetchUrl, const std::string& path)
+{
     reap();
     for (auto& t : transfers_)
         if (t->url == url && !t->cancelled && !t->done) {
@@ -54,44 +58,54 @@ void Downloader::start(const std::string& url, const std::string& fetchUrl, cons
     run(ref);
 }
 
-void Downloader::fail(const std::string& url, const std::string& why) {
+void Downloader::fail(const std::string& url, const std::string& why)
+{
     options_.log("download: " + url + " failed: " + why);
     queue_.push_back({0, {DownloadReport::Complete, url, 0}});
 }
 
-void Downloader::cancel(const std::string& url) {
+void Downloader::cancel(const std::string& url)
+{
     for (auto& t : transfers_) {
-        if (t->url != url || t->cancelled) continue;
+        if (t->url != url || t->cancelled)
+            continue;
         t->cancelled = true;
         uint64_t id = t->id;
-        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](auto& q) { return q.first == id; }), queue_.end());
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](auto& q) { return q.first == id; }),
+                     queue_.end());
         if (t->fetch && !t->done) {
             options_.log("download: " + t->url + " cancelled");
             emscripten_fetch_t* open = std::exchange(t->fetch, nullptr);
             t->done = true;
-            emscripten_fetch_close(open);   // its error handler sees the transfer done
+            emscripten_fetch_close(open); // its error handler sees the transfer done
         }
     }
 }
 
-std::vector<DownloadReport> Downloader::takeReports() {
+std::vector<DownloadReport> Downloader::takeReports()
+{
     std::vector<DownloadReport> out;
-    for (auto& q : queue_) out.push_back(std::move(q.second));
+    for (auto& q : queue_)
+        out.push_back(std::move(q.second));
     queue_.clear();
     reap();
     return out;
 }
 
-void Downloader::reap() {
+void Downloader::reap()
+{
     transfers_.remove_if([](const std::unique_ptr<Transfer>& t) { return t->done; });
 }
 
-void Downloader::report(Transfer& t, DownloadReport::Kind kind, int value) {
-    if (!t.cancelled) queue_.push_back({t.id, {kind, t.url, value}});
+void Downloader::report(Transfer& t, DownloadReport::Kind kind, int value)
+{
+    if (!t.cancelled)
+        queue_.push_back({t.id, {kind, t.url, value}});
 }
 
 // Starts the fetch; its handlers finish the transfer on a later turn of the page.
-void Downloader::run(Transfer& t) {
+void Downloader::run(Transfer& t)
+{
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -109,7 +123,8 @@ void Downloader::run(Transfer& t) {
     };
     attr.onerror = [](emscripten_fetch_t* fetch) {
         Transfer& t = *static_cast<Transfer*>(fetch->userData);
-        if (t.done) return;   // cancelled, or stopped for its size
+        if (t.done)
+            return; // cancelled, or stopped for its size
         t.owner->options_.log("download: " + t.url + " failed: HTTP " + std::to_string(fetch->status) + " " +
                               fetch->statusText);
         t.owner->report(t, DownloadReport::Complete, 0);
@@ -142,7 +157,8 @@ void Downloader::run(Transfer& t) {
 }
 
 // The whole answer arrived: into the target as the desktop commits it.
-bool Downloader::fetch(Transfer& t, std::string& error) {
+bool Downloader::fetch(Transfer& t, std::string& error)
+{
     const emscripten_fetch_t& fetched = *t.fetch;
     if (int64_t(fetched.numBytes) > options_.maxBytes) {
         error = "larger than " + std::to_string(options_.maxBytes) + " bytes";
@@ -158,6 +174,7 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
     // On the page's one thread nothing can cancel a commit while it runs.
     const std::atomic<bool> cancelled{false};
     bool ok = options_.commit ? options_.commit(file, cancelled, error) : file.commit();
-    if (!ok && error.empty()) error = "cannot write " + t.path;
+    if (!ok && error.empty())
+        error = "cannot write " + t.path;
     return ok;
 }

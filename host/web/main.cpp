@@ -14,31 +14,31 @@
 #include "eng/output.h"
 #include "eng/scenerunner.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <emscripten.h>
 #include <memory>
 
 namespace {
 
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 1280;
-constexpr double kLongestStep = 0.1;   // a stall (a tab in the background) is not one huge step
+constexpr double kLongestStep = 0.1; // a stall (a tab in the background) is not one huge step
 
 struct Page {
     Settings settings;
     std::unique_ptr<eng::Output> output;
     std::unique_ptr<GameHost> host;
-    std::unique_ptr<PageDrive> drive;   // with a stopped clock
+    std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
-    double last = 0;                    // milliseconds, the page's clock
+    double last = 0; // milliseconds, the page's clock
 };
 
 Page* page = nullptr;
 
-void frame() {
+void frame()
+{
     double now = emscripten_get_now();
     float dt = float(std::min(kLongestStep, (now - page->last) / 1000));
     page->last = now;
@@ -51,16 +51,18 @@ void frame() {
     // What the frame committed reaches IndexedDB before the next frame runs.
     if (PageStorage::takeCommitted()) {
         emscripten_pause_main_loop();
-        EM_ASM({ pondariaPage.persist().then(() => Module._pondaria_resume()); });
+        EM_ASM({ pondariaPage.persistThenResume(); });
     }
 }
 
-void refuse(const std::string& error) {
+void refuse(const std::string& error)
+{
     std::fprintf(stderr, "pondaria: %s\n", error.c_str());
     EM_ASM({ pondariaPage.refuse(UTF8ToString($0)); }, error.c_str());
 }
 
-int start(Settings settings) {
+int start(Settings settings)
+{
     Recording recording;
     bool replaying = !settings.replayFile.empty();
     // A replay plays in a folder of its own, never over the player's files.
@@ -68,8 +70,9 @@ int start(Settings settings) {
         refuse("cannot replay the recording");
         return 1;
     }
-    bool stopped = settings.drive || replaying;   // the page's script moves time
-    if (stopped) VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
+    bool stopped = settings.drive || replaying; // the page's script moves time
+    if (stopped)
+        VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
     page->output = eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);
     if (!page->output) {
         refuse("this browser cannot draw the game (no WebGL)");
@@ -79,7 +82,8 @@ int start(Settings settings) {
     eng::Audio::instance().openDeviceOnFirstUse();
     PageStorage::watchCommits();
     auto makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
-    page->host = std::make_unique<GameHost>(settings, HostMode{false, stopped, settings.drive, replaying}, makeServices);
+    page->host =
+        std::make_unique<GameHost>(settings, HostMode{false, stopped, settings.drive, replaying}, makeServices);
     page->input = page->host->inputHandlers(*page->output);
     eng::Size pixels = page->output->pixelSize();
     page->host->start(int(pixels.width), int(pixels.height));
@@ -93,7 +97,7 @@ int start(Settings settings) {
         eng::SceneRunner::instance().draw();
     } else {
         page->last = emscripten_get_now();
-        emscripten_set_main_loop(frame, 0, false);   // the browser's animation frames
+        emscripten_set_main_loop(frame, 0, false); // the browser's animation frames
     }
     EM_ASM({ pondariaPage.started(); });
     return 0;
@@ -104,7 +108,8 @@ int start(Settings settings) {
 extern "C" {
 
 /// One drive-protocol line; its answer lives until the next call.
-EMSCRIPTEN_KEEPALIVE const char* pondaria_drive(const char* line) {
+EMSCRIPTEN_KEEPALIVE const char* pondaria_drive(const char* line)
+{
     static std::string answer;
     answer = page && page->drive ? page->drive->execute(line)
                                  : "{\"ok\":false,\"error\":\"the page was not opened with ?drive\"}";
@@ -113,27 +118,38 @@ EMSCRIPTEN_KEEPALIVE const char* pondaria_drive(const char* line) {
 
 /// True once after a command that committed a file: the page's script then
 /// copies the storage to IndexedDB before it answers.
-EMSCRIPTEN_KEEPALIVE int pondaria_take_committed() { return PageStorage::takeCommitted(); }
+EMSCRIPTEN_KEEPALIVE int pondaria_take_committed()
+{
+    return PageStorage::takeCommitted();
+}
 
 /// The storage reached IndexedDB: frames go on.
-EMSCRIPTEN_KEEPALIVE void pondaria_resume() { emscripten_resume_main_loop(); }
+EMSCRIPTEN_KEEPALIVE void pondaria_resume()
+{
+    emscripten_resume_main_loop();
+}
 
 /// The page was hidden or shown again.
-EMSCRIPTEN_KEEPALIVE void pondaria_background() {
-    if (page && page->host) page->host->enterBackground();
+EMSCRIPTEN_KEEPALIVE void pondaria_background()
+{
+    if (page && page->host)
+        page->host->enterBackground();
 }
-EMSCRIPTEN_KEEPALIVE void pondaria_foreground() {
-    if (page && page->host) page->host->enterForeground();
+EMSCRIPTEN_KEEPALIVE void pondaria_foreground()
+{
+    if (page && page->host)
+        page->host->enterForeground();
 }
 }
 
 // The page's settings arrive as the desktop's flags (see page.js).
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), "/Resources/");
     if (!parsed.error.empty() || parsed.help) {
         refuse(parsed.help ? "the page takes no help request" : parsed.error);
         return 2;
     }
-    page = new Page;   // lives as long as the page
+    page = new Page; // lives as long as the page
     return start(parsed.settings);
 }

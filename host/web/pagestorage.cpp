@@ -14,10 +14,14 @@ bool committed = false;
 
 namespace PageStorage {
 
-void watchCommits() {
+void watchCommits()
+{
     eng::AtomicFile::setCommitObserver([](const std::string&) { committed = true; });
 }
 
-bool takeCommitted() { return std::exchange(committed, false); }
+bool takeCommitted()
+{
+    return std::exchange(committed, false);
+}
 
 } // namespace PageStorage

@@ -85,7 +85,7 @@ private:
     };
 
     static Texture* decoded(const std::string& path);
-    static Image* decodedImage(const std::string& path);  // null on failure
+    static Image* decodedImage(const std::string& path); // null on failure
     void decodeQueued();
     void startWorkers();
     void work();

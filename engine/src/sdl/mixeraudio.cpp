@@ -3,9 +3,10 @@
 // start-up that plays nothing yet (or a headless run) never maps them; where
 // nothing can be loaded at run time (ENG_MIXER_LINKED), they are linked in.
 #include "audiobackend.h"
+#include "workerthreads.h"
+
 #include "eng/audio.h"
 #include "eng/fileutils.h"
-#include "workerthreads.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

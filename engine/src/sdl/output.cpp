@@ -23,7 +23,7 @@ struct Output::Impl {
     bool background = false;
     float aspect = 0; // a window's picture keeps the shape it was opened with
     Rect box;         // where a window's picture lies in its drawable, pixels
-    std::map<SDL_FingerID, int> fingers;  // fingers down, and their touch ids
+    std::map<SDL_FingerID, int> fingers; // fingers down, and their touch ids
 
     ~Impl()
     {
@@ -316,7 +316,7 @@ void Output::pollEvents(const InputHandlers& h)
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
             impl_->finger(h, phase, e.tfinger);

@@ -132,7 +132,7 @@ TEST_F(WindowTest, EachFingerIsATouchOfItsOwnAndTheMouseMadeOfThemIsLeftOut)
 {
     finger(SDL_FINGERDOWN, 71, 8, 12);
     mouse(SDL_MOUSEBUTTONDOWN, 8, 12, SDL_BUTTON_LEFT);
-    SDL_Event made{};  // what SDL makes of the first finger
+    SDL_Event made{}; // what SDL makes of the first finger
     made.type = SDL_MOUSEBUTTONUP;
     made.button.which = SDL_TOUCH_MOUSEID;
     made.button.button = SDL_BUTTON_LEFT;
@@ -140,8 +140,8 @@ TEST_F(WindowTest, EachFingerIsATouchOfItsOwnAndTheMouseMadeOfThemIsLeftOut)
     finger(SDL_FINGERDOWN, 99, 40, 64);
     finger(SDL_FINGERMOTION, 71, 40, 12);
     finger(SDL_FINGERUP, 71, 40, 12);
-    finger(SDL_FINGERDOWN, 5, 8, 64);        // takes the number the first finger left
-    finger(SDL_FINGERMOTION, 1234, 8, 64);   // never came down: nothing
+    finger(SDL_FINGERDOWN, 5, 8, 64);      // takes the number the first finger left
+    finger(SDL_FINGERMOTION, 1234, 8, 64); // never came down: nothing
     EXPECT_EQ(poll(), (Log{"touch 0 0 80,1160", "touch 0 0 80,1160", "touch 0 1 400,640", "touch 1 0 400,1160",
                            "touch 2 0 400,1160", "touch 0 0 80,640"}));
 }
