@@ -71,6 +71,7 @@
 
   // What the game calls (see host/web/*.cpp).
   const page = window.pondariaPage = {
+    persist,
     // The game's frames wait for this copy (see host/web/main.cpp).
     persistThenResume() { persist().then(() => Module._pondaria_resume()); },
     started() { loading.hidden = true; resolveReady(); },
