@@ -90,8 +90,8 @@ public:
     void popMatrix();
     const AffineTransform& matrix() const { return stack_.back(); }
 
-    // Primitives draw at once (call them from a custom command), in the
-    // current matrix's space.
+    // Primitives join the frame's picture where they are called (call them
+    // from a custom command), in the current matrix's space.
     void setDrawColor(Color4F color) { drawColor_ = color; }
     Color4F drawColor() const { return drawColor_; }
     void drawLine(Vec2 from, Vec2 to);
