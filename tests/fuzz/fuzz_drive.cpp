@@ -2,19 +2,21 @@
 // gets exactly one answer line of JSON that says ok true or false. Lines that
 // would write files where the input says, end the session, run many frames
 // or rebuild the surface are left out.
+#include "drive.h"
+#include "fuzz_file.h"
+#include "gamehost.h"
+#include "virtualclock.h"
+
+#include "eng/renderer.h"
+#include "eng/scenerunner.h"
+#include "eng/texturecache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include "drive.h"
-#include "fuzz_file.h"
-#include "gamehost.h"
-#include "virtualclock.h"
-
-#include "eng/scenerunner.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ DriveSession& session()
         s.storageDir = fuzzPath("storage");
         s.resourcesDir = FUZZ_RESOURCES_DIR;
         VirtualClock::install(1000000000);
+        // As the headless program runs: frames build their picture without
+        // rasterising it, and pictures are decoded only for a shot (left out here).
+        output->renderer().setRasterising(false);
+        eng::TextureCache::instance().setDecodingDeferred(true);
         eng::SceneRunner::instance().setRenderer(&output->renderer());
         auto made = std::make_unique<GameHost>(s, HostMode{false, true, true});
         made->start(80, 128);
