@@ -169,7 +169,10 @@ Settings Recording::settings(Settings base) const {
     base.epoch = epoch;
     base.packageName = packageName;
     base.userId = userId;
-    base.resourcesDir = resourcesDir;
+    // Recorded on another machine, it may name a folder this one lacks.
+    std::error_code ec;
+    if (std::filesystem::is_directory(resourcesDir, ec))
+        base.resourcesDir = resourcesDir;
     base.storeUrl = storeUrl;
     base.featuredUrl.clear();
     return base;

@@ -5,6 +5,7 @@
 #include "gamehost.h"
 #include "pagedrive.h"
 #include "pagestorage.h"
+#include "recording.h"
 #include "replay.h"
 #include "settings.h"
 #include "virtualclock.h"
@@ -33,6 +34,7 @@ struct Page {
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
     double last = 0; // milliseconds, the page's clock
+    bool exact = false; // one frame interval a frame, so that a recording replays
 };
 
 Page* page = nullptr;
@@ -40,7 +42,8 @@ Page* page = nullptr;
 void frame()
 {
     double now = emscripten_get_now();
-    float dt = float(std::min(kLongestStep, (now - page->last) / 1000));
+    float dt = page->exact ? float(eng::SceneRunner::instance().getFrameInterval())
+                           : float(std::min(kLongestStep, (now - page->last) / 1000));
     page->last = now;
     page->output->pollEvents(page->input);
     page->host->frame(dt);
@@ -71,8 +74,11 @@ int start(Settings settings)
         return 1;
     }
     bool stopped = settings.drive || replaying; // the page's script moves time
-    if (stopped)
-        VirtualClock::install(settings.epoch ? *settings.epoch : int64_t(std::time(nullptr)));
+    // The wall clock then moves with the frames (a recording needs it to replay).
+    page->exact = stopped || !settings.recordFile.empty();
+    int64_t epoch = settings.epoch ? *settings.epoch : int64_t(std::time(nullptr));
+    if (page->exact)
+        VirtualClock::install(epoch);
     page->output = eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);
     if (!page->output) {
         refuse("this browser cannot draw the game (no WebGL)");
@@ -83,9 +89,17 @@ int start(Settings settings)
     PageStorage::watchCommits();
     auto makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
     page->host =
-        std::make_unique<GameHost>(settings, HostMode{false, stopped, settings.drive, replaying}, makeServices);
+        std::make_unique<GameHost>(settings, HostMode{false, page->exact, settings.drive, replaying}, makeServices);
     page->input = page->host->inputHandlers(*page->output);
     eng::Size pixels = page->output->pixelSize();
+    if (!settings.recordFile.empty()) {
+        auto recorder = std::make_unique<Recorder>();
+        if (!recorder->open(settings.recordFile, settings, int(pixels.width), int(pixels.height), epoch)) {
+            refuse("cannot write the recording");
+            return 1;
+        }
+        page->host->record(std::move(recorder));
+    }
     page->host->start(int(pixels.width), int(pixels.height));
     std::string error;
     if (replaying && !playRecording(recording, *page->host, *page->output, error)) {
@@ -121,6 +135,12 @@ EMSCRIPTEN_KEEPALIVE const char* pondaria_drive(const char* line)
 EMSCRIPTEN_KEEPALIVE int pondaria_take_committed()
 {
     return PageStorage::takeCommitted();
+}
+
+/// Frames run so far: where a recording taken now ends.
+EMSCRIPTEN_KEEPALIVE double pondaria_frames()
+{
+    return page && page->host ? double(page->host->frames()) : 0;
 }
 
 /// The storage reached IndexedDB: frames go on.

@@ -5,6 +5,7 @@
 (function () {
   const storage = '/pondaria';
   const replayFile = '/tmp/replay.rec';
+  const recordFile = '/tmp/recording.rec';
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const card = document.getElementById('card');
@@ -23,8 +24,9 @@
     if (params.has('drive')) args.push('--drive');
     if (params.has('epoch')) args.push('--epoch', params.get('epoch'));
     if (params.has('replay')) args.push('--replay', replayFile);
+    if (params.has('record')) args.push('--record', recordFile);
     for (const name of params.keys())
-      if (!['drive', 'epoch', 'replay'].includes(name)) console.log('pondaria: ignoring the page parameter ' + name);
+      if (!['drive', 'epoch', 'replay', 'record'].includes(name)) console.log('pondaria: ignoring the page parameter ' + name);
     return args;
   }
 
@@ -109,6 +111,12 @@
       turn = result.catch(() => {});
       return result;
     },
+    // With ?record: the run's recording so far, which `pondaria --replay` plays.
+    async recording() {
+      await ready;
+      if (!params.has('record')) throw new Error('the page was not opened with ?record');
+      return Module.FS.readFile(recordFile, { encoding: 'utf8' }) + 'end ' + Module._pondaria_frames() + '\n';
+    },
   };
 
   const bar = loading.querySelector('.bar');
@@ -128,6 +136,16 @@
     onAbort(what) { page.refuse('the game stopped: ' + what); },
   };
 
+  // ?record offers the recording as a download.
+  const saveRecording = document.getElementById('save-recording');
+  saveRecording.hidden = !params.has('record');
+  saveRecording.onclick = async () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([await window.pondaria.recording()], { type: 'text/plain' }));
+    link.download = 'pondaria.rec';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  };
   document.getElementById('fullscreen').onclick = () => {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});

@@ -4,8 +4,10 @@
 // answers. The page's console goes to standard error. The end-to-end tests'
 // page transport (tests/e2e/drive.py) runs it.
 //   node bridge.mjs PAGE-DIR [--package NAME] [--epoch SECONDS] [--seed DIR]
-//                   [--viewport WxH]
+//                   [--viewport WxH] [--record FILE | --replay FILE]
 // --seed DIR: the files of DIR become the game's private files before it starts.
+// --record FILE: the run is recorded (?record) into FILE when the bridge ends.
+// --replay FILE: the page plays the recording FILE (?replay), then takes commands.
 // `shot FILE` writes the picture into FILE, as the desktop does. Lines starting
 // with "@" are the bridge's own:
 //   @read NAME     a private file's bytes: {"ok":true,"base64":...} or ok false
@@ -21,22 +23,26 @@ import { launch, serve, watchConsole } from './harness.mjs';
 const storage = '/pondaria';
 
 function options(argv) {
-  const o = { page: argv[0], package: 'org.pondaria.game', epoch: null, seed: null, viewport: [800, 1280] };
+  const o = { page: argv[0], package: 'org.pondaria.game', epoch: null, seed: null, viewport: [800, 1280],
+              record: null, replay: null };
   for (let i = 1; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) usage(`${name} needs a value`);
     if (name === '--package') o.package = value;
     else if (name === '--epoch') o.epoch = value;
     else if (name === '--seed') o.seed = value;
+    else if (name === '--record') o.record = value;
+    else if (name === '--replay') o.replay = value;
     else if (name === '--viewport' && /^\d+x\d+$/.test(value)) o.viewport = value.split('x').map(Number);
     else usage(`unknown option ${name} ${value}`);
   }
   if (!o.page) usage('no page folder');
+  if (o.replay && (o.record || o.seed)) usage('a replay takes its files from its recording and is not recorded');
   return o;
 }
 
 function usage(why) {
-  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH]\n`);
+  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH] [--record FILE | --replay FILE]\n`);
   process.exit(2);
 }
 
@@ -101,20 +107,37 @@ async function readPrivate(page, file) {
   return { answer: JSON.stringify(base64 === null ? { ok: false, error: 'no such file' } : { ok: true, base64 }), left: false };
 }
 
+// Where the game keeps its private files: a replay plays in a folder of its own.
+function privateFolder(page, o) {
+  if (!o.replay) return Promise.resolve(`${storage}/${o.package}`);
+  return page.evaluate((packageName) => {
+    const folder = Module.FS.readdir('/tmp').find((name) => name.startsWith('pondaria-replay-'));
+    return `/tmp/${folder}/${packageName}`;
+  }, o.package);
+}
+
+// The address that opens the game as asked.
+function address(url, o) {
+  if (o.replay) return url + '?replay=recording.rec&drive';
+  return url + '?drive' + (o.record ? '&record' : '') + (o.epoch ? '&epoch=' + o.epoch : '');
+}
+
 async function main() {
   const o = options(process.argv.slice(2));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pondaria-bridge-'));
   const index = indexWithPackage(o.page, o.package, work);
-  const server = await serve(o.page, { extra: { '/': index, '/index.html': index } });
+  const extra = { '/': index, '/index.html': index };
+  if (o.replay) extra['/recording.rec'] = path.resolve(o.replay);
+  const server = await serve(o.page, { extra });
   const browser = await launch();
   let status = 0;
   try {
     const context = await browser.newContext({ viewport: { width: o.viewport[0], height: o.viewport[1] }, deviceScaleFactor: 1 });
     const page = await context.newPage();
     const problems = watchConsole(page, (line) => process.stderr.write(line + '\n'));
-    await page.goto(server.url + '?drive' + (o.epoch ? '&epoch=' + o.epoch : ''));
+    await page.goto(address(server.url, o));
     await started(page);
-    const privateDir = `${storage}/${o.package}`;
+    const privateDir = await privateFolder(page, o);
     if (o.seed) await seed(page, o.seed, privateDir);
     for await (const line of readline.createInterface({ input: process.stdin })) {
       const [word, rest] = [line.split(' ')[0], line.slice(line.indexOf(' ') + 1)];
@@ -125,6 +148,7 @@ async function main() {
       process.stdout.write(answer + '\n');
       if (left || line.trim() === 'quit') break;
     }
+    if (o.record) fs.writeFileSync(o.record, await page.evaluate(() => window.pondaria.recording()));
     if (problems.length) {
       process.stderr.write(`bridge: the page went wrong:\n  ${problems.join('\n  ')}\n`);
       status = 3;

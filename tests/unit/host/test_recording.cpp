@@ -61,6 +61,19 @@ TEST_F(RecordingTest, WrittenRecordingReadsBack) {
     EXPECT_EQ(*replay.epoch, 1234);
 }
 
+TEST_F(RecordingTest, ReplaysTakeTheRecordedResourcesOnlyWhereThisMachineHasThem)
+{
+    Settings base;
+    base.resourcesDir = "/own/Resources/";
+    const std::pair<std::string, std::string> cases[] = {{dir_.string(), dir_.string()},
+                                                         {"/not/on/this/machine/", "/own/Resources/"}};
+    for (const auto& [recorded, replayed] : cases) {
+        Recording rec;
+        rec.resourcesDir = recorded;
+        EXPECT_EQ(rec.settings(base).resourcesDir, replayed) << recorded;
+    }
+}
+
 TEST_F(RecordingTest, CutRecordingEndsAtItsLastProgressLine) {
     Recording rec;
     std::string error;
