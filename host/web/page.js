@@ -39,12 +39,16 @@
     card.hidden = false;
   }
 
+  // Without IndexedDB the game plays on, but keeps nothing past the page.
+  const keeping = Boolean(window.indexedDB);
+
   // Copies the storage folder to IndexedDB; resolves when it is there. One
   // copy runs at a time: a second waits for the first.
   let persisting = Promise.resolve();
   function persist() {
+    if (!keeping) return persisting;
     persisting = persisting.then(() => new Promise((resolve) => Module.FS.syncfs(false, (error) => {
-      if (error) console.log('pondaria: storage not saved: ' + error);
+      if (error) console.warn('pondaria: storage not saved: ' + error);
       resolve();
     })));
     return persisting;
@@ -54,12 +58,16 @@
   function prepare() {
     const FS = Module.FS;
     FS.mkdir(storage);
-    FS.mount(Module.IDBFS, {}, storage);
-    Module.addRunDependency('storage');
-    FS.syncfs(true, (error) => {
-      if (error) console.log('pondaria: storage not read: ' + error);
-      Module.removeRunDependency('storage');
-    });
+    if (keeping) {
+      FS.mount(Module.IDBFS, {}, storage);
+      Module.addRunDependency('storage');
+      FS.syncfs(true, (error) => {
+        if (error) console.warn('pondaria: storage not read: ' + error);
+        Module.removeRunDependency('storage');
+      });
+    } else {
+      console.warn('pondaria: storage not kept: this browser gives the page no IndexedDB');
+    }
     if (params.has('replay')) {
       Module.addRunDependency('replay');
       const url = new URL(params.get('replay'), location.href);

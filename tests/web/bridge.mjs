@@ -4,13 +4,15 @@
 // answers. The page's console goes to standard error. The end-to-end tests'
 // page transport (tests/e2e/drive.py) runs it.
 //   node bridge.mjs PAGE-DIR [--package NAME] [--epoch SECONDS] [--seed DIR]
-//                   [--viewport WxH] [--record FILE | --replay FILE]
+//                   [--viewport WxH] [--record FILE | --replay FILE] [--featured FILE]
 // --seed DIR: the files of DIR become the game's private files before it starts.
 // --record FILE: the run is recorded (?record) into FILE when the bridge ends.
 // --replay FILE: the page plays the recording FILE (?replay), then takes commands.
+// --featured FILE: the page's own server answers the featured-content request with FILE.
 // `shot FILE` writes the picture into FILE, as the desktop does. Lines starting
 // with "@" are the bridge's own:
-//   @read NAME     a private file's bytes: {"ok":true,"base64":...} or ok false
+//   @read NAME     a private file's bytes (or, NAME starting with "/", any file's
+//                  of the page): {"ok":true,"base64":...} or ok false
 // When the game leaves (its "exit"), the bridge ends after that answer with
 // status 0, as the program does; so does the end of input. A page error, an
 // uncaught rejection or a console error off the allow-list ends it with 3.
@@ -24,7 +26,7 @@ const storage = '/pondaria';
 
 function options(argv) {
   const o = { page: argv[0], package: 'org.pondaria.game', epoch: null, seed: null, viewport: [800, 1280],
-              record: null, replay: null };
+              record: null, replay: null, featured: null };
   for (let i = 1; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) usage(`${name} needs a value`);
@@ -33,6 +35,7 @@ function options(argv) {
     else if (name === '--seed') o.seed = value;
     else if (name === '--record') o.record = value;
     else if (name === '--replay') o.replay = value;
+    else if (name === '--featured') o.featured = value;
     else if (name === '--viewport' && /^\d+x\d+$/.test(value)) o.viewport = value.split('x').map(Number);
     else usage(`unknown option ${name} ${value}`);
   }
@@ -42,18 +45,17 @@ function options(argv) {
 }
 
 function usage(why) {
-  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH] [--record FILE | --replay FILE]\n`);
+  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH] [--record FILE | --replay FILE] [--featured FILE]\n`);
   process.exit(2);
 }
 
-// The page's index with the game's package among its settings.
-function indexWithPackage(pageDir, packageName, dir) {
+// The page's index with `settings` (name -> value) among its own; settings named twice take the last.
+function indexWith(pageDir, settings, file) {
   const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
-  const settings = 'window.pondariaSettings = {';
-  if (!html.includes(settings)) throw new Error('the page has no settings block');
-  const file = path.join(dir, 'index.html');
-  fs.writeFileSync(file, html.replace(settings, `${settings}\n    "package": ${JSON.stringify(packageName)},`));
-  return file;
+  const block = /window\.pondariaSettings = (\{[^}]*\});/;
+  if (!block.test(html)) throw new Error('the page has no settings block');
+  const merged = { ...JSON.parse(html.match(block)[1]), ...settings };
+  fs.writeFileSync(file, html.replace(block, `window.pondariaSettings = ${JSON.stringify(merged)};`));
 }
 
 async function started(page) {
@@ -93,7 +95,7 @@ async function shot(page, file) {
   return { answer: JSON.stringify(parsed), left };
 }
 
-async function readPrivate(page, file) {
+async function readFile(page, file) {
   const base64 = await page.evaluate((file) => {
     try {
       const bytes = Module.FS.readFile(file);
@@ -125,10 +127,12 @@ function address(url, o) {
 async function main() {
   const o = options(process.argv.slice(2));
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pondaria-bridge-'));
-  const index = indexWithPackage(o.page, o.package, work);
+  const index = path.join(work, 'index.html');
   const extra = { '/': index, '/index.html': index };
   if (o.replay) extra['/recording.rec'] = path.resolve(o.replay);
+  if (o.featured) extra['/more/start.php'] = path.resolve(o.featured);
   const server = await serve(o.page, { extra });
+  indexWith(o.page, { package: o.package, ...(o.featured ? { 'featured-url': server.url.slice(0, -1) } : {}) }, index);
   const browser = await launch();
   let status = 0;
   try {
@@ -142,7 +146,7 @@ async function main() {
     for await (const line of readline.createInterface({ input: process.stdin })) {
       const [word, rest] = [line.split(' ')[0], line.slice(line.indexOf(' ') + 1)];
       const { answer, left } = word === 'shot' && rest && rest !== line ? await shot(page, rest)
-                             : word === '@read' ? await readPrivate(page, `${privateDir}/${rest}`)
+                             : word === '@read' ? await readFile(page, rest.startsWith('/') ? rest : `${privateDir}/${rest}`)
                              : await drive(page, line);
       if (problems.length) break;   // unanswered: the client fails on the log
       process.stdout.write(answer + '\n');

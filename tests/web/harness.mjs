@@ -94,7 +94,7 @@ export function watchConsole(page, echo = () => {}) {
   const problems = [];
   page.on('console', (message) => {
     const text = message.text();
-    echo(text);
+    echo(message.type() === 'log' ? text : `${message.type()}: ${text}`);
     if (message.type() === 'error' && !allowedErrors.some((allowed) => allowed.test(text)))
       problems.push('console error: ' + text);
   });

@@ -6,6 +6,7 @@ import { after, before } from 'node:test';
 import { drive, launch, serve } from './harness.mjs';
 
 export const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [150, 980], SORT_GAME = [400, 980], GO = [400, 260];
+export const BASKETS = { color: [150, 250], gray: [650, 250] };   // the sorting game's
 const FIELD_BOTTOM = 160, FIELD_TOP = 1070;   // where the tap game's frogs are tapped
 
 /// The page folder named on the command line, served from 127.0.0.1, and one
@@ -51,6 +52,12 @@ export async function frogs(page) {
       found.push([n.x + n.w / 2, y]);
   }
   return found.sort((a, b) => a[1] - b[1]);
+}
+
+/// The sorting game's lowest frog: grey or coloured.
+export async function lowestKind(page) {
+  const column = [...walk(await scene(page))].filter((n) => n.type === 'CFrog').sort((a, b) => a.y - b.y);
+  return column[0].frame === 'frog-.png' ? 'gray' : 'color';
 }
 
 /// The texts of the defeat dialog on the scene, which must be there.

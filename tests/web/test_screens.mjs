@@ -8,10 +8,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame } from './harness.mjs';
-import { GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, ok, scene, servedPage, walk } from './scenes.mjs';
+import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage } from './scenes.mjs';
 
 const DESIGN = { width: 800, height: 1280 };
-const BASKETS = { color: [150, 250], gray: [650, 250] };
 const served = servedPage();
 
 // The canvas's box in the page and the picture's box inside it (CSS pixels).
@@ -39,12 +38,6 @@ async function press(page, device, point, seconds) {
   const [x, y] = await onPage(page, point);
   await device.input(page, x, y);
   await ok(page, `advance ${seconds}`);
-}
-
-// The sorting game's lowest frog: grey or coloured.
-async function lowestKind(page) {
-  const column = [...walk(await scene(page))].filter((n) => n.type === 'CFrog').sort((a, b) => a.y - b.y);
-  return column[0].frame === 'frog-.png' ? 'gray' : 'color';
 }
 
 async function toModes(page, device) {
