@@ -2,6 +2,7 @@
 // over standard input by the drive protocol.
 #include "design.h"
 #include "drive.h"
+#include "framepacer.h"
 #include "gamehost.h"
 #include "interruptibleinput.h"
 #include "playkeys.h"
@@ -52,31 +53,21 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
     bool quit = false;
     eng::InputHandlers input = host.inputHandlers(output);
     input.quit = [&] { quit = true; };
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto due = last;
+    auto seconds = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    FramePacer pacer(seconds());
     while (!quit && !host.exitRequested()) {
         output.pollEvents(input);
-        auto now = Clock::now();
-        if (now < due) {
-            output.waitForEvent(std::chrono::duration<double>(due - now).count());
+        double now = seconds();
+        if (double wait = pacer.untilDue(now); wait > 0) {
+            output.waitForEvent(wait);
             continue;
         }
-        auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(eng::SceneRunner::instance().getFrameInterval()));
-        // A stall (a dragged window, a debugger) must not become one huge step;
-        // on the virtual clock every frame is one interval, so a recording replays.
-        float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-        if (virtualClock)
-            dt = std::chrono::duration<float>(interval).count();
-        last = now;
-        host.frame(dt);
-        // Frames keep to their times, so a present that waited for the display
-        // (vsync) ends before the next is due; a frame that missed its time
-        // starts the count again.
-        due += interval;
-        if (due <= now)
-            due = now + interval;
+        double interval = eng::SceneRunner::instance().getFrameInterval();
+        float dt = pacer.take(now, interval);
+        // On the virtual clock every frame is one interval, so a recording replays.
+        host.frame(virtualClock ? float(interval) : dt);
     }
     return 0;
 }

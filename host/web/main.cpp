@@ -2,6 +2,7 @@
 // files in IndexedDB, the phone's services in the page. Opened with ?drive
 // (or ?replay=URL) the page's clock stops and the page's script drives the
 // game through window.pondaria.drive, as headless mode is driven.
+#include "framepacer.h"
 #include "gamehost.h"
 #include "pagedrive.h"
 #include "pagestorage.h"
@@ -15,7 +16,6 @@
 #include "eng/output.h"
 #include "eng/scenerunner.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <emscripten.h>
@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 1280;
-constexpr double kLongestStep = 0.1; // a stall (a tab in the background) is not one huge step
 
 struct Page {
     Settings settings;
@@ -33,7 +32,7 @@ struct Page {
     std::unique_ptr<GameHost> host;
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
-    double last = 0; // milliseconds, the page's clock
+    FramePacer pacer{0}; // on the page's clock
     bool exact = false; // one frame interval a frame, so that a recording replays
 };
 
@@ -41,12 +40,14 @@ Page* page = nullptr;
 
 void frame()
 {
-    double now = emscripten_get_now();
-    float dt = page->exact ? float(eng::SceneRunner::instance().getFrameInterval())
-                           : float(std::min(kLongestStep, (now - page->last) / 1000));
-    page->last = now;
+    double now = emscripten_get_now() / 1000;
+    double interval = eng::SceneRunner::instance().getFrameInterval();
     page->output->pollEvents(page->input);
-    page->host->frame(dt);
+    // A display faster than the game's rate shows some of its frames twice.
+    if (!page->pacer.displayFrameDue(now, interval))
+        return;
+    float dt = page->pacer.take(now, interval);
+    page->host->frame(page->exact ? float(interval) : dt);
     if (page->host->exitRequested()) {
         emscripten_cancel_main_loop();
         return;
@@ -110,7 +111,7 @@ int start(Settings settings)
         page->drive = std::make_unique<PageDrive>(*page->host, *page->output);
         eng::SceneRunner::instance().draw();
     } else {
-        page->last = emscripten_get_now();
+        page->pacer = FramePacer(emscripten_get_now() / 1000);
         emscripten_set_main_loop(frame, 0, false); // the browser's animation frames
     }
     EM_ASM({ pondariaPage.started(); });
