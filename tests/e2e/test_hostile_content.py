@@ -40,15 +40,13 @@ CASES = [
 
 @unittest.skipUnless(PAGE, "needs the page (PONDARIA_PAGE)")
 class HostileContentTest(unittest.TestCase):
-    def outcome(self, game, featured):
+    def outcome(self, game):
         """How the game took it: the launch request's status, its private
         files with their bytes, whether anything reached OUTSIDE, and the scene
         "Play Now" leads to."""
-        status = None
-        if featured:
-            reports = game.step_until_downloaded(DEADLINE, REQUEST)
-            self.assertIsNotNone(reports, "the featured request never ended")
-            status = next(r["status"] for r in reports if r["kind"] == "complete" and r["url"] == REQUEST)
+        reports = game.step_until_downloaded(DEADLINE, REQUEST)  # its files are final only then
+        self.assertIsNotNone(reports, "the featured request never ended")
+        status = next(r["status"] for r in reports if r["kind"] == "complete" and r["url"] == REQUEST)
         files = sorted(game.files())
         contents = {f: game.read(f) for f in files if f != "analytics.log"}  # the log names the folder
         game.ok("step 1")
@@ -63,7 +61,7 @@ class HostileContentTest(unittest.TestCase):
         if featured:
             server.routes["/more/start.php"] = Route(featured)
         with Game("--featured-url", server.base, files=files, page=None) as game:
-            return self.outcome(game, featured)
+            return self.outcome(game)
 
     def page(self, files, featured):
         flags = []
@@ -73,7 +71,7 @@ class HostileContentTest(unittest.TestCase):
             self.addCleanup(os.remove, f.name)
             flags = ["--featured", f.name]
         with Game(*flags, files=files, page=PAGE) as game:
-            return self.outcome(game, featured)
+            return self.outcome(game)
 
     def test_the_page_takes_hostile_content_as_the_desktop_does(self):
         for what, files, featured in CASES:
