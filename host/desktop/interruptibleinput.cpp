@@ -11,11 +11,13 @@ InterruptibleInput::int_type InterruptibleInput::underflow()
 {
     while (!stopSignalled()) {
         pollfd waits[] = {{fd_, POLLIN, 0}, {stopSignalDescriptor(), POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        int ready = poll(waits, 2, keepWaiting_ ? checkEveryMs_ : -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (ready == 0 && !keepWaiting_()))
             break;
-        }
+        if (ready == 0)
+            continue;
         if (waits[1].revents)
             break;
         ssize_t got = read(fd_, buffer_, sizeof buffer_);

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <unistd.h>
 
@@ -85,7 +86,11 @@ FILE* takeAnswerChannel() {
 
 int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     DriveSession session(host, output);
-    InterruptibleInput input(STDIN_FILENO);
+    // A driven window still closes by its button while it waits for a command.
+    std::function<bool()> windowOpen;
+    if (output.isWindow())
+        windowOpen = [&output] { return !output.closeRequested(); };
+    InterruptibleInput input(STDIN_FILENO, windowOpen);
     std::istream commands(&input);
     while (!session.finished()) {
         std::optional<std::string> answer = session.answerNext(commands);

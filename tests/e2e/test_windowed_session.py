@@ -10,6 +10,7 @@ import unittest
 
 import gameprocess
 from drive import PONDARIA, Game, png_size
+from xwindow import press_close_button
 
 SEP = "\x01\x02"
 STARTUP_TIMEOUT = 60  # seconds, generous for a loaded machine
@@ -62,6 +63,29 @@ class WindowTest(unittest.TestCase):
                 ending(game)
                 self.assertEqual(game.wait_exit(), 0)
                 game.close()  # fails when a process of the run is left
+
+    def test_the_close_button_ends_a_driven_window_and_one_at_real_speed(self):
+        game = Game("--screen", "400x640", windowed=True)
+        self.addCleanup(game.close)
+        game.ok("outgoing Notice a plain box")
+        game.ok("step 5")  # then it waits for a command
+        press_close_button(self.window_of(game.proc))
+        self.assertEqual(game.wait_exit(), 0)
+        game.close()
+
+        with tempfile.TemporaryDirectory() as home:
+            env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home)
+            proc = gameprocess.start([PONDARIA, "--screen", "400x640"], env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.addCleanup(gameprocess.kill_session, proc.pid)
+            press_close_button(self.window_of(proc))
+            self.assertEqual(gameprocess.end(proc), 0)
+
+    def window_of(self, proc):
+        """The window of the game `proc`, once it is open."""
+        found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid), "--name", "^Pondaria$"],
+                               check=True, capture_output=True, text=True, timeout=STARTUP_TIMEOUT).stdout
+        return int(found.split()[0])
 
 
 if __name__ == "__main__":

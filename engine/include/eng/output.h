@@ -71,6 +71,9 @@ public:
 
     /// Handles the window's pending events (an offscreen target has none).
     void pollEvents(const InputHandlers& handlers);
+    /// Whether the window was asked to close (its close button) and
+    /// pollEvents has not handled that yet; takes no event (offscreen: false).
+    bool closeRequested() const;
     /// Sleeps until the window has an event pending or `seconds` have passed
     /// (an offscreen target, or a window in the background, just sleeps).
     void waitForEvent(double seconds);

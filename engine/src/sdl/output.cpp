@@ -260,6 +260,14 @@ void Output::waitForEvent(double seconds)
         SDL_Delay(Uint32(ms));
 }
 
+bool Output::closeRequested() const
+{
+    if (!impl_->window)
+        return false;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 void Output::pollEvents(const InputHandlers& h)
 {
     if (!impl_->window)

@@ -297,6 +297,18 @@ TEST_F(WindowTest, QuitAndLostDevice)
     EXPECT_EQ(poll(), (Log{"recreated", "quit"}));
 }
 
+TEST_F(WindowTest, ACloseAskedForIsSeenWithoutTakingAnyEvent)
+{
+    EXPECT_FALSE(window_->closeRequested());
+    key(SDL_KEYDOWN, SDLK_d);
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(window_->closeRequested());
+    EXPECT_EQ(poll(), (Log{"D down", "quit"})) << "looking took nothing";
+    EXPECT_FALSE(window_->closeRequested());
+}
+
 TEST_F(WindowTest, RunnerHandlersRestoreOnceOnALostDevice)
 {
     int recreated = 0;

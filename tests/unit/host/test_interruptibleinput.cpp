@@ -47,6 +47,21 @@ TEST(InterruptibleInput, LinesInOrderUpToTheEndOfInput)
         EXPECT_EQ(readAll(text), lines) << text.substr(0, 20);
 }
 
+TEST(InterruptibleInput, TheWaitEndsWhenItIsNoLongerWanted)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int asked = 0;
+    InterruptibleInput input(
+        ends[0], [&asked] { return ++asked < 3; }, 1);
+    std::istream in(&input);
+    std::string line;
+    EXPECT_FALSE(std::getline(in, line)) << "nothing came and the wait was called off";
+    EXPECT_EQ(asked, 3);
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST(InterruptibleInput, AStopSignalEndsTheWaitForMore)
 {
     EXPECT_EXIT(
