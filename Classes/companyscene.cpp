@@ -14,7 +14,6 @@
 
 #include "eng/actions.h"
 #include "eng/sprite.h"
-#include "eng/spriteframecache.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ CCompanyScene::CCompanyScene(CSceneCallBack* callback) : Callback_(callback)
 
 CCompanyScene::~CCompanyScene()
 {
-    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(CptFileName("company.plist"));
+    CFrameMgr::Instance()->RemoveSheet(CptFileName("company.plist"));
 }
 
 void CCompanyScene::OnPlistAsyncCallback(const std::string&, const std::string&)

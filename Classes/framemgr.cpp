@@ -4,6 +4,8 @@
 #include "eng/check.h"
 #include "eng/spriteframecache.h"
 
+#include <algorithm>
+#include <iterator>
 
 CFrameMgr* CFrameMgr::Instance()
 {
@@ -85,4 +87,15 @@ int CFrameMgr::LoadFrame(FRAMES& frames, const std::string& name, const std::str
 void CFrameMgr::ClearUnused()
 {
     eng::SpriteFrameCache::instance().removeUnusedSpriteFrames();
+}
+
+void CFrameMgr::RemoveSheet(const std::string& plist)
+{
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(plist);
+    const auto heldHereAlone = [](const FRAMES& set) {
+        return !set.empty() &&
+               std::all_of(set.begin(), set.end(), [](const eng::SpriteFrame* f) { return f->referenceCount() == 1; });
+    };
+    for (auto it = Frames_.begin(); it != Frames_.end();)
+        it = heldHereAlone(it->second) ? Frames_.erase(it) : std::next(it);
 }

@@ -1,5 +1,6 @@
 // Short picture names to sprite frames of the engine's cache (name + ".png"),
-// and the numbered frame sets gathered once per name and kept for the run.
+// and the numbered frame sets gathered once per name and kept while their
+// sheet is loaded.
 #pragma once
 
 #include "eng/spriteframe.h"
@@ -37,6 +38,10 @@ public:
     int LoadFrame(FRAMES& frames, const std::string& name, const std::string& direction);
     /// Lets the cache drop the frames no longer in use.
     void ClearUnused();
+    /// Takes the sheet's frames out of the cache and drops every set that
+    /// alone still holds its frames, so the sheet's picture can go. A set
+    /// still shown or animated stays, and so does its pointer.
+    void RemoveSheet(const std::string& plist);
 
     CFrameMgr(const CFrameMgr&) = delete;
     CFrameMgr& operator=(const CFrameMgr&) = delete;

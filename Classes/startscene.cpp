@@ -7,6 +7,7 @@
 #include "downloadmgr.h"
 #include "enviroment.h"
 #include "filepackage.h"
+#include "framemgr.h"
 #include "hostbridge.h"
 #include "imagepackage.h"
 #include "ini.h"
@@ -180,7 +181,7 @@ CStartScene::~CStartScene()
 {
     CTimerMgr::Instance()->delTimer(this);
     delete ImagePackages_;
-    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(CptFileName("start_game.plist"));
+    CFrameMgr::Instance()->RemoveSheet(CptFileName("start_game.plist"));
 }
 
 void CStartScene::BuildStrip()

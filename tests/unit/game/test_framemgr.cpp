@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "framemgr.h"
-
-#include "eng/spriteframecache.h"
 #include "picture_fixtures.h"
+
+#include "eng/sprite.h"
+#include "eng/spriteframecache.h"
+#include "eng/texturecache.h"
 
 #include <string>
 #include <vector>
@@ -79,6 +81,41 @@ TEST_F(CFrameMgrTest, SetsAreBuiltOnceAndKeepTheirFrames)
     CFrameMgr::FRAMES* set = CFrameMgr::Instance()->GetFrames(kept);
     CFrameMgr::Instance()->ClearUnused();
     EXPECT_EQ(CFrameMgr::Instance()->GetFrame(kept + "-1"), set->at(0)) << "frames in a set are in use";
+}
+
+TEST_F(CFrameMgrTest, RemovingASheetDropsItsSetsOnceNothingShowsThem)
+{
+    fixtures::TempDir dir;
+    const std::string a = Unique("a"), b = Unique("b"), picture = dir / "sheet.png";
+    fixtures::writePng(picture, 8, 8, [](int, int) { return fixtures::kGreen; });
+    std::string frames;
+    for (const std::string& name : {a + "-1", a + "-2", b + "-1"})
+        frames += "<frame name=\"" + name +
+                  ".png\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" "
+                  "original-width=\"4\" original-height=\"4\"/>";
+    fixtures::writeText(dir / "sheet.plist", "<spritesheet version=\"1\" image=\"sheet.png\" width=\"8\" "
+                                             "height=\"8\">" +
+                                                 frames + "</spritesheet>");
+    ASSERT_TRUE(eng::SpriteFrameCache::instance().addSpriteFramesWithFile(dir / "sheet.plist", picture));
+    CFrameMgr* mgr = CFrameMgr::Instance();
+    ASSERT_EQ(mgr->GetFrames(a)->size(), 2u);
+    CFrameMgr::FRAMES* shown = mgr->GetFrames(b);
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(shown->at(0));
+    sprite->retain();
+    eng::AutoreleasePool::instance().drain(); // as between frames
+
+    mgr->RemoveSheet(dir / "sheet.plist");
+    EXPECT_EQ(mgr->GetFrame(a + "-1"), nullptr) << "the sheet's frames left the cache";
+    EXPECT_TRUE(mgr->GetFrames(a)->empty()) << "a set nothing shows went with them";
+    EXPECT_EQ(mgr->GetFrames(b), shown) << "a shown set stays where it was";
+    ASSERT_EQ(shown->size(), 1u);
+    eng::TextureCache::instance().removeUnusedTextures();
+    EXPECT_NE(eng::TextureCache::instance().getTextureForKey(picture), nullptr) << "still shown";
+
+    sprite->release();
+    mgr->RemoveSheet(dir / "sheet.plist");
+    eng::TextureCache::instance().removeUnusedTextures();
+    EXPECT_EQ(eng::TextureCache::instance().getTextureForKey(picture), nullptr) << "nothing holds the picture";
 }
 
 TEST_F(CFrameMgrTest, CharacterFacingLeftOnlyUsesItsLeftFramesEverywhere)
