@@ -82,6 +82,9 @@ public:
     /// Reloads every cached texture (see TextureCache::reloadAllTextures),
     /// runs the restore hooks, then sends kEventRendererRecreated.
     void restoreAfterContextLoss();
+    /// Gives the memory freed so far back to the system; the runner calls it
+    /// after a new scene's first frame, the output after saving a frame.
+    static void returnFreeMemory();
 
     /// Back to a fresh runner: scenes exit and are released, every schedule,
     /// action, listener and hook is dropped, settings return to defaults and
@@ -97,7 +100,6 @@ private:
     SceneRunner();
     void switchScene();
     void releaseRetired();
-    static void returnFreeMemory();
 
     Scheduler scheduler_;
     ActionManager actionManager_;

@@ -232,6 +232,8 @@ bool Output::saveFrame(const std::string& path) const
     const bool saved = writePng(path, readPixels(), int(size.width), int(size.height));
     if (!saved)
         std::fprintf(stderr, "Output: cannot save %s\n", path.c_str());
+    // The frame's copies, each the size of the target, are gone: their memory goes back too.
+    SceneRunner::returnFreeMemory();
     return saved;
 }
 
