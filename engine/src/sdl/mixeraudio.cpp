@@ -22,10 +22,13 @@ namespace {
 
 constexpr int kEffectChannels = 16;
 
+// The formatter cannot settle on a layout for this list: each pass reflows it again.
+// clang-format off
 #define ENG_MIXER_FUNCTIONS(X)                                                                              \
     X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadMUS_RW) X(FreeMusic) X(PlayMusic) \
     X(HaltMusic) X(PauseMusic) X(ResumeMusic) X(LoadWAV_RW) X(FreeChunk) X(PlayChannel) X(HaltChannel)   \
     X(SetPanning) X(Volume)
+// clang-format on
 
 // The mixer's entry points, from the library loaded at run time.
 struct Mixer {
