@@ -24,7 +24,10 @@ CAudio::CAudio()
     eng::Audio::instance().preloadEffect(kFail);
 }
 
-CAudio::~CAudio() { eng::Audio::instance().end(); }
+CAudio::~CAudio()
+{
+    eng::Audio::instance().end();
+}
 
 void CAudio::PlayMusic(const char* file, bool loop)
 {
@@ -33,7 +36,10 @@ void CAudio::PlayMusic(const char* file, bool loop)
         eng::Audio::instance().playMusic(CurMusic_, loop);
 }
 
-void CAudio::StartMusic() { PlayMusic("background.mp3", true); }
+void CAudio::StartMusic()
+{
+    PlayMusic("background.mp3", true);
+}
 
 void CAudio::TurnMusic(bool on)
 {
@@ -50,9 +56,15 @@ unsigned CAudio::PlaySoundFx(const char* file, bool loop)
     return eng::Audio::instance().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
-void CAudio::ButtonClick() { PlaySoundFx(kClick, false); }
+void CAudio::ButtonClick()
+{
+    PlaySoundFx(kClick, false);
+}
 
-void CAudio::Fail() { PlaySoundFx(kFail, false); }
+void CAudio::Fail()
+{
+    PlaySoundFx(kFail, false);
+}
 
 void CAudio::Pause()
 {
@@ -60,4 +72,7 @@ void CAudio::Pause()
     eng::Audio::instance().pauseMusic();
 }
 
-void CAudio::Resume() { eng::Audio::instance().resumeMusic(); }
+void CAudio::Resume()
+{
+    eng::Audio::instance().resumeMusic();
+}

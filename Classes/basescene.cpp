@@ -58,8 +58,7 @@ void CBaseScene::AdaptScale(eng::Node* node, const eng::Node* parent)
     node->setScaleY(node->getScaleY() * CEnviroment::Instance()->GetScaleY());
 }
 
-eng::Sprite* CBaseScene::AddSprite(const std::string& name, const eng::Vec2& position, eng::Node* parent,
-                                   int zOrder)
+eng::Sprite* CBaseScene::AddSprite(const std::string& name, const eng::Vec2& position, eng::Node* parent, int zOrder)
 {
     return AddNode(PictureName::CreateSprite(name), position, parent, zOrder);
 }
@@ -74,8 +73,7 @@ CLabel* CBaseScene::AddLabel(int value, const eng::Vec2& position, eng::Node* pa
     return AddNode(CLabel::labelWithValue(value), position, parent, 0);
 }
 
-eng::Node* CBaseScene::AddTTFLabel(const std::string& text, int fontSize, const eng::Vec2& position,
-                                   eng::Node* parent)
+eng::Node* CBaseScene::AddTTFLabel(const std::string& text, int fontSize, const eng::Vec2& position, eng::Node* parent)
 {
     eng::TtfLabel* label = eng::TtfLabel::create(text, "font.ttf", fontSize, eng::TextAlignment::Center);
     (parent ? parent : this)->addChild(label);

@@ -19,7 +19,7 @@ class Menu;
 class Sprite;
 class TouchListener;
 struct Touch;
-}
+} // namespace eng
 class CLabel;
 class CMenuItemFrame;
 class CSceneCallBack;

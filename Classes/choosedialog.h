@@ -43,10 +43,7 @@ public:
         }
         return CMessageBox<FUNC>::onTouchBegan(touch, event);
     }
-    bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p)
-    {
-        return CMessageBoxBase::ClickedOn(sprite, p);
-    }
+    bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p) { return CMessageBoxBase::ClickedOn(sprite, p); }
 
 private:
     static constexpr eng::Vec2 kRaceAt{225, 197};

@@ -1,12 +1,13 @@
 // The read hook that deciphers ".cpt" resources.
 #include "cptfile.h"
 
+#include "crypt.h"
+
+#include "eng/fileutils.h"
+
 #include <cassert>
 #include <climits>
 #include <vector>
-
-#include "crypt.h"
-#include "eng/fileutils.h"
 
 namespace CptFile {
 

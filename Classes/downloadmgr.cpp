@@ -78,7 +78,10 @@ void CDownloadMgr::DelCallBack(DownloadCallback* listener)
     }
 }
 
-void CDownloadMgr::DelCallBack(const std::string& url) { Listeners_.erase(url); }
+void CDownloadMgr::DelCallBack(const std::string& url)
+{
+    Listeners_.erase(url);
+}
 
 std::vector<DownloadCallback*> CDownloadMgr::ListenersOf(const std::string& url) const
 {
@@ -87,7 +90,10 @@ std::vector<DownloadCallback*> CDownloadMgr::ListenersOf(const std::string& url)
     return found == Listeners_.end() ? std::vector<DownloadCallback*>() : found->second;
 }
 
-bool CDownloadMgr::RemovePending(const std::string& url) { return EraseFirst(Pending_, url); }
+bool CDownloadMgr::RemovePending(const std::string& url)
+{
+    return EraseFirst(Pending_, url);
+}
 
 void CDownloadMgr::Complete(const std::string& url, int result)
 {

@@ -12,8 +12,7 @@ CEnviroment* CEnviroment::Instance()
     return &env;
 }
 
-void CEnviroment::Init(const char* externalStorageDir, const char* packageName, const char* userId,
-                       const char* appId)
+void CEnviroment::Init(const char* externalStorageDir, const char* packageName, const char* userId, const char* appId)
 {
     ExternalStorageDir_ = externalStorageDir;
     if (!ExternalStorageDir_.empty() && ExternalStorageDir_.back() != '/')

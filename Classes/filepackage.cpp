@@ -1,10 +1,10 @@
 // Content packages: head, index and data inside one sealed file.
 #include "filepackage.h"
 
-#include <algorithm>
-
 #include "contentkey.h"
 #include "filestream.h"
+
+#include <algorithm>
 
 bool CFilePackage::Load(const std::string& fileName)
 {

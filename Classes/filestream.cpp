@@ -1,11 +1,12 @@
 // Whole-file streams in the content envelope.
 #include "filestream.h"
 
+#include "crypt.h"
+
+#include "eng/fileutils.h"
+
 #include <cassert>
 #include <climits>
-
-#include "crypt.h"
-#include "eng/fileutils.h"
 
 IFileStream::IFileStream(const char* fileName, const unsigned char* key, int keyLen, size_t maxBytes)
 {

@@ -2,10 +2,10 @@
 // or collect plaintext and write it sealed.
 #pragma once
 
+#include "memorystream.h"
+
 #include <string>
 #include <vector>
-
-#include "memorystream.h"
 
 /// The plaintext of a sealed file (empty when missing, not a valid envelope or
 /// longer than `maxBytes` sealed).

@@ -4,14 +4,23 @@
 namespace GameClock {
 namespace {
 
-time_t SystemTime() { return time(nullptr); }
+time_t SystemTime()
+{
+    return time(nullptr);
+}
 
 Source current = SystemTime;
 
 } // namespace
 
-time_t Now() { return current(); }
+time_t Now()
+{
+    return current();
+}
 
-void SetSource(Source source) { current = source ? source : SystemTime; }
+void SetSource(Source source)
+{
+    current = source ? source : SystemTime;
+}
 
 } // namespace GameClock

@@ -27,9 +27,18 @@ bool ReadRecord(IStreamProxy& in, T& record)
 
 } // namespace
 
-OStreamProxy& operator<<(OStreamProxy& out, const CVersion& v) { return WriteRecord(out, v); }
-OStreamProxy& operator<<(OStreamProxy& out, const CGameData& d) { return WriteRecord(out, d); }
-OStreamProxy& operator<<(OStreamProxy& out, const CStatistics& s) { return WriteRecord(out, s); }
+OStreamProxy& operator<<(OStreamProxy& out, const CVersion& v)
+{
+    return WriteRecord(out, v);
+}
+OStreamProxy& operator<<(OStreamProxy& out, const CGameData& d)
+{
+    return WriteRecord(out, d);
+}
+OStreamProxy& operator<<(OStreamProxy& out, const CStatistics& s)
+{
+    return WriteRecord(out, s);
+}
 
 IStreamProxy& operator>>(IStreamProxy& in, CVersion& v)
 {

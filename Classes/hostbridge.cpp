@@ -25,7 +25,10 @@ void ShareText(const std::string& text, const std::string& more)
     SendHostCommand("share", more.empty() ? text : text + HostWords::kSeparator + more);
 }
 
-void ShareScore(int score, const std::string& more) { ShareText(ShareSentence(score), more); }
+void ShareScore(int score, const std::string& more)
+{
+    ShareText(ShareSentence(score), more);
+}
 
 AdCtrlProxy* AdCtrlProxy::Instance()
 {
@@ -33,9 +36,15 @@ AdCtrlProxy* AdCtrlProxy::Instance()
     return &proxy;
 }
 
-void AdCtrlProxy::Enable(bool on) { SendHostCommand(on ? "show_ad" : "hide_ad", ""); }
+void AdCtrlProxy::Enable(bool on)
+{
+    SendHostCommand(on ? "show_ad" : "hide_ad", "");
+}
 
-void AdCtrlProxy::ShowFullAD() { SendHostCommand("show_fullad", ""); }
+void AdCtrlProxy::ShowFullAD()
+{
+    SendHostCommand("show_fullad", "");
+}
 
 namespace Analytics {
 
@@ -49,6 +58,9 @@ void Event(const char* name, const std::string& key, const std::string& value)
     eng::showMessageBox(HostWords::kAnalyticsEvent, std::string(name) + "," + key + "," + value);
 }
 
-void Event(const char* name, int key, const std::string& value) { Event(name, std::to_string(key), value); }
+void Event(const char* name, int key, const std::string& value)
+{
+    Event(name, std::to_string(key), value);
+}
 
 } // namespace Analytics

@@ -11,7 +11,7 @@
 namespace eng {
 class Sprite;
 class Texture;
-}
+} // namespace eng
 class CFilePackage;
 
 /// A member or local of its owner (not handed to the auto-release pool).

@@ -19,8 +19,7 @@ int RoundUp8(int n)
 } // namespace
 
 CImagePackage::CImagePackage(int width, int height, bool withAlpha)
-    : Width_(RoundUp8(width)), Height_(RoundUp8(height)), WithAlpha_(withAlpha),
-      BytesPerPixel_(withAlpha ? 4 : 3)
+    : Width_(RoundUp8(width)), Height_(RoundUp8(height)), WithAlpha_(withAlpha), BytesPerPixel_(withAlpha ? 4 : 3)
 {
     Size_ = Width_ * Height_ * BytesPerPixel_;
     Pixels_.assign(static_cast<size_t>(Size_), 0);
@@ -56,8 +55,8 @@ bool CImagePackage::AddImage(const std::string& name, const CImage* image)
     for (int i = 0; i < h; ++i)
         std::memcpy(&Pixels_[static_cast<size_t>(((RowTop_ + i) * Width_ + CursorX_) * BytesPerPixel_)],
                     image->data() + rowBytes * static_cast<size_t>(i), rowBytes);
-    Places_.emplace(name, eng::Rect(static_cast<float>(CursorX_), static_cast<float>(RowTop_),
-                                    static_cast<float>(w), static_cast<float>(h)));
+    Places_.emplace(name, eng::Rect(static_cast<float>(CursorX_), static_cast<float>(RowTop_), static_cast<float>(w),
+                                    static_cast<float>(h)));
     CursorX_ += w;
     // The next sprite rebuilds the texture with the new picture; sprites made
     // before keep the old one.
@@ -101,10 +100,9 @@ eng::Sprite* CImagePackage::CreateSprite(const std::string& name)
 eng::Texture* CImagePackage::GetTexture()
 {
     if (!Texture_) {
-        Texture_ = eng::Texture::createWithData(Pixels_.data(), WithAlpha_ ? eng::PixelFormat::RGBA8888
-                                                                           : eng::PixelFormat::RGB888,
-                                                Width_, Height_,
-                                                eng::Size(static_cast<float>(Width_), static_cast<float>(Height_)));
+        Texture_ = eng::Texture::createWithData(
+            Pixels_.data(), WithAlpha_ ? eng::PixelFormat::RGBA8888 : eng::PixelFormat::RGB888, Width_, Height_,
+            eng::Size(static_cast<float>(Width_), static_cast<float>(Height_)));
         if (Texture_)
             Texture_->retain();
     }

@@ -13,7 +13,7 @@
 namespace eng {
 class Sprite;
 class Texture;
-}
+} // namespace eng
 class CFilePackage;
 class CImage;
 
@@ -22,8 +22,8 @@ public:
     /// Why the last add failed.
     enum RESULT {
         NONE = 0,
-        PAGE_FULL = 1,    // a new page is needed
-        LOAD_FAILED = 2,  // the picture could not be loaded from the package
+        PAGE_FULL = 1,   // a new page is needed
+        LOAD_FAILED = 2, // the picture could not be loaded from the package
     };
 
     virtual ~ImagePackageInterface() = default;
@@ -74,15 +74,14 @@ private:
     std::vector<unsigned char> Pixels_; // row 0 is the top row
     int Size_;
     int BytesPerPixel_;
-    eng::Texture* Texture_ = nullptr;   // one reference held
+    eng::Texture* Texture_ = nullptr; // one reference held
     std::map<std::string, eng::Rect> Places_;
 };
 
 /// A growing set of pages; only the last one receives pictures.
 class CImagePackages : public ImagePackageInterface {
 public:
-    CImagePackages(int width, int height, bool withAlpha)
-        : Width_(width), Height_(height), WithAlpha_(withAlpha) {}
+    CImagePackages(int width, int height, bool withAlpha) : Width_(width), Height_(height), WithAlpha_(withAlpha) {}
     ~CImagePackages() override;
 
     /// A name is packed once, whatever the package; a full page opens one new page.

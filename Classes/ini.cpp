@@ -1,13 +1,14 @@
 // The configuration text format: splitting, trimming, sections and records.
 #include "ini.h"
 
+#include "cptfile.h"
+#include "filepackage.h"
+
+#include "eng/fileutils.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-
-#include "cptfile.h"
-#include "eng/fileutils.h"
-#include "filepackage.h"
 
 namespace fund {
 

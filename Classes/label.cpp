@@ -27,11 +27,9 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 
 } // namespace
 
-CLabel::CLabel(const std::string& text, int value, const std::string& file, int itemW, int itemH,
-               uint8_t startChar)
+CLabel::CLabel(const std::string& text, int value, const std::string& file, int itemW, int itemH, uint8_t startChar)
     : Text_(text), Val_(value), File_(file), ItemW_(itemW), ItemH_(itemH), StartChar_(startChar)
-{
-}
+{}
 
 bool CLabel::Init()
 {

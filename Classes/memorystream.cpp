@@ -1,11 +1,11 @@
 // The byte-stream kit: memory stream, record proxies, whole-file streams.
 #include "memorystream.h"
 
+#include "eng/fileutils.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
-
-#include "eng/fileutils.h"
 
 int MemoryStream::Read(void* dst, int len)
 {

@@ -113,11 +113,17 @@ T ByteSwap(T v)
 
 /// Host order to big-endian, in place (our targets are little-endian).
 template <typename T>
-void ToNetOrder(T& v) { v = ByteSwap(v); }
+void ToNetOrder(T& v)
+{
+    v = ByteSwap(v);
+}
 
 /// Big-endian to host order, in place.
 template <typename T>
-void ToHostOrder(T& v) { v = ByteSwap(v); }
+void ToHostOrder(T& v)
+{
+    v = ByteSwap(v);
+}
 
 } // namespace Convert
 } // namespace fund

@@ -42,9 +42,9 @@ protected:
     CMenuItemFrame() = default;
     ~CMenuItemFrame() override = default;
 
-    eng::Rect Rect_;                          // the normal picture's texture rectangle
-    eng::Sprite* Images_[3] = {};             // children of the item
-    eng::Node* Node_ = nullptr;               // a child
+    eng::Rect Rect_;              // the normal picture's texture rectangle
+    eng::Sprite* Images_[3] = {}; // children of the item
+    eng::Node* Node_ = nullptr;   // a child
 };
 
 /// Shows state n as the frame name(n + 1); starts in state 0, enabled.

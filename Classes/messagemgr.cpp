@@ -7,9 +7,15 @@ CMessageMgr* CMessageMgr::Instance()
     return &mgr;
 }
 
-void CMessageMgr::AddListener(CMessageNotify* listener, int filter) { Listeners_[listener] = filter; }
+void CMessageMgr::AddListener(CMessageNotify* listener, int filter)
+{
+    Listeners_[listener] = filter;
+}
 
-void CMessageMgr::RemoveListener(CMessageNotify* listener) { Listeners_.erase(listener); }
+void CMessageMgr::RemoveListener(CMessageNotify* listener)
+{
+    Listeners_.erase(listener);
+}
 
 void CMessageMgr::DispatchMessage(int id, int value, const std::string& text)
 {

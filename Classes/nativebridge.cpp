@@ -24,7 +24,10 @@ namespace {
 bool background = false;
 
 /// The system log at debug priority; on the desktop that is standard error.
-void LogDebug(const char* tag, const char* text) { std::fprintf(stderr, "D/%s: %s\n", tag, text); }
+void LogDebug(const char* tag, const char* text)
+{
+    std::fprintf(stderr, "D/%s: %s\n", tag, text);
+}
 
 void StartUp(int width, int height)
 {

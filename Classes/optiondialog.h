@@ -42,10 +42,7 @@ public:
         return CMessageBox<FUNC>::onTouchBegan(touch, event);
     }
     /// Clicks before the switch changes, so turning effects off still sounds.
-    bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p)
-    {
-        return CMessageBoxBase::ClickedOn(sprite, p);
-    }
+    bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p) { return CMessageBoxBase::ClickedOn(sprite, p); }
     void ClickMusic()
     {
         CGOptions::Instance()->ToggleMusic();

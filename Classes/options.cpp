@@ -21,7 +21,10 @@ CGOptions::CGOptions()
     Load();
 }
 
-void CGOptions::SetFileName(const char* name) { FileName_ = eng::FileUtils::instance().writablePath() + name; }
+void CGOptions::SetFileName(const char* name)
+{
+    FileName_ = eng::FileUtils::instance().writablePath() + name;
+}
 
 bool CGOptions::Load()
 {

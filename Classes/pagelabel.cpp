@@ -57,8 +57,8 @@ CIconWithLabel* CIconWithLabel::Create(ImagePackageInterface* package, const std
     return eng::autoreleased(new CIconWithLabel(package, iconName, caption, data));
 }
 
-CIconWithLabel::CIconWithLabel(ImagePackageInterface* package, const std::string& iconName,
-                               const std::string& caption, const std::string& data)
+CIconWithLabel::CIconWithLabel(ImagePackageInterface* package, const std::string& iconName, const std::string& caption,
+                               const std::string& data)
     : Data_(data)
 {
     Icon_ = package ? package->CreateSprite(iconName) : nullptr;
@@ -66,8 +66,8 @@ CIconWithLabel::CIconWithLabel(ImagePackageInterface* package, const std::string
         return;
     Rect_ = {0, 0, Icon_->getTextureRect().size.width, Icon_->getTextureRect().size.height};
     addChild(Icon_, 0);
-    eng::TtfLabel* label = eng::TtfLabel::create(DecodeCaption(caption), "font.ttf", kCaptionSize,
-                                                 eng::TextAlignment::Center);
+    eng::TtfLabel* label =
+        eng::TtfLabel::create(DecodeCaption(caption), "font.ttf", kCaptionSize, eng::TextAlignment::Center);
     label->setAnchorPoint({0.5f, 1});
     Icon_->addChild(label, 0);
     label->setPosition(Rect_.size.width / 2, -5);

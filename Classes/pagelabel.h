@@ -12,7 +12,7 @@
 namespace eng {
 class Sprite;
 class SpriteFrame;
-}
+} // namespace eng
 class ImagePackageInterface;
 
 class CPageLabel : public eng::Node {

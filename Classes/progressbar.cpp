@@ -46,7 +46,8 @@ void CProgressBar::SetVal(int val, bool force)
     r.size.width = Range_ ? FillRect_.size.width * static_cast<float>(val) / static_cast<float>(Range_) : 0;
     Fill_->setTextureRect(r, FillRotated_, r.size);
     // The cut fill keeps the full fill's left edge; the full fill is centred on the bar.
-    Fill_->setPosition(BarOrigin_.x + r.size.width / 2 - FillOffset_.x + (BarRect_.size.width - FillRect_.size.width) / 2,
+    Fill_->setPosition(BarOrigin_.x + r.size.width / 2 - FillOffset_.x +
+                           (BarRect_.size.width - FillRect_.size.width) / 2,
                        BarOrigin_.y + BarRect_.size.height / 2 - FillOffset_.y);
 }
 

@@ -29,10 +29,10 @@ protected:
 
 private:
     int Max_;
-    int Range_;               // the value of a full bar
+    int Range_; // the value of a full bar
     int Val_ = -1;
-    eng::Sprite* Fill_ = nullptr;  // a child
-    eng::Vec2 BarOrigin_;     // the trimmed bar picture's lower left inside its untrimmed size
+    eng::Sprite* Fill_ = nullptr; // a child
+    eng::Vec2 BarOrigin_;         // the trimmed bar picture's lower left inside its untrimmed size
     eng::Rect BarRect_;
     eng::Rect FillRect_;
     eng::Vec2 FillOffset_;

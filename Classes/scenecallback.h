@@ -23,7 +23,7 @@ enum SceneCode {
     kSceneStart = 1,
     kSceneMainMenu = 2,
     kScenePlay = 3,
-    kSceneLevels = 4,  // analytics page only
+    kSceneLevels = 4, // analytics page only
     kSceneMode = 6,
     kScenePackage = 7, // analytics page only
     kScenePop = 8,

@@ -40,9 +40,15 @@ CSceneMgr::CSceneMgr()
     CGData::Instance()->Join(this);
 }
 
-CSceneMgr::~CSceneMgr() { CGData::Instance()->Leave(this); }
+CSceneMgr::~CSceneMgr()
+{
+    CGData::Instance()->Leave(this);
+}
 
-void CSceneMgr::Run() { ShowStart(); }
+void CSceneMgr::Run()
+{
+    ShowStart();
+}
 
 void CSceneMgr::OnSceneEnd(eng::Scene*, int code, int)
 {
@@ -70,18 +76,36 @@ void CSceneMgr::OnEnterBackGroundChanged(bool background)
         PlayTimeMark_ = GameClock::Now();
 }
 
-void CSceneMgr::ShowStart() { ChangeScene("start", CStartScene::Create); }
-void CSceneMgr::ShowCompany() { ChangeScene("company", CCompanyScene::Create); }
-void CSceneMgr::ShowMainMenu() { ChangeScene("main", CMainScene::Create); }
-void CSceneMgr::ShowMode() { ChangeScene("mode", CModeScene::Create); }
+void CSceneMgr::ShowStart()
+{
+    ChangeScene("start", CStartScene::Create);
+}
+void CSceneMgr::ShowCompany()
+{
+    ChangeScene("company", CCompanyScene::Create);
+}
+void CSceneMgr::ShowMainMenu()
+{
+    ChangeScene("main", CMainScene::Create);
+}
+void CSceneMgr::ShowMode()
+{
+    ChangeScene("mode", CModeScene::Create);
+}
 
 void CSceneMgr::ShowPlay()
 {
     ChangeScene("play", GameOf(CGData::Instance()->GetPlayMode()).CreateScene);
 }
 
-void CSceneMgr::ShowLevels() { Analytics::Page("level"); }
-void CSceneMgr::ShowPackage() { Analytics::Page("package"); }
+void CSceneMgr::ShowLevels()
+{
+    Analytics::Page("level");
+}
+void CSceneMgr::ShowPackage()
+{
+    Analytics::Page("package");
+}
 
 void CSceneMgr::ChangeScene(const char* page, SceneFactory create)
 {
@@ -100,11 +124,20 @@ void CSceneMgr::RunScene(eng::Scene* scene)
     eng::SceneRunner::instance().replaceScene(scene);
 }
 
-void CSceneMgr::PushScene(eng::Scene* scene) { eng::SceneRunner::instance().pushScene(scene); }
+void CSceneMgr::PushScene(eng::Scene* scene)
+{
+    eng::SceneRunner::instance().pushScene(scene);
+}
 
-void CSceneMgr::PopScene() { eng::SceneRunner::instance().popScene(); }
+void CSceneMgr::PopScene()
+{
+    eng::SceneRunner::instance().popScene();
+}
 
-eng::Scene* CSceneMgr::GetCurScene() const { return eng::SceneRunner::instance().getRunningScene(); }
+eng::Scene* CSceneMgr::GetCurScene() const
+{
+    return eng::SceneRunner::instance().getRunningScene();
+}
 
 void CSceneMgr::SetPlayTime()
 {

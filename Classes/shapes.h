@@ -33,7 +33,8 @@ protected:
 
 private:
     CLine(const eng::Vec2& from, const eng::Vec2& to, const eng::Color4B& color, int width)
-        : Color_(color), From_(from), To_(to), Width_(width) {}
+        : Color_(color), From_(from), To_(to), Width_(width)
+    {}
 
     eng::Color4B Color_;
     eng::Vec2 From_;
@@ -78,7 +79,8 @@ protected:
 
 private:
     CGrid(int w, int h, int cellW, int cellH, const eng::Color3B& color)
-        : W_(w), H_(h), CellW_(cellW), CellH_(cellH), Color_(color) {}
+        : W_(w), H_(h), CellW_(cellW), CellH_(cellH), Color_(color)
+    {}
 
     int W_;
     int H_;

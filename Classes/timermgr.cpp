@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-TimeCallback::~TimeCallback() { CTimerMgr::Instance()->Forget(this); }
+TimeCallback::~TimeCallback()
+{
+    CTimerMgr::Instance()->Forget(this);
+}
 
 bool CTimerMgr::TimerParam::Trigger(float dt)
 {
@@ -23,16 +26,25 @@ CTimerMgr* CTimerMgr::Instance()
     return &mgr;
 }
 
-CTimerMgr::CTimerMgr() { eng::SceneRunner::instance().getScheduler().scheduleUpdate(this, 1, false); }
+CTimerMgr::CTimerMgr()
+{
+    eng::SceneRunner::instance().getScheduler().scheduleUpdate(this, 1, false);
+}
 
-CTimerMgr::~CTimerMgr() { eng::SceneRunner::instance().getScheduler().unscheduleUpdate(this); }
+CTimerMgr::~CTimerMgr()
+{
+    eng::SceneRunner::instance().getScheduler().unscheduleUpdate(this);
+}
 
 void CTimerMgr::addTimer(TimeCallback* callback, int id, float interval)
 {
     Timers_[callback].push_back({id, interval, 0.0f});
 }
 
-void CTimerMgr::delTimer(TimeCallback* callback) { Timers_.erase(callback); }
+void CTimerMgr::delTimer(TimeCallback* callback)
+{
+    Timers_.erase(callback);
+}
 
 void CTimerMgr::delTimer(TimeCallback* callback, int id)
 {
@@ -54,7 +66,10 @@ void CTimerMgr::Forget(TimeCallback* callback)
             due.first = nullptr;
 }
 
-void CTimerMgr::update(float dt) { tick(dt); }
+void CTimerMgr::update(float dt)
+{
+    tick(dt);
+}
 
 void CTimerMgr::tick(float dt)
 {

@@ -5,6 +5,10 @@
 // shared machine only ever adds time, and falls on both alike.
 #define OPENSSL_API_COMPAT 0x10100000L
 #include <benchmark/benchmark.h>
+
+#include "contentkey.h"
+#include "crypt.h"
+
 #include <openssl/blowfish.h>
 
 #include <algorithm>
@@ -12,9 +16,6 @@
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "contentkey.h"
-#include "crypt.h"
 
 namespace {
 

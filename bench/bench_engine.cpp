@@ -1,11 +1,11 @@
 // Cost of one frame of the engine core as the node count grows, and the
 // allocations a steady frame makes (expected: none).
+#include <benchmark/benchmark.h>
+
 #include "eng/actions.h"
 #include "eng/renderer.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-
-#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -37,13 +37,13 @@ void BM_FrameUpdate(benchmark::State& state)
     for (int64_t i = 0; i < state.range(0); ++i) {
         Busy* node = Busy::create();
         scene->addChild(node, static_cast<int>(i % 7));
-        node->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::MoveBy::create(0.1f, {1, 0}), eng::CallBack::create([&calls] { ++calls; })})));
+        node->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::MoveBy::create(0.1f, {1, 0}), eng::CallBack::create([&calls] { ++calls; })})));
         if (i % 2 == 0)
             node->schedule(&Busy::tick, 0.05f);
     }
     runner.runWithScene(scene);
-    for (int i = 0; i < 10; ++i)  // settle: on stage, pools at size
+    for (int i = 0; i < 10; ++i) // settle: on stage, pools at size
         runner.mainLoop(1.0f / 60);
 
     const long before = allocations.load();
@@ -68,7 +68,13 @@ BENCHMARK(BM_FrameUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
         return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 BENCHMARK_MAIN();

@@ -2,6 +2,17 @@
 // picture, and how long main-thread frames get while sheets load asynchronously.
 #include <benchmark/benchmark.h>
 
+#include "eng/fileutils.h"
+#include "eng/output.h"
+#include "eng/renderer.h"
+#include "eng/scene.h"
+#include "eng/scenerunner.h"
+#include "eng/sprite.h"
+#include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
+#include "eng/texture.h"
+#include "eng/texturecache.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,17 +25,6 @@
 #include <string>
 #include <time.h>
 #include <vector>
-
-#include "eng/fileutils.h"
-#include "eng/output.h"
-#include "eng/renderer.h"
-#include "eng/scene.h"
-#include "eng/scenerunner.h"
-#include "eng/sprite.h"
-#include "eng/spriteframe.h"
-#include "eng/spriteframecache.h"
-#include "eng/texture.h"
-#include "eng/texturecache.h"
 
 namespace {
 
@@ -43,8 +43,14 @@ std::vector<unsigned char> noise(int w, int h, int channels, unsigned seed)
 }
 
 // Sprite i: cell i of the sheet (10 to a row), laid out 6 across, 10 down.
-SDL_FRect cellOf(int i) { return {float(i % 10 * kCell), float(i / 10 * kCell), kCell, kCell}; }
-Vec2 centreOf(int i) { return {float(80 + i % 6 * 128), float(100 + i / 6 * 120)}; }
+SDL_FRect cellOf(int i)
+{
+    return {float(i % 10 * kCell), float(i / 10 * kCell), kCell, kCell};
+}
+Vec2 centreOf(int i)
+{
+    return {float(80 + i % 6 * 128), float(100 + i / 6 * 120)};
+}
 
 struct Pictures {
     std::vector<unsigned char> background = noise(kWidth, kHeight, 3, 1);
@@ -138,13 +144,14 @@ class FloorFrame {
 public:
     explicit FloorFrame(const Look& look)
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
-          r_(SDL_CreateSoftwareRenderer(surface_)), look_(look)
+          r_(SDL_CreateSoftwareRenderer(surface_)),
+          look_(look)
     {
         bg_ = upload(r_, SDL_PIXELFORMAT_RGB24, kWidth, kHeight, pictures().background, 3, SDL_BLENDMODE_NONE);
         sheet_ = look.sheetAlpha || look.rotation != 0
-            ? upload(r_, look.sheetAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, kSheet, kSheet,
-                     pictures().sheet, look.sheetAlpha ? 4 : 3, SDL_BLENDMODE_BLEND)
-            : upload(r_, SDL_PIXELFORMAT_RGB24, kSheet, kSheet, pictures().sheet, 3, SDL_BLENDMODE_NONE);
+                     ? upload(r_, look.sheetAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, kSheet, kSheet,
+                              pictures().sheet, look.sheetAlpha ? 4 : 3, SDL_BLENDMODE_BLEND)
+                     : upload(r_, SDL_PIXELFORMAT_RGB24, kSheet, kSheet, pictures().sheet, 3, SDL_BLENDMODE_NONE);
         const int side = int(std::lround(kCell * look.scale));
         for (int i = 0; i < kSprites; ++i) {
             const SDL_FRect c = cellOf(i);
@@ -267,8 +274,8 @@ std::vector<std::string> writeSheets(const std::string& dir, int count)
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         const auto pixels = noise(kSheet, kSheet, 4, 10u + unsigned(i));
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.data()), kSheet,
-                                                            kSheet, 32, kSheet * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.data()), kSheet, kSheet,
+                                                            32, kSheet * 4, SDL_PIXELFORMAT_RGBA32);
         names.push_back(dir + "/sheet" + std::to_string(i));
         IMG_SavePNG(s, (names.back() + ".png").c_str());
         SDL_FreeSurface(s);
@@ -334,17 +341,18 @@ void BM_AsyncLoad(benchmark::State& state)
     out->renderer().setDrawingEveryFrame(true); // as a loading screen whose bar moves
     runner.setRenderer(&out->renderer());
     const auto barPixels = noise(24, 24, 4, 3);
-    runner.runWithScene(loadingScreen(
-        Texture::createWithData(pictures().background.data(), PixelFormat::RGB888, kWidth, kHeight,
-                                Size(kWidth, kHeight)),
-        Texture::createWithData(barPixels.data(), PixelFormat::RGBA8888, 24, 24, Size(24, 24))));
-    runner.mainLoop(1.f / 60);  // uploads the screen's textures
+    runner.runWithScene(
+        loadingScreen(Texture::createWithData(pictures().background.data(), PixelFormat::RGB888, kWidth, kHeight,
+                                              Size(kWidth, kHeight)),
+                      Texture::createWithData(barPixels.data(), PixelFormat::RGBA8888, 24, 24, Size(24, 24))));
+    runner.mainLoop(1.f / 60); // uploads the screen's textures
     Longest idle, loading;
     int frames = 0, lastLoad = 120;
     for (auto _ : state) {
         state.PauseTiming();
         int idleFrames = 0;
-        runFrames(runner, [&] { return idleFrames++ < lastLoad; }, idle);
+        runFrames(
+            runner, [&] { return idleFrames++ < lastLoad; }, idle);
         state.ResumeTiming();
         int loaded = 0;
         for (const std::string& sheet : sheets)
@@ -353,7 +361,8 @@ void BM_AsyncLoad(benchmark::State& state)
                     SpriteFrameCache::instance().addSpriteFramesWithFile(sheet + ".plist", texture);
                 ++loaded;
             });
-        lastLoad = runFrames(runner, [&] { return loaded < int(sheets.size()); }, loading);
+        lastLoad = runFrames(
+            runner, [&] { return loaded < int(sheets.size()); }, loading);
         frames += lastLoad;
         state.PauseTiming();
         SpriteFrameCache::instance().removeAllSpriteFrames();

@@ -1,8 +1,8 @@
 // The timer manager's per-frame tick with a handful of timers, as the game
 // runs it (every frame, one or two timers due now and then).
-#include "timermgr.h"
-
 #include <benchmark/benchmark.h>
+
+#include "timermgr.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 // into the game and its peer alike, so both are counted the same way.
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
 {
@@ -25,5 +24,5 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
     clock_gettime(CLOCK_MONOTONIC, &now);
     const int64_t ns = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     if (log >= 0 && write(log, &ns, sizeof ns) != sizeof ns)
-        std::abort();  // a lost present would make every figure wrong
+        std::abort(); // a lost present would make every figure wrong
 }

@@ -33,7 +33,7 @@ int usage(const std::string& message)
 
 Scene* buildScene(const std::string& font)
 {
-    Scene* scene = Scene::create();  // the renderer clears to black: the background
+    Scene* scene = Scene::create(); // the renderer clears to black: the background
     const std::vector<Color4B> red(100 * 100, Color4B{255, 0, 0, 255});
     Texture* square = Texture::createWithData(red.data(), PixelFormat::RGBA8888, 100, 100, Size(100, 100));
     Sprite* opaque = Sprite::createWithTexture(square);

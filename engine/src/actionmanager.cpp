@@ -69,8 +69,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     if (it == slotOf_.end())
         return 0;
     const auto& entries = slots_[it->second].entries;
-    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [](const Entry& e) { return e.action != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.action != nullptr; }));
 }
 
 void ActionManager::update(float dt)
@@ -116,8 +116,7 @@ void ActionManager::compact()
             slot.target = nullptr;
         }
     }
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.target; }),
-                 slots_.end());
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.target; }), slots_.end());
     for (size_t i = 0; i < slots_.size(); ++i)
         slotOf_[slots_[i].target] = i;
 }
@@ -127,9 +126,9 @@ void ActionManager::compactSlot(Slot& slot)
     if (!slot.hasGaps)
         return;
     slot.hasGaps = false;
-    slot.entries.erase(std::remove_if(slot.entries.begin(), slot.entries.end(),
-                                      [](const Entry& e) { return !e.action; }),
-                       slot.entries.end());
+    slot.entries.erase(
+        std::remove_if(slot.entries.begin(), slot.entries.end(), [](const Entry& e) { return !e.action; }),
+        slot.entries.end());
 }
 
 void ActionManager::clear()

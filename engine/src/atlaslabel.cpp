@@ -1,8 +1,9 @@
 // Atlas labels: one quad per character, cut from the glyph sheet.
 #include "eng/atlaslabel.h"
 
-#include "eng/texturecache.h"
 #include "labelquad.h"
+
+#include "eng/texturecache.h"
 
 #include <cassert>
 
@@ -27,8 +28,8 @@ AtlasLabel::~AtlasLabel()
         sheet_->release();
 }
 
-bool AtlasLabel::initWithString(const std::string& text, const std::string& sheetFile, int cellWidth,
-                                int cellHeight, int firstCharCode)
+bool AtlasLabel::initWithString(const std::string& text, const std::string& sheetFile, int cellWidth, int cellHeight,
+                                int firstCharCode)
 {
     assert(cellWidth > 0 && cellHeight > 0 && "AtlasLabel cells need a size");
     cellWidth_ = cellWidth;

@@ -50,8 +50,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* owner)
 {
     assert(listener && owner && "addListener: null listener or node");
     assert(!listener->registered_ && "addListener: the listener is registered already");
-    assert((listener->type_ != Event::Type::Touch ||
-            static_cast<TouchListener*>(listener)->onTouchBegan) &&
+    assert((listener->type_ != Event::Type::Touch || static_cast<TouchListener*>(listener)->onTouchBegan) &&
            "addListener: a touch listener needs onTouchBegan");
     listener->retain();
     listener->registered_ = true;
@@ -65,8 +64,7 @@ void EventDispatcher::addListener(EventListener* listener, int fixedPriority)
     assert(listener && "addListener: null listener");
     assert(!listener->registered_ && "addListener: the listener is registered already");
     assert(fixedPriority != 0 && "addListener: fixed priority 0 is reserved for node listeners");
-    assert((listener->type_ != Event::Type::Touch ||
-            static_cast<TouchListener*>(listener)->onTouchBegan) &&
+    assert((listener->type_ != Event::Type::Touch || static_cast<TouchListener*>(listener)->onTouchBegan) &&
            "addListener: a touch listener needs onTouchBegan");
     listener->retain();
     listener->registered_ = true;
@@ -129,8 +127,7 @@ void EventDispatcher::unregister(EventListener* listener)
 
 bool EventDispatcher::isLive(const EventListener* listener)
 {
-    return listener->registered_ && listener->enabled_ &&
-           (!listener->owner_ || listener->owner_->isRunning());
+    return listener->registered_ && listener->enabled_ && (!listener->owner_ || listener->owner_->isRunning());
 }
 
 void EventDispatcher::collect(Event::Type type, std::vector<EventListener*>& out) const
@@ -173,8 +170,8 @@ void EventDispatcher::collectOwned(const Node* node, Event::Type type, std::vect
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location)
 {
-    const auto it = std::find_if(touches_.begin(), touches_.end(),
-                                 [id](const ActiveTouch& t) { return t.touch.id == id; });
+    const auto it =
+        std::find_if(touches_.begin(), touches_.end(), [id](const ActiveTouch& t) { return t.touch.id == id; });
     const auto index = static_cast<size_t>(it - touches_.begin());
     if (phase == TouchPhase::Began) {
         if (it != touches_.end())
@@ -218,7 +215,7 @@ void EventDispatcher::continueTouch(TouchPhase phase, size_t index, Vec2 locatio
     Snapshot claimers;
     claimers.listeners = touches_[index].claimers;
     if (phase != TouchPhase::Moved)
-        touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(index));  // its claims move to the snapshot
+        touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(index)); // its claims move to the snapshot
     else
         claimers.retainAll();
     Event event(Event::Type::Touch);

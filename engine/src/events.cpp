@@ -13,8 +13,7 @@ KeyboardListener* KeyboardListener::create()
     return autoreleased(new KeyboardListener);
 }
 
-CustomListener* CustomListener::create(const std::string& eventName,
-                                       std::function<void(CustomEvent*)> callback)
+CustomListener* CustomListener::create(const std::string& eventName, std::function<void(CustomEvent*)> callback)
 {
     return autoreleased(new CustomListener(eventName, std::move(callback)));
 }

@@ -21,14 +21,13 @@ FrameAnimation::FrameAnimation(const RefVector<SpriteFrame>& frames, float delay
       frames_(frames),
       delay_(delayPerFrame),
       loops_(loops)
-{
-}
+{}
 
 void FrameAnimation::startWithTarget(Node* target)
 {
     assert(dynamic_cast<Sprite*>(target) && "FrameAnimation: runs on sprites only");
     FiniteTimeAction::startWithTarget(target);
-    shown_ = frames_.size();  // nothing shown yet: the first update sets frame 0
+    shown_ = frames_.size(); // nothing shown yet: the first update sets frame 0
 }
 
 void FrameAnimation::update(float t)

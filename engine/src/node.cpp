@@ -13,8 +13,14 @@ namespace eng {
 
 namespace {
 
-ActionManager& actionManager() { return SceneRunner::instance().getActionManager(); }
-Scheduler& scheduler() { return SceneRunner::instance().getScheduler(); }
+ActionManager& actionManager()
+{
+    return SceneRunner::instance().getActionManager();
+}
+Scheduler& scheduler()
+{
+    return SceneRunner::instance().getScheduler();
+}
 
 } // namespace
 
@@ -185,8 +191,7 @@ Vec2 Node::convertToWorldSpace(Vec2 local) const
 Rect Node::getBoundingBox() const
 {
     const AffineTransform t = nodeToParentTransform();
-    const Vec2 corners[] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                            t.apply({0, contentSize_.height}),
+    const Vec2 corners[] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
                             t.apply({contentSize_.width, contentSize_.height})};
     Vec2 lo = corners[0], hi = corners[0];
     for (const Vec2& c : corners) {

@@ -72,8 +72,7 @@ bool jpegSize(const unsigned char* data, std::size_t length, unsigned& width, un
 bool pictureSize(const unsigned char* data, std::size_t length, int& width, int& height)
 {
     unsigned w = 0, h = 0;
-    if (!data || !(pngSize(data, length, w, h) || jpegSize(data, length, w, h)) || w > 0x7FFFFFFF ||
-        h > 0x7FFFFFFF)
+    if (!data || !(pngSize(data, length, w, h) || jpegSize(data, length, w, h)) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -87,7 +86,7 @@ bool acceptedPictureSize(const unsigned char* data, std::size_t length, int& wid
 
 bool pictureHasAlpha(const unsigned char* data, std::size_t length)
 {
-    constexpr unsigned kAlphaChannel = 4;  // colour types 4 (grey) and 6 (RGB)
+    constexpr unsigned kAlphaChannel = 4; // colour types 4 (grey) and 6 (RGB)
     if (length < 26 || std::memcmp(data, kPngSignature, 8) != 0)
         return false;
     if (data[25] & kAlphaChannel)

@@ -166,15 +166,15 @@ int SceneRunner::addRestoreHook(std::function<void()> hook)
 
 void SceneRunner::removeRestoreHook(int id)
 {
-    restoreHooks_.erase(std::remove_if(restoreHooks_.begin(), restoreHooks_.end(),
-                                       [id](const RestoreHook& h) { return h.id == id; }),
-                        restoreHooks_.end());
+    restoreHooks_.erase(
+        std::remove_if(restoreHooks_.begin(), restoreHooks_.end(), [id](const RestoreHook& h) { return h.id == id; }),
+        restoreHooks_.end());
 }
 
 void SceneRunner::restoreAfterContextLoss()
 {
     TextureCache::instance().reloadAllTextures();
-    const auto hooks = restoreHooks_;  // a hook may add or remove hooks
+    const auto hooks = restoreHooks_; // a hook may add or remove hooks
     for (const RestoreHook& h : hooks)
         h.hook();
     dispatcher_.dispatchCustom(kEventRendererRecreated);

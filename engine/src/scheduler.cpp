@@ -48,8 +48,7 @@ void Scheduler::unscheduleUpdate(Updatable* target)
 
 bool Scheduler::isUpdateScheduled(const Updatable* target) const
 {
-    return std::any_of(updates_.begin(), updates_.end(),
-                       [target](const UpdateEntry& e) { return e.target == target; });
+    return std::any_of(updates_.begin(), updates_.end(), [target](const UpdateEntry& e) { return e.target == target; });
 }
 
 void Scheduler::pauseUpdate(Updatable* target)
@@ -66,8 +65,8 @@ void Scheduler::resumeUpdate(Updatable* target)
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(const Updatable* target)
 {
-    const auto it = std::find_if(updates_.begin(), updates_.end(),
-                                 [target](const UpdateEntry& e) { return e.target == target; });
+    const auto it =
+        std::find_if(updates_.begin(), updates_.end(), [target](const UpdateEntry& e) { return e.target == target; });
     return it == updates_.end() || !target ? nullptr : &*it;
 }
 
@@ -157,7 +156,7 @@ void Scheduler::runTimers(float dt)
 
 void Scheduler::tick(size_t slot, size_t index, float dt)
 {
-    Node* target = slots_[slot].target;  // null once an earlier call unscheduled them all
+    Node* target = slots_[slot].target; // null once an earlier call unscheduled them all
     Timer& timer = slots_[slot].timers[index];
     if (!target || !timer.method || timer.firstFrame > frame_)
         return;
@@ -166,7 +165,7 @@ void Scheduler::tick(size_t slot, size_t index, float dt)
         return;
     const float sincePrevious = timer.elapsed;
     const NodeMethod method = timer.method;
-    timer.elapsed = 0;  // before the call, which may reschedule or unschedule it
+    timer.elapsed = 0; // before the call, which may reschedule or unschedule it
     (target->*method)(sincePrevious);
 }
 
@@ -175,8 +174,7 @@ void Scheduler::compact()
     if (!hasGaps_)
         return;
     hasGaps_ = false;
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](const UpdateEntry& e) { return !e.target; }),
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return !e.target; }),
                    updates_.end());
     // Stable insertion of late registrations, without a sort buffer.
     for (auto it = updates_.begin(); it != updates_.end(); ++it)
@@ -188,8 +186,7 @@ void Scheduler::compact()
             slot.target = nullptr;
         }
     }
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
-                                [](const NodeTimers& s) { return !s.target; }),
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const NodeTimers& s) { return !s.target; }),
                  slots_.end());
     for (size_t i = 0; i < slots_.size(); ++i)
         slotOf_[slots_[i].target] = i;
@@ -200,8 +197,7 @@ void Scheduler::compactSlot(NodeTimers& slot)
     if (!slot.hasGaps)
         return;
     slot.hasGaps = false;
-    slot.timers.erase(std::remove_if(slot.timers.begin(), slot.timers.end(),
-                                     [](const Timer& t) { return !t.method; }),
+    slot.timers.erase(std::remove_if(slot.timers.begin(), slot.timers.end(), [](const Timer& t) { return !t.method; }),
                       slot.timers.end());
 }
 

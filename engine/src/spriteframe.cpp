@@ -7,8 +7,7 @@
 
 namespace eng {
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
-                                 Size originalSize)
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
 {
     assert(texture && "SpriteFrame: needs a texture");
     auto* frame = new SpriteFrame;

@@ -1,9 +1,9 @@
 // Textures over their pixels; the renderer uploads them on demand.
 #include "eng/texture.h"
 
-#include "eng/fileutils.h"
-
 #include "picturesize.h"
+
+#include "eng/fileutils.h"
 
 #include <cassert>
 #include <cstdio>
@@ -48,8 +48,7 @@ Texture* Texture::createWithPixelSource(PixelFormat format, int pixelsWide, int 
     return nullptr;
 }
 
-Texture* Texture::createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
-                                 Size contentSize)
+Texture* Texture::createWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize)
 {
     auto* texture = new Texture;
     if (texture->initWithData(data, format, pixelsWide, pixelsHigh, contentSize))
@@ -144,7 +143,7 @@ void Texture::makePending() const
     if (make(*image))
         keep(image);
     else
-        image->release();  // a file's image has said why
+        image->release(); // a file's image has said why
 }
 
 void Texture::reload()
@@ -163,15 +162,13 @@ void Texture::setDeviceData(std::unique_ptr<DeviceData> data) const
     }
 }
 
-bool Texture::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
-                           Size contentSize)
+bool Texture::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize)
 {
     assert(!image_ && !width_ && "Texture: initialised twice");
     return updateWithData(data, format, pixelsWide, pixelsHigh, contentSize);
 }
 
-bool Texture::updateWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
-                             Size contentSize)
+bool Texture::updateWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize)
 {
     auto* image = new Image;
     if (!image->initWithRawData(static_cast<const unsigned char*>(data), format, pixelsWide, pixelsHigh)) {

@@ -54,7 +54,7 @@ Texture* TextureCache::addImage(const std::string& file)
         return cached;
     Texture* texture = deferred_ ? Texture::createWithFileHeader(path) : decoded(path);
     if (!texture)
-        return nullptr;  // the image or texture has said why
+        return nullptr; // the image or texture has said why
     texture->setSourceFile(path);
     addTexture(texture, path);
     return texture;

@@ -1,16 +1,15 @@
 // TTF labels: the text is rasterised again whenever it changes.
 #include "eng/ttflabel.h"
 
-#include "eng/texture.h"
-#include "eng/texturecache.h"
-
 #include "labelquad.h"
 #include "textrasterizer.h"
 
+#include "eng/texture.h"
+#include "eng/texturecache.h"
+
 namespace eng {
 
-TtfLabel* TtfLabel::create(const std::string& text, const std::string& fontFile, int fontSize,
-                           TextAlignment alignment)
+TtfLabel* TtfLabel::create(const std::string& text, const std::string& fontFile, int fontSize, TextAlignment alignment)
 {
     auto* label = new TtfLabel;
     label->initWithString(text, fontFile, fontSize, alignment);

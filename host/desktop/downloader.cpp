@@ -2,6 +2,7 @@
 // libcurl is loaded by the first transfer, so a start-up that downloads
 // nothing never maps it and the many libraries it needs.
 #include "downloader.h"
+
 #include "lazylibrary.h"
 
 #include "eng/atomicfile.h"
@@ -15,9 +16,9 @@
 struct Downloader::Transfer {
     uint64_t id;
     std::string url, fetchUrl, path;
-    std::string target;              // the path in normal form, to tell transfers into one file apart
-    bool cancelled = false;          // under the downloader's mutex
-    std::atomic<bool> abort{false};  // read by curl's callbacks
+    std::string target;             // the path in normal form, to tell transfers into one file apart
+    bool cancelled = false;         // under the downloader's mutex
+    std::atomic<bool> abort{false}; // read by curl's callbacks
     std::atomic<bool> done{false};
     std::unique_ptr<eng::AtomicFile> file;
     int64_t received = 0;
@@ -39,16 +40,16 @@ struct Curl {
 
 // Loaded and initialised once, by whichever transfer comes first; null when
 // the library is missing or does not initialise.
-const Curl* curl() {
+const Curl* curl()
+{
     static const Curl* loaded = []() -> const Curl* {
         const LazyLibrary library(PONDARIA_CURL_LIBRARY);
         static Curl api;
         decltype(&curl_global_init) globalInit = nullptr;
-        bool complete = library.load(globalInit, "curl_global_init") && library.load(api.easyInit, "curl_easy_init") &&
-                        library.load(api.easyCleanup, "curl_easy_cleanup") &&
-                        library.load(api.easySetopt, "curl_easy_setopt") &&
-                        library.load(api.easyPerform, "curl_easy_perform") &&
-                        library.load(api.easyStrerror, "curl_easy_strerror");
+        bool complete =
+            library.load(globalInit, "curl_global_init") && library.load(api.easyInit, "curl_easy_init") &&
+            library.load(api.easyCleanup, "curl_easy_cleanup") && library.load(api.easySetopt, "curl_easy_setopt") &&
+            library.load(api.easyPerform, "curl_easy_perform") && library.load(api.easyStrerror, "curl_easy_strerror");
         return complete && globalInit(CURL_GLOBAL_DEFAULT) == 0 ? &api : nullptr;
     }();
     return loaded;
@@ -56,16 +57,22 @@ const Curl* curl() {
 
 } // namespace
 
-Downloader::Downloader(DownloadOptions options) : options_(std::move(options)) {
-    if (!options_.log) options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+Downloader::Downloader(DownloadOptions options) : options_(std::move(options))
+{
+    if (!options_.log)
+        options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
 }
 
-Downloader::~Downloader() {
-    for (auto& t : transfers_) cancel(t->url);
-    for (auto& t : transfers_) t->thread.join();
+Downloader::~Downloader()
+{
+    for (auto& t : transfers_)
+        cancel(t->url);
+    for (auto& t : transfers_)
+        t->thread.join();
 }
 
-void Downloader::start(const std::string& url, const std::string& fetchUrl, const std::string& path) {
+void Downloader::start(const std::string& url, const std::string& fetchUrl, const std::string& path)
+{
     reap();
     for (auto& t : transfers_)
         if (t->url == url && !t->cancelled && !t->done) {
@@ -87,36 +94,43 @@ void Downloader::start(const std::string& url, const std::string& fetchUrl, cons
     ref.thread = std::thread([this, &ref] { run(ref); });
 }
 
-void Downloader::fail(const std::string& url, const std::string& why) {
+void Downloader::fail(const std::string& url, const std::string& why)
+{
     options_.log("download: " + url + " failed: " + why);
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back({0, {DownloadReport::Complete, url, 0}});
 }
 
-void Downloader::cancel(const std::string& url) {
+void Downloader::cancel(const std::string& url)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& t : transfers_) {
-        if (t->url != url || t->cancelled) continue;
+        if (t->url != url || t->cancelled)
+            continue;
         t->cancelled = true;
         t->abort = true;
         uint64_t id = t->id;
-        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](auto& q) { return q.first == id; }), queue_.end());
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](auto& q) { return q.first == id; }),
+                     queue_.end());
     }
     targetFree_.notify_all(); // a transfer waiting for its target gives up
 }
 
-std::vector<DownloadReport> Downloader::takeReports() {
+std::vector<DownloadReport> Downloader::takeReports()
+{
     std::vector<DownloadReport> out;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& q : queue_) out.push_back(std::move(q.second));
+        for (auto& q : queue_)
+            out.push_back(std::move(q.second));
         queue_.clear();
     }
     reap();
     return out;
 }
 
-void Downloader::reap() {
+void Downloader::reap()
+{
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         if ((*it)->done) {
             (*it)->thread.join();
@@ -127,9 +141,11 @@ void Downloader::reap() {
     }
 }
 
-void Downloader::report(Transfer& t, DownloadReport::Kind kind, int value) {
+void Downloader::report(Transfer& t, DownloadReport::Kind kind, int value)
+{
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!t.cancelled) queue_.push_back({t.id, {kind, t.url, value}});
+    if (!t.cancelled)
+        queue_.push_back({t.id, {kind, t.url, value}});
 }
 
 // One transfer into a target at a time: the featured archive replaces its
@@ -154,7 +170,8 @@ void Downloader::releaseTarget(const Transfer& t)
     targetFree_.notify_all();
 }
 
-void Downloader::run(Transfer& t) {
+void Downloader::run(Transfer& t)
+{
     if (!claimTarget(t)) {
         options_.log("download: " + t.url + " cancelled");
         t.done = true;
@@ -169,18 +186,21 @@ void Downloader::run(Transfer& t) {
         error = "cannot create a file beside " + t.path;
     } else if (fetch(t, error) && !t.abort) {
         ok = options_.commit ? options_.commit(*t.file, t.abort, error) : t.file->commit();
-        if (!ok && error.empty()) error = "cannot write " + t.path;
+        if (!ok && error.empty())
+            error = "cannot write " + t.path;
     }
-    t.file.reset();   // a file not committed goes with it
+    t.file.reset(); // a file not committed goes with it
     releaseTarget(t);
     if (t.abort)
         options_.log("download: " + t.url + (ok ? " cancelled after it was stored" : " cancelled"));
-    else options_.log("download: " + t.url + (ok ? " done" : " failed: " + error));
+    else
+        options_.log("download: " + t.url + (ok ? " done" : " failed: " + error));
     report(t, DownloadReport::Complete, ok ? 1 : 0);
     t.done = true;
 }
 
-bool Downloader::fetch(Transfer& t, std::string& error) {
+bool Downloader::fetch(Transfer& t, std::string& error)
+{
     struct Context {
         Downloader* self;
         Transfer* t;
@@ -192,13 +212,15 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
             c->t->tooLarge = true;
             return 0;
         }
-        if (!c->t->file->write(data, n)) return 0;
+        if (!c->t->file->write(data, n))
+            return 0;
         c->t->received += int64_t(n);
         return n;
     };
     auto onProgress = +[](void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
         auto* c = static_cast<Context*>(user);
-        if (c->t->abort) return 1;
+        if (c->t->abort)
+            return 1;
         int percent = total > 0 ? int(now * 100 / total) : -1;
         if (percent >= 0 && percent != c->t->lastPercent) {
             c->t->lastPercent = percent;
@@ -240,8 +262,11 @@ bool Downloader::fetch(Transfer& t, std::string& error) {
     setopt(h, CURLOPT_XFERINFODATA, &ctx);
     setopt(h, CURLOPT_NOPROGRESS, 0L);
     CURLcode rc = api->easyPerform(h);
-    if (rc == CURLE_OK) return true;
-    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) error = "larger than " + std::to_string(options_.maxBytes) + " bytes";
-    else error = message[0] ? message : api->easyStrerror(rc);
+    if (rc == CURLE_OK)
+        return true;
+    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+        error = "larger than " + std::to_string(options_.maxBytes) + " bytes";
+    else
+        error = message[0] ? message : api->easyStrerror(rc);
     return false;
 }

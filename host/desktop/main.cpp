@@ -35,12 +35,15 @@ constexpr int kDesignWidth = static_cast<int>(design::kWidth);
 constexpr int kDesignHeight = static_cast<int>(design::kHeight);
 
 // A portrait window of the design's shape that fits the usable screen.
-void fitWindow(Settings& s) {
-    if (s.screenWidth > 0) return;
+void fitWindow(Settings& s)
+{
+    if (s.screenWidth > 0)
+        return;
     s.screenWidth = kDesignWidth;
     s.screenHeight = kDesignHeight;
     SDL_Rect usable;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return;
     // A multiple of 8 high, so the width is exact and the letterbox has no bar.
     int height = std::max(8, std::min(kDesignHeight, usable.h * 9 / 10) / 8 * 8);
     s.screenHeight = height;
@@ -50,7 +53,8 @@ void fitWindow(Settings& s) {
 // Frames at the runner's interval in real time until the game or the user ends
 // it. Between frames the loop sleeps, waking for input as it comes; a frame
 // whose picture is unchanged presents nothing.
-int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
+int runRealTime(GameHost& host, eng::Output& output, bool virtualClock)
+{
     bool quit = false;
     eng::InputHandlers input = host.inputHandlers(output);
     input.quit = [&] { quit = true; };
@@ -75,16 +79,20 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock) {
 
 // Answers go to the original standard output; everything else printed there
 // from now on (start-up included) lands on standard error, so the answers stay clean.
-FILE* takeAnswerChannel() {
+FILE* takeAnswerChannel()
+{
     int answerFd = dup(STDOUT_FILENO);
     FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
-    if (answers && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0) return answers;
+    if (answers && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0)
+        return answers;
     std::fprintf(stderr, "pondaria: cannot set up the drive channel\n");
-    if (answers) std::fclose(answers);
+    if (answers)
+        std::fclose(answers);
     return nullptr;
 }
 
-int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
+int runDrive(GameHost& host, eng::Output& output, FILE* answers)
+{
     DriveSession session(host, output);
     // A driven window still closes by its button while it waits for a command.
     std::function<bool()> windowOpen;
@@ -103,17 +111,21 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers) {
     return 0;
 }
 
-int run(Settings settings, bool storageNamed) {
+int run(Settings settings, bool storageNamed)
+{
     Recording recording;
     bool replaying = !settings.replayFile.empty();
-    if (replaying && !prepareReplay(settings, storageNamed, recording)) return 1;
+    if (replaying && !prepareReplay(settings, storageNamed, recording))
+        return 1;
     FILE* answers = nullptr;
-    if (settings.drive && !(answers = takeAnswerChannel())) return 1;
+    if (settings.drive && !(answers = takeAnswerChannel()))
+        return 1;
     std::unique_ptr<eng::Output> output;
     // The wall clock then moves with the frames (a recording needs it to replay).
     bool exact = settings.headless || settings.drive || !settings.recordFile.empty();
     int64_t epoch = settings.epoch ? *settings.epoch : int64_t(std::time(nullptr));
-    if (exact) VirtualClock::install(epoch);
+    if (exact)
+        VirtualClock::install(epoch);
     if (settings.headless) {
         if (settings.screenWidth == 0) {
             settings.screenWidth = kDesignWidth;
@@ -136,7 +148,8 @@ int run(Settings settings, bool storageNamed) {
     eng::TextureCache::instance().setDecodingDeferred(!rasterising);
     eng::SceneRunner::instance().setRenderer(&output->renderer());
     // A window plays sound; the mixer is loaded when the game first asks for it.
-    if (!settings.headless) eng::Audio::instance().openDeviceOnFirstUse();
+    if (!settings.headless)
+        eng::Audio::instance().openDeviceOnFirstUse();
     GameHost host(settings, {!settings.headless, exact, settings.drive, replaying});
     eng::Size pixels = output->pixelSize();
     if (!settings.recordFile.empty()) {
@@ -170,7 +183,8 @@ std::string defaultResources()
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), defaultResources());
     if (parsed.help) {
         std::fputs(settingsUsage().c_str(), stdout);

@@ -8,11 +8,13 @@
 
 AnalyticsLog::AnalyticsLog(std::string path) : path_(std::move(path)) {}
 
-bool AnalyticsLog::page(const std::string& name) {
+bool AnalyticsLog::page(const std::string& name)
+{
     return append("{\"kind\":\"page\",\"name\":" + jsonString(name));
 }
 
-bool AnalyticsLog::event(const std::string& text) {
+bool AnalyticsLog::event(const std::string& text)
+{
     auto first = text.find(',');
     auto second = first == std::string::npos ? first : text.find(',', first + 1);
     if (second == std::string::npos)
@@ -22,7 +24,8 @@ bool AnalyticsLog::event(const std::string& text) {
                   ",\"value\":" + jsonString(text.substr(second + 1)));
 }
 
-bool AnalyticsLog::append(const std::string& line) {
+bool AnalyticsLog::append(const std::string& line)
+{
     std::ofstream out(path_, std::ios::app);
     out << line << ",\"time\":" << GameClock::Now() << "}\n";
     return bool(out.flush());

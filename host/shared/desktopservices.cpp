@@ -17,11 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void logLine(const std::string& line) { std::fprintf(stderr, "pondaria: %s\n", line.c_str()); }
+void logLine(const std::string& line)
+{
+    std::fprintf(stderr, "pondaria: %s\n", line.c_str());
+}
 
 // What earlier versions of the host left: downloads' ".part-XXXXXX" files and
 // the unpacker's ".unpack-XXXXXX" staging directories.
-bool isEarlierTemporaryName(const std::string& name) {
+bool isEarlierTemporaryName(const std::string& name)
+{
     auto tagged = [&](const std::string& tag) {
         auto at = name.rfind(tag);
         return at != std::string::npos && name.size() == at + tag.size() + 6;
@@ -41,29 +45,40 @@ DesktopServices::DesktopServices(const Settings& settings, bool windowed)
                    logLine})
 {}
 
-void DesktopServices::showMessageBox(const std::string& title, const std::string& text) {
+void DesktopServices::showMessageBox(const std::string& title, const std::string& text)
+{
     log("message box " + jsonString(title) + ": " + jsonString(text));
     if (boxes_)
         boxes_->show(title, text);
 }
 
-void DesktopServices::setClipboard(const std::string& text) {
+void DesktopServices::setClipboard(const std::string& text)
+{
     if (boxes_ && SDL_SetClipboardText(text.c_str()) != 0)
         log(std::string("clipboard: ") + SDL_GetError());
 }
 
-void DesktopServices::log(const std::string& line) { logLine(line); }
+void DesktopServices::log(const std::string& line)
+{
+    logLine(line);
+}
 
-std::string DesktopServices::resolveUrl(const std::string& featured, const std::string& url) {
-    if (url.empty() || url[0] != '/') return url;
+std::string DesktopServices::resolveUrl(const std::string& featured, const std::string& url)
+{
+    if (url.empty() || url[0] != '/')
+        return url;
     std::string base = featured;
-    while (!base.empty() && base.back() == '/') base.pop_back();
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
     return base + url;
 }
 
-void DesktopServices::startDownload(const std::string& url, const std::string& path) {
-    if (settings_.featuredUrl.empty()) downloader_.fail(url, "no featured-content address is set");
-    else downloader_.start(url, resolveUrl(settings_.featuredUrl, url), path);
+void DesktopServices::startDownload(const std::string& url, const std::string& path)
+{
+    if (settings_.featuredUrl.empty())
+        downloader_.fail(url, "no featured-content address is set");
+    else
+        downloader_.start(url, resolveUrl(settings_.featuredUrl, url), path);
 }
 
 // The featured-content archive replaces "More/" whole, itself included; any
@@ -72,18 +87,24 @@ void DesktopServices::startDownload(const std::string& url, const std::string& p
 bool DesktopServices::commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error)
 {
     fs::path more = fs::path(settings_.privateDir()) / "More";
-    if (fs::path(file.path()).lexically_normal() != (more / "more.zip").lexically_normal()) return file.commit();
-    if (!file.finish()) return false;
+    if (fs::path(file.path()).lexically_normal() != (more / "more.zip").lexically_normal())
+        return file.commit();
+    if (!file.finish())
+        return false;
     UnpackResult r = installArchive(file.tempPath(), more.string(), "more.zip",
                                     {settings_.maxUnpackedBytes, settings_.maxArchiveEntries},
                                     [&cancelled] { return cancelled.load(); });
-    for (const std::string& name : r.skipped) logLine("unpack: skipped unsafe entry " + jsonString(name));
-    if (!r.ok) error = "unpacking failed: " + r.error;
+    for (const std::string& name : r.skipped)
+        logLine("unpack: skipped unsafe entry " + jsonString(name));
+    if (!r.ok)
+        error = "unpacking failed: " + r.error;
     return r.ok;
 }
 
-void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir) {
+void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir)
+{
     finishInterruptedInstall(privateDir + "More");
     eng::AtomicFile::removeTemporaryFiles(privateDir, isEarlierTemporaryName);
-    if (!writableDir.empty()) eng::AtomicFile::removeTemporaryFiles(writableDir, isEarlierTemporaryName);
+    if (!writableDir.empty())
+        eng::AtomicFile::removeTemporaryFiles(writableDir, isEarlierTemporaryName);
 }

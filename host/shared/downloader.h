@@ -23,7 +23,7 @@ class AtomicFile;
 struct DownloadReport {
     enum Kind { Progress, Complete } kind;
     std::string url;
-    int value;   // Progress: percent; Complete: 1 success, 0 failure
+    int value; // Progress: percent; Complete: 1 success, 0 failure
 };
 
 struct DownloadOptions {
@@ -67,10 +67,10 @@ private:
     void releaseTarget(const Transfer& t);
 
     DownloadOptions options_;
-    std::list<std::unique_ptr<Transfer>> transfers_;   // main thread only
+    std::list<std::unique_ptr<Transfer>> transfers_; // main thread only
     uint64_t nextId_ = 1;
-    std::mutex mutex_;                                        // guards queue_, busyTargets_ and Transfer::cancelled
-    std::deque<std::pair<uint64_t, DownloadReport>> queue_;   // by transfer id
-    std::set<std::string> busyTargets_;                       // paths a transfer is writing or installing
-    std::condition_variable targetFree_;                      // a target was released, or a transfer cancelled
+    std::mutex mutex_;                                      // guards queue_, busyTargets_ and Transfer::cancelled
+    std::deque<std::pair<uint64_t, DownloadReport>> queue_; // by transfer id
+    std::set<std::string> busyTargets_;                     // paths a transfer is writing or installing
+    std::condition_variable targetFree_;                    // a target was released, or a transfer cancelled
 };

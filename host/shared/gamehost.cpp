@@ -18,13 +18,19 @@ GameHost::GameHost(const Settings& settings, HostMode mode, const ServicesMaker&
     : settings_(settings),
       services_(makeServices ? makeServices(settings_, mode.windowed)
                              : std::make_unique<DesktopServices>(settings_, mode.windowed)),
-      outgoing_(*services_, settings_.privateDir(), settings_.storeUrl), mode_(mode) {
+      outgoing_(*services_, settings_.privateDir(), settings_.storeUrl),
+      mode_(mode)
+{
     eng::setMessageBoxHandler([this](const std::string& title, const std::string& text) { onOutgoing(title, text); });
 }
 
-GameHost::~GameHost() { eng::setMessageBoxHandler(nullptr); }
+GameHost::~GameHost()
+{
+    eng::setMessageBoxHandler(nullptr);
+}
 
-void GameHost::start(int width, int height) {
+void GameHost::start(int width, int height)
+{
     auto& files = eng::FileUtils::instance();
     files.addSearchPath(settings_.resourcesDir);
     nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());
@@ -37,72 +43,93 @@ void GameHost::start(int width, int height) {
     nativeInit(width, height);
 }
 
-void GameHost::frame(float dt) {
+void GameHost::frame(float dt)
+{
     deliverDownloads();
     // Headless frames replay exactly: what earlier frames asked to load is delivered now.
-    if (mode_.exact) eng::TextureCache::instance().waitForAsyncLoads();
-    if (auto* app = eng::Application::instance()) app->step(dt);
-    else eng::SceneRunner::instance().mainLoop(dt);
+    if (mode_.exact)
+        eng::TextureCache::instance().waitForAsyncLoads();
+    if (auto* app = eng::Application::instance())
+        app->step(dt);
+    else
+        eng::SceneRunner::instance().mainLoop(dt);
     ++frames_;
-    if (mode_.exact) VirtualClock::tick();
-    if (recorder_) recorder_->reached(frames_);
+    if (mode_.exact)
+        VirtualClock::tick();
+    if (recorder_)
+        recorder_->reached(frames_);
 }
 
-void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at) {
+void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at)
+{
     note(input::Touch{phase, id, at});
     nativeTouch(phase, id, at.x, at.y);
 }
 
-void GameHost::key(int code, bool pressed) {
+void GameHost::key(int code, bool pressed)
+{
     note(input::Key{code, pressed});
     nativeKey(code, pressed);
 }
 
-void GameHost::namedKey(const std::string& name, bool pressed) {
+void GameHost::namedKey(const std::string& name, bool pressed)
+{
     note(input::NamedKey{name, pressed});
     pressPlayKey(name, pressed);
 }
 
-void GameHost::enterBackground() {
+void GameHost::enterBackground()
+{
     if (nativeOnPause())
         note(input::Background{});
 }
 
-void GameHost::enterForeground() {
+void GameHost::enterForeground()
+{
     if (nativeOnResume())
         note(input::Foreground{});
 }
 
-void GameHost::surfaceRecreated(int width, int height) {
+void GameHost::surfaceRecreated(int width, int height)
+{
     note(input::Recreate{});
     nativeInit(width, height);
 }
 
-void GameHost::setClock(int64_t epoch) {
+void GameHost::setClock(int64_t epoch)
+{
     note(input::Clock{epoch});
     VirtualClock::set(epoch);
 }
 
-void GameHost::sendOutgoing(const std::string& title, const std::string& text) {
+void GameHost::sendOutgoing(const std::string& title, const std::string& text)
+{
     note(input::Outgoing{title, text});
     eng::showMessageBox(title, text);
 }
 
-void GameHost::hostMessage(int id, int value, const std::string& text) {
+void GameHost::hostMessage(int id, int value, const std::string& text)
+{
     note(input::Message{id, value, text});
     nativeOnMessage(id, value, text.c_str());
 }
 
-void GameHost::deliver(const DownloadReport& r, bool listed) {
+void GameHost::deliver(const DownloadReport& r, bool listed)
+{
     bool progress = r.kind == DownloadReport::Progress;
-    if (listed && !progress && r.value) keepDownloaded(r);
+    if (listed && !progress && r.value)
+        keepDownloaded(r);
     note(input::Report{r, listed});
-    if (listed && mode_.recording) delivered_.push_back(r);
-    if (progress) nativeOnDownloadProgress(r.url.c_str(), r.value);
-    else nativeOnDownloadComplete(r.url.c_str(), r.value);
+    if (listed && mode_.recording)
+        delivered_.push_back(r);
+    if (progress)
+        nativeOnDownloadProgress(r.url.c_str(), r.value);
+    else
+        nativeOnDownloadComplete(r.url.c_str(), r.value);
 }
 
-eng::InputHandlers GameHost::inputHandlers(eng::Output& output) {
+eng::InputHandlers GameHost::inputHandlers(eng::Output& output)
+{
     eng::InputHandlers input;
     input.touch = [this](eng::TouchPhase phase, int id, eng::Vec2 at) { touch(phase, id, at); };
     input.key = [this](int code, bool pressed) { key(code, pressed); };
@@ -124,29 +151,42 @@ void GameHost::note(const HostInput& input)
 
 // What a download left, so that its replay (which fetches nothing) finds the same
 // files: the target's folder (the featured archive unpacks there), or the file alone.
-void GameHost::keepDownloaded(const DownloadReport& r) {
+void GameHost::keepDownloaded(const DownloadReport& r)
+{
     auto target = downloadTargets_.find(r.url);
-    if (!recorder_ || target == downloadTargets_.end()) return;
+    if (!recorder_ || target == downloadTargets_.end())
+        return;
     std::string folder = std::filesystem::path(target->second).parent_path().string();
     recorder_->files(frames_, settings_.privateDir(), folder.empty() ? target->second : folder);
 }
 
-void GameHost::onOutgoing(const std::string& title, const std::string& text) {
+void GameHost::onOutgoing(const std::string& title, const std::string& text)
+{
     OutgoingHandler::Download request;
     if (recorder_ && title == HostWords::kDownload &&
         OutgoingHandler::splitDownload(text, settings_.privateDir(), request))
         downloadTargets_[request.url] = request.target;
-    if (mode_.recording) messages_.push_back({title, text});
+    if (mode_.recording)
+        messages_.push_back({title, text});
     outgoing_.handle(title, text);
 }
 
-void GameHost::deliverDownloads() {
+void GameHost::deliverDownloads()
+{
     std::vector<DownloadReport> reports = services_->downloader().takeReports();
     // A replay hands over the recorded reports as inputs instead.
-    if (mode_.replaying) return;
-    for (const DownloadReport& r : reports) deliver(r, true);
+    if (mode_.replaying)
+        return;
+    for (const DownloadReport& r : reports)
+        deliver(r, true);
 }
 
-std::vector<GameHost::Message> GameHost::takeMessages() { return std::exchange(messages_, {}); }
+std::vector<GameHost::Message> GameHost::takeMessages()
+{
+    return std::exchange(messages_, {});
+}
 
-std::vector<DownloadReport> GameHost::takeDelivered() { return std::exchange(delivered_, {}); }
+std::vector<DownloadReport> GameHost::takeDelivered()
+{
+    return std::exchange(delivered_, {});
+}

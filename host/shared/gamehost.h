@@ -20,10 +20,10 @@
 #include <vector>
 
 struct HostMode {
-    bool windowed = false;    // message boxes and the clipboard
-    bool exact = false;       // frames wait for asynchronous loads, to replay exactly
-    bool recording = false;   // keep outgoing messages and download reports for the drive protocol
-    bool replaying = false;   // download reports come from a recording, not from the downloader
+    bool windowed = false;  // message boxes and the clipboard
+    bool exact = false;     // frames wait for asynchronous loads, to replay exactly
+    bool recording = false; // keep outgoing messages and download reports for the drive protocol
+    bool replaying = false; // download reports come from a recording, not from the downloader
 };
 
 class GameHost {
@@ -87,5 +87,5 @@ private:
     std::unique_ptr<Recorder> recorder_;
     std::vector<Message> messages_;
     std::vector<DownloadReport> delivered_;
-    std::map<std::string, std::string> downloadTargets_;   // url -> path in the private directory
+    std::map<std::string, std::string> downloadTargets_; // url -> path in the private directory
 };

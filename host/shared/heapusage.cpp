@@ -13,15 +13,22 @@
 // From the sanitizer's runtime (its header does not come with every compiler).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
-std::size_t heapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+std::size_t heapInUse()
+{
+    return __sanitizer_get_current_allocated_bytes();
+}
 #elif defined(__EMSCRIPTEN__)
 #include <malloc.h>
 
-std::size_t heapInUse() { return std::size_t(mallinfo().uordblks); }
+std::size_t heapInUse()
+{
+    return std::size_t(mallinfo().uordblks);
+}
 #else
 #include <malloc.h>
 
-std::size_t heapInUse() {
+std::size_t heapInUse()
+{
     struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }

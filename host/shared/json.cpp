@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string jsonString(std::string_view text) {
+std::string jsonString(std::string_view text)
+{
     std::string out = "\"";
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = text[i];
@@ -39,18 +40,22 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) return "0";
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "0";
     char buf[32];
-    if (value == 0) value = 0;   // no "-0"
+    if (value == 0)
+        value = 0; // no "-0"
 #ifdef __cpp_lib_to_chars
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;   // the shortest exact form
+    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr; // the shortest exact form
     return std::string(buf, end);
 #else
     // A standard library without floating-point to_chars (the browser's): the same form, searched for.
     for (int digits = 1; digits <= 17; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-        if (std::strtod(buf, nullptr) == value) break;
+        if (std::strtod(buf, nullptr) == value)
+            break;
     }
     return buf;
 #endif

@@ -9,17 +9,20 @@
 
 Leaderboard::Leaderboard(std::string path) : path_(std::move(path)) {}
 
-std::map<std::string, std::vector<long long>> Leaderboard::load() const {
+std::map<std::string, std::vector<long long>> Leaderboard::load() const
+{
     std::map<std::string, std::vector<long long>> boards;
     std::ifstream in(path_);
     std::string line;
     while (std::getline(in, line)) {
         auto tab = line.rfind('\t');
-        if (tab == std::string::npos || tab == 0) continue;
+        if (tab == std::string::npos || tab == 0)
+            continue;
         try {
             size_t used = 0;
             long long score = std::stoll(line.substr(tab + 1), &used);
-            if (used == line.size() - tab - 1) boards[line.substr(0, tab)].push_back(score);
+            if (used == line.size() - tab - 1)
+                boards[line.substr(0, tab)].push_back(score);
         } catch (const std::exception&) {
             // a damaged line is dropped; the rest of the board stays usable
         }
@@ -27,27 +30,33 @@ std::map<std::string, std::vector<long long>> Leaderboard::load() const {
     return boards;
 }
 
-bool Leaderboard::submit(const std::string& id, long long score) {
+bool Leaderboard::submit(const std::string& id, long long score)
+{
     if (id.empty() || std::any_of(id.begin(), id.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
         return false;
     auto boards = load();
     auto& scores = boards[id];
     scores.push_back(score);
     std::sort(scores.begin(), scores.end(), std::greater<>());
-    if (scores.size() > kKept) scores.resize(kKept);
+    if (scores.size() > kKept)
+        scores.resize(kKept);
     std::string text;
     for (auto& [name, list] : boards)
-        for (long long s : list) text += name + "\t" + std::to_string(s) + "\n";
+        for (long long s : list)
+            text += name + "\t" + std::to_string(s) + "\n";
     return eng::FileUtils::writeFileAtomically(path_, text.data(), text.size());
 }
 
-std::string Leaderboard::describe() const {
+std::string Leaderboard::describe() const
+{
     auto boards = load();
-    if (boards.empty()) return "No scores yet.";
+    if (boards.empty())
+        return "No scores yet.";
     std::string text;
     for (auto& [name, list] : boards) {
         text += name + ":";
-        for (long long s : list) text += " " + std::to_string(s);
+        for (long long s : list)
+            text += " " + std::to_string(s);
         text += "\n";
     }
     return text;

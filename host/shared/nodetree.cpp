@@ -15,9 +15,13 @@
 namespace {
 
 // Coordinates to a thousandth of a unit: enough to compare, stable to print.
-std::string coord(float v) { return jsonNumber(std::round(double(v) * 1000) / 1000); }
+std::string coord(float v)
+{
+    return jsonNumber(std::round(double(v) * 1000) / 1000);
+}
 
-std::string box(const eng::Node& node) {
+std::string box(const eng::Node& node)
+{
     eng::Size size = node.getContentSize();
     eng::AffineTransform t = node.nodeToWorldTransform();
     const eng::Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
@@ -33,14 +37,19 @@ std::string box(const eng::Node& node) {
            ",\"h\":" + coord(maxY - minY);
 }
 
-std::string content(const eng::Node& node) {
+std::string content(const eng::Node& node)
+{
     std::string out;
     if (auto* sprite = dynamic_cast<const eng::Sprite*>(&node)) {
-        if (!sprite->getFrameName().empty()) out += ",\"frame\":" + jsonString(sprite->getFrameName());
-        if (!sprite->getFileName().empty()) out += ",\"file\":" + jsonString(sprite->getFileName());
+        if (!sprite->getFrameName().empty())
+            out += ",\"frame\":" + jsonString(sprite->getFrameName());
+        if (!sprite->getFileName().empty())
+            out += ",\"file\":" + jsonString(sprite->getFileName());
     }
-    if (auto* label = dynamic_cast<const eng::TtfLabel*>(&node)) out += ",\"text\":" + jsonString(label->getString());
-    if (auto* label = dynamic_cast<const eng::AtlasLabel*>(&node)) out += ",\"text\":" + jsonString(label->getString());
+    if (auto* label = dynamic_cast<const eng::TtfLabel*>(&node))
+        out += ",\"text\":" + jsonString(label->getString());
+    if (auto* label = dynamic_cast<const eng::AtlasLabel*>(&node))
+        out += ",\"text\":" + jsonString(label->getString());
     if (auto* item = dynamic_cast<const eng::MenuItem*>(&node))
         out += std::string(",\"enabled\":") + (item->isEnabled() ? "true" : "false");
     return out;
@@ -48,13 +57,15 @@ std::string content(const eng::Node& node) {
 
 } // namespace
 
-std::string nodeTreeJson(const eng::Node& node) {
+std::string nodeTreeJson(const eng::Node& node)
+{
     std::string out = "{\"type\":" + jsonString(node.typeName()) + ",\"name\":" + jsonString(node.getName()) +
                       content(node) + box(node) + ",\"z\":" + std::to_string(node.getLocalZOrder()) +
                       ",\"opacity\":" + std::to_string(node.getOpacity()) + ",\"children\":[";
     bool first = true;
     for (const eng::Node* child : node.getChildren()) {
-        if (!child->isVisible()) continue;
+        if (!child->isVisible())
+            continue;
         out += (first ? "" : ",") + nodeTreeJson(*child);
         first = false;
     }

@@ -12,8 +12,10 @@ namespace {
 
 const std::string kSeparator = HostWords::kSeparator;
 
-bool parseScore(const std::string& text, long long& score) {
-    if (text.empty()) return false;
+bool parseScore(const std::string& text, long long& score)
+{
+    if (text.empty())
+        return false;
     try {
         size_t used = 0;
         score = std::stoll(text, &used);
@@ -26,24 +28,33 @@ bool parseScore(const std::string& text, long long& score) {
 } // namespace
 
 OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate)
-    : services_(services), privateDir_(privateDir), analytics_(privateDir + "analytics.log"), leaderboard_(privateDir + "leaderboard.txt"),
-      storeTemplate_(std::move(storeTemplate)) {}
+    : services_(services),
+      privateDir_(privateDir),
+      analytics_(privateDir + "analytics.log"),
+      leaderboard_(privateDir + "leaderboard.txt"),
+      storeTemplate_(std::move(storeTemplate))
+{}
 
-bool OutgoingHandler::isValidAppId(const std::string& id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == '_';
-    });
+bool OutgoingHandler::isValidAppId(const std::string& id)
+{
+    return !id.empty() &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
 }
 
-void OutgoingHandler::handle(const std::string& title, const std::string& text) {
+void OutgoingHandler::handle(const std::string& title, const std::string& text)
+{
     if (title == HostWords::kCommand) {
         auto sep = text.find(kSeparator);
-        if (sep == std::string::npos) command(text, "");
-        else command(text.substr(0, sep), text.substr(sep + kSeparator.size()));
+        if (sep == std::string::npos)
+            command(text, "");
+        else
+            command(text.substr(0, sep), text.substr(sep + kSeparator.size()));
     } else if (title == HostWords::kAnalyticsPage) {
-        if (!analytics_.page(text)) services_.log("analytics: cannot write the log");
+        if (!analytics_.page(text))
+            services_.log("analytics: cannot write the log");
     } else if (title == HostWords::kAnalyticsEvent) {
-        if (!analytics_.event(text)) services_.log("analytics: cannot write the log");
+        if (!analytics_.event(text))
+            services_.log("analytics: cannot write the log");
     } else if (title == HostWords::kDownload) {
         download(text);
     } else if (title == HostWords::kCancelDownload) {
@@ -53,7 +64,8 @@ void OutgoingHandler::handle(const std::string& title, const std::string& text) 
     }
 }
 
-void OutgoingHandler::command(const std::string& word, const std::string& param) {
+void OutgoingHandler::command(const std::string& word, const std::string& param)
+{
     if (word == "hide_ad" || word == "show_ad" || word == "show_fullad") {
         services_.log("ads: " + word + " (no ads on a desktop)");
     } else if (word == "openstore") {
@@ -75,7 +87,8 @@ void OutgoingHandler::command(const std::string& word, const std::string& param)
     }
 }
 
-void OutgoingHandler::openStore(const std::string& id) {
+void OutgoingHandler::openStore(const std::string& id)
+{
     if (!isValidAppId(id)) {
         services_.log("openstore: refused app id " + jsonString(id));
         return;
@@ -86,7 +99,8 @@ void OutgoingHandler::openStore(const std::string& id) {
     services_.openStore(url);
 }
 
-void OutgoingHandler::submitScore(const std::string& param) {
+void OutgoingHandler::submitScore(const std::string& param)
+{
     auto comma = param.rfind(',');
     long long score = 0;
     if (comma == std::string::npos || !parseScore(param.substr(comma + 1), score)) {
@@ -98,14 +112,17 @@ void OutgoingHandler::submitScore(const std::string& param) {
     services_.log("submit_score: " + jsonString(id) + " " + std::to_string(score) + (ok ? "" : " not recorded"));
 }
 
-bool OutgoingHandler::splitDownload(const std::string& text, const std::string& privateDir, Download& out) {
+bool OutgoingHandler::splitDownload(const std::string& text, const std::string& privateDir, Download& out)
+{
     auto joint = text.rfind("," + privateDir);
-    if (joint == std::string::npos || !isSafeEntryName(text.substr(joint + 1 + privateDir.size()))) return false;
+    if (joint == std::string::npos || !isSafeEntryName(text.substr(joint + 1 + privateDir.size())))
+        return false;
     out = {text.substr(0, joint), text.substr(joint + 1 + privateDir.size())};
     return true;
 }
 
-void OutgoingHandler::download(const std::string& text) {
+void OutgoingHandler::download(const std::string& text)
+{
     Download request;
     if (splitDownload(text, privateDir_, request)) {
         services_.startDownload(request.url, privateDir_ + request.target);

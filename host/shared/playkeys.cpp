@@ -14,17 +14,12 @@ const char kPlayKeysHelp[] = "keys in the window:\n"
 std::optional<KeyTarget> playKeyTarget(const std::string& name)
 {
     static const std::pair<const char*, KeyTarget> keys[] = {
-        {"D", KeyTarget::Column1},          {"F", KeyTarget::Column2},
-        {"J", KeyTarget::Column3},          {"K", KeyTarget::Column4},
-        {"1", KeyTarget::Column1},          {"2", KeyTarget::Column2},
-        {"3", KeyTarget::Column3},          {"4", KeyTarget::Column4},
-        {"Keypad 1", KeyTarget::Column1},   {"Keypad 2", KeyTarget::Column2},
-        {"Keypad 3", KeyTarget::Column3},   {"Keypad 4", KeyTarget::Column4},
-        {"Left", KeyTarget::ColourBasket},
-        {"A", KeyTarget::ColourBasket},
-        {"Right", KeyTarget::GreyBasket},
-        {"L", KeyTarget::GreyBasket},
-        {"Return", KeyTarget::FirstButton}, {"Keypad Enter", KeyTarget::FirstButton},
+        {"D", KeyTarget::Column1},         {"F", KeyTarget::Column2},          {"J", KeyTarget::Column3},
+        {"K", KeyTarget::Column4},         {"1", KeyTarget::Column1},          {"2", KeyTarget::Column2},
+        {"3", KeyTarget::Column3},         {"4", KeyTarget::Column4},          {"Keypad 1", KeyTarget::Column1},
+        {"Keypad 2", KeyTarget::Column2},  {"Keypad 3", KeyTarget::Column3},   {"Keypad 4", KeyTarget::Column4},
+        {"Left", KeyTarget::ColourBasket}, {"A", KeyTarget::ColourBasket},     {"Right", KeyTarget::GreyBasket},
+        {"L", KeyTarget::GreyBasket},      {"Return", KeyTarget::FirstButton}, {"Keypad Enter", KeyTarget::FirstButton},
     };
     for (const auto& [key, target] : keys)
         if (name == key)

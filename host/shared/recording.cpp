@@ -19,18 +19,21 @@
 namespace {
 
 constexpr const char* kMagic = "pondaria-recording 1";
-constexpr int64_t kReachedEvery = 60;         // frames between progress lines
+constexpr int64_t kReachedEvery = 60; // frames between progress lines
 
-std::string readWhole(const std::filesystem::path& path) {
+std::string readWhole(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
 
-bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch) {
+bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch)
+{
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return false;
+    if (!file_)
+        return false;
     write(kMagic);
     write("screen " + std::to_string(width) + "x" + std::to_string(height));
     write("package " + recordWord(s.packageName));
@@ -46,23 +49,29 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     return true;
 }
 
-Recorder::~Recorder() {
-    if (!file_) return;
+Recorder::~Recorder()
+{
+    if (!file_)
+        return;
     write("end " + std::to_string(last_));
     std::fclose(file_);
 }
 
-void Recorder::input(int64_t frame, const std::string& line) {
+void Recorder::input(int64_t frame, const std::string& line)
+{
     last_ = frame;
     write("@" + std::to_string(frame) + " " + line);
 }
 
-void Recorder::reached(int64_t frame) {
+void Recorder::reached(int64_t frame)
+{
     last_ = frame;
-    if (frame % kReachedEvery == 0) write("@" + std::to_string(frame));
+    if (frame % kReachedEvery == 0)
+        write("@" + std::to_string(frame));
 }
 
-void Recorder::files(int64_t frame, const std::string& root, const std::string& under) {
+void Recorder::files(int64_t frame, const std::string& root, const std::string& under)
+{
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> found;
@@ -74,15 +83,18 @@ void Recorder::files(int64_t frame, const std::string& root, const std::string& 
         input(frame, formatInput(input::Put{fs::relative(path, root, ec).string(), readWhole(path)}));
 }
 
-void Recorder::write(const std::string& line) {
-    if (!file_) return;
+void Recorder::write(const std::string& line)
+{
+    if (!file_)
+        return;
     std::fputs((line + "\n").c_str(), file_);
     std::fflush(file_);
 }
 
 // Every bound is checked as the file is read, so a damaged or hostile one is
 // refused before it costs more than its capped size or plays without end.
-bool Recording::load(const std::string& path, std::string& error) {
+bool Recording::load(const std::string& path, std::string& error)
+{
     std::ifstream in(path, std::ios::binary);
     std::string line;
     if (!in || readBoundedLine(in, kMaxRecordingLine, line) != LineRead::Line || line != kMagic) {
@@ -162,7 +174,8 @@ bool Recording::readLine(const std::string& line)
     return true;
 }
 
-Settings Recording::settings(Settings base) const {
+Settings Recording::settings(Settings base) const
+{
     base.headless = true;
     base.screenWidth = width;
     base.screenHeight = height;

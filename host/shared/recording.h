@@ -39,9 +39,9 @@ struct Recording {
     int width = 0, height = 0;
     int64_t epoch = 0;
     std::string packageName, userId, resourcesDir, storeUrl;
-    std::vector<std::pair<std::string, std::string>> files;   // private files at start: name, bytes
-    std::vector<std::pair<int64_t, std::string>> inputs;       // frame, input line
-    int64_t endFrame = 0;                                      // frames the run lasted
+    std::vector<std::pair<std::string, std::string>> files; // private files at start: name, bytes
+    std::vector<std::pair<int64_t, std::string>> inputs;    // frame, input line
+    int64_t endFrame = 0;                                   // frames the run lasted
 
     /// Reads `path`; false with `error` when it is not a recording.
     bool load(const std::string& path, std::string& error);

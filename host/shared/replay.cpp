@@ -61,7 +61,8 @@ bool apply(const std::string& line, GameHost& host, eng::Output& output)
 
 } // namespace
 
-bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir) {
+bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir)
+{
     std::error_code ec;
     std::filesystem::create_directories(privateDir, ec);
     for (const auto& [name, bytes] : recording.files)
@@ -71,7 +72,8 @@ bool restoreRecordedFiles(const Recording& recording, const std::string& private
     return true;
 }
 
-bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error) {
+bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error)
+{
     float dt = float(eng::SceneRunner::instance().getFrameInterval());
     size_t next = 0;
     const auto& inputs = recording.inputs;
@@ -82,13 +84,15 @@ bool playRecording(const Recording& recording, GameHost& host, eng::Output& outp
                 return false;
             }
         }
-        if (host.frames() >= recording.endFrame) break;
+        if (host.frames() >= recording.endFrame)
+            break;
         host.frame(dt);
     }
     return true;
 }
 
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording) {
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording)
+{
     std::string error;
     if (!recording.load(settings.replayFile, error)) {
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());
@@ -104,7 +108,8 @@ bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording) 
         settings.storageDir = dir;
         std::fprintf(stderr, "pondaria: replaying into %s\n", dir.c_str());
     }
-    if (restoreRecordedFiles(recording, settings.privateDir())) return true;
+    if (restoreRecordedFiles(recording, settings.privateDir()))
+        return true;
     std::fprintf(stderr, "pondaria: cannot restore the recorded files into %s\n", settings.privateDir().c_str());
     return false;
 }

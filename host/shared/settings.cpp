@@ -19,33 +19,42 @@ using Apply = std::function<std::string(Settings&, const std::string&)>;
 
 struct Option {
     const char* name;
-    const char* argName;   // nullptr: a switch without a value, flags only
+    const char* argName; // nullptr: a switch without a value, flags only
     const char* help;
-    Apply apply;           // returns an error text, empty when fine
+    Apply apply; // returns an error text, empty when fine
 };
 
-Apply text(std::string Settings::*field) {
-    return [field](Settings& s, const std::string& v) { s.*field = v; return std::string(); };
-}
-
-Apply nonEmpty(std::string Settings::*field) {
+Apply text(std::string Settings::*field)
+{
     return [field](Settings& s, const std::string& v) {
-        if (v.empty()) return std::string("must not be empty");
         s.*field = v;
         return std::string();
     };
 }
 
-Apply positive(int64_t Settings::*field) {
+Apply nonEmpty(std::string Settings::*field)
+{
+    return [field](Settings& s, const std::string& v) {
+        if (v.empty())
+            return std::string("must not be empty");
+        s.*field = v;
+        return std::string();
+    };
+}
+
+Apply positive(int64_t Settings::*field)
+{
     return [field](Settings& s, const std::string& v) {
         int64_t n;
-        if (!parseInt(v, 1, std::numeric_limits<int64_t>::max(), n)) return std::string("needs a positive whole number");
+        if (!parseInt(v, 1, std::numeric_limits<int64_t>::max(), n))
+            return std::string("needs a positive whole number");
         s.*field = n;
         return std::string();
     };
 }
 
-std::string applyScreen(Settings& s, const std::string& v) {
+std::string applyScreen(Settings& s, const std::string& v)
+{
     auto x = v.find('x');
     int64_t w, h;
     if (x == std::string::npos || !parseInt(v.substr(0, x), 1, 16384, w) || !parseInt(v.substr(x + 1), 1, 16384, h))
@@ -55,7 +64,8 @@ std::string applyScreen(Settings& s, const std::string& v) {
     return {};
 }
 
-std::string applyEpoch(Settings& s, const std::string& v) {
+std::string applyEpoch(Settings& s, const std::string& v)
+{
     int64_t n;
     if (!parseInt(v, 0, kMaxEpoch, n))
         return "needs seconds since 1970";
@@ -63,9 +73,11 @@ std::string applyEpoch(Settings& s, const std::string& v) {
     return {};
 }
 
-std::string applyTimeout(Settings& s, const std::string& v) {
+std::string applyTimeout(Settings& s, const std::string& v)
+{
     int64_t n;
-    if (!parseInt(v, 1, 86400, n)) return "needs seconds (1 to 86400)";
+    if (!parseInt(v, 1, 86400, n))
+        return "needs seconds (1 to 86400)";
     s.downloadTimeout = int(n);
     return {};
 }
@@ -73,7 +85,8 @@ std::string applyTimeout(Settings& s, const std::string& v) {
 // As a platform package name: two or more dot-separated words of letters,
 // digits and underscores, each starting with a letter. The name becomes a
 // directory and part of the download text, so nothing else may pass.
-std::string applyPackage(Settings& s, const std::string& v) {
+std::string applyPackage(Settings& s, const std::string& v)
+{
     bool wordStart = true;
     int words = 1;
     for (unsigned char c : v) {
@@ -86,29 +99,45 @@ std::string applyPackage(Settings& s, const std::string& v) {
             return "needs a package name like org.example.game";
         }
     }
-    if (wordStart || words < 2) return "needs a package name like org.example.game";
+    if (wordStart || words < 2)
+        return "needs a package name like org.example.game";
     s.packageName = v;
     return {};
 }
 
-std::string applyStoreUrl(Settings& s, const std::string& v) {
-    if (v.find("{id}") == std::string::npos) return "needs the place holder {id}";
+std::string applyStoreUrl(Settings& s, const std::string& v)
+{
+    if (v.find("{id}") == std::string::npos)
+        return "needs the place holder {id}";
     s.storeUrl = v;
     return {};
 }
 
-const std::vector<Option>& options() {
+const std::vector<Option>& options()
+{
     static const std::vector<Option> table = {
-        {"headless", nullptr, "run without a window", [](Settings& s, const std::string&) { s.headless = true; return std::string(); }},
+        {"headless", nullptr, "run without a window",
+         [](Settings& s, const std::string&) {
+             s.headless = true;
+             return std::string();
+         }},
         {"drive", nullptr, "take drive-protocol commands on standard input (virtual clock)",
-         [](Settings& s, const std::string&) { s.drive = true; return std::string(); }},
+         [](Settings& s, const std::string&) {
+             s.drive = true;
+             return std::string();
+         }},
         {"draw-every-frame", nullptr, "draw every frame, also an unchanged one (headless: not only for shots)",
-         [](Settings& s, const std::string&) { s.drawEveryFrame = true; return std::string(); }},
-        {"storage", "DIR", "external storage directory (private files go to DIR/<package>/)", nonEmpty(&Settings::storageDir)},
+         [](Settings& s, const std::string&) {
+             s.drawEveryFrame = true;
+             return std::string();
+         }},
+        {"storage", "DIR", "external storage directory (private files go to DIR/<package>/)",
+         nonEmpty(&Settings::storageDir)},
         {"package", "NAME", "package name, also the app id", applyPackage},
         {"user", "ID", "user id handed to the game", nonEmpty(&Settings::userId)},
         {"resources", "DIR", "directory of the sealed resources", nonEmpty(&Settings::resourcesDir)},
-        {"writable", "DIR", "engine's writable directory (default: the private directory)", nonEmpty(&Settings::writableDir)},
+        {"writable", "DIR", "engine's writable directory (default: the private directory)",
+         nonEmpty(&Settings::writableDir)},
         {"screen", "WxH", "screen (window) size in pixels", applyScreen},
         {"epoch", "SECONDS", "wall clock at start with --headless or --drive", applyEpoch},
         {"featured-url", "URL", "featured-content address (empty: downloads fail)", text(&Settings::featuredUrl)},
@@ -117,31 +146,38 @@ const std::vector<Option>& options() {
         {"max-unpacked", "BYTES", "largest total size unpacked from an archive", positive(&Settings::maxUnpackedBytes)},
         {"max-entries", "COUNT", "most entries unpacked from an archive", positive(&Settings::maxArchiveEntries)},
         {"download-timeout", "SECONDS", "time allowed for one download", applyTimeout},
-        {"record", "FILE", "record the run's settings, clock and inputs into FILE (virtual clock)", nonEmpty(&Settings::recordFile)},
+        {"record", "FILE", "record the run's settings, clock and inputs into FILE (virtual clock)",
+         nonEmpty(&Settings::recordFile)},
         {"replay", "FILE", "play a recording back headless (storage: a new directory unless --storage)",
          nonEmpty(&Settings::replayFile)},
     };
     return table;
 }
 
-const Option* findOption(const std::string& name) {
+const Option* findOption(const std::string& name)
+{
     for (const Option& o : options())
-        if (name == o.name) return &o;
+        if (name == o.name)
+            return &o;
     return nullptr;
 }
 
-std::string envOr(const char* name, const std::string& fallback) {
+std::string envOr(const char* name, const std::string& fallback)
+{
     const char* v = std::getenv(name);
     return v && *v ? v : fallback;
 }
 
-std::string userDir(const char* xdgName, const char* homeSuffix) {
+std::string userDir(const char* xdgName, const char* homeSuffix)
+{
     return envOr(xdgName, envOr("HOME", ".") + homeSuffix) + "/pondaria";
 }
 
-std::string trim(const std::string& s) {
+std::string trim(const std::string& s)
+{
     auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
@@ -168,7 +204,8 @@ std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s
     if (std::filesystem::is_directory(path, ec))
         return "config file " + path + " is a folder";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return mustExist ? "cannot read config file " + path : std::string();
+    if (!in)
+        return mustExist ? "cannot read config file " + path : std::string();
     std::string line;
     size_t total = 0;
     for (int number = 1;; ++number) {
@@ -187,18 +224,21 @@ std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s
         if (line.empty() || line[0] == '#')
             continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos) return where + "expected name = value";
+        if (eq == std::string::npos)
+            return where + "expected name = value";
         std::string name = trim(line.substr(0, eq));
         const Option* o = findOption(name);
         if (!o || !o->argName)
             return where + "unknown setting " + quoteShort(name, 40);
         std::string err = applyOption(*o, s, trim(line.substr(eq + 1)));
-        if (!err.empty()) return where + name + " " + err;
+        if (!err.empty())
+            return where + name + " " + err;
     }
     return {};
 }
 
-std::string configPath(const std::vector<std::string>& args, bool& explicitPath) {
+std::string configPath(const std::vector<std::string>& args, bool& explicitPath)
+{
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--config") {
             explicitPath = true;
@@ -208,7 +248,8 @@ std::string configPath(const std::vector<std::string>& args, bool& explicitPath)
     return userDir("XDG_CONFIG_HOME", "/.config") + "/pondaria.conf";
 }
 
-std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r) {
+std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r)
+{
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -216,7 +257,8 @@ std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r) 
             return {};
         }
         if (a == "--config") {
-            if (++i == args.size()) return "--config needs FILE";
+            if (++i == args.size())
+                return "--config needs FILE";
             continue;
         }
         const Option* o = a.rfind("--", 0) == 0 ? findOption(a.substr(2)) : nullptr;
@@ -224,36 +266,44 @@ std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r) 
             return "unknown option " + quoteShort(a, 40) + " (see --help)";
         std::string value;
         if (o->argName) {
-            if (++i == args.size()) return a + " needs " + o->argName;
+            if (++i == args.size())
+                return a + " needs " + o->argName;
             value = args[i];
         }
         std::string err = applyOption(*o, r.settings, value);
-        if (!err.empty()) return a + " " + err;
+        if (!err.empty())
+            return a + " " + err;
     }
     return {};
 }
 
 } // namespace
 
-std::string Settings::privateDir() const {
+std::string Settings::privateDir() const
+{
     std::string dir = storageDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
     return dir + packageName + "/";
 }
 
-SettingsResult parseSettings(const std::vector<std::string>& args, const std::string& resourcesDefault) {
+SettingsResult parseSettings(const std::vector<std::string>& args, const std::string& resourcesDefault)
+{
     SettingsResult r;
     r.settings.storageDir = userDir("XDG_DATA_HOME", "/.local/share");
     r.settings.resourcesDir = resourcesDefault;
     bool explicitPath;
     std::string path = configPath(args, explicitPath);
     r.error = applyConfigFile(path, explicitPath, r.settings);
-    if (r.error.empty()) r.error = applyFlags(args, r);
+    if (r.error.empty())
+        r.error = applyFlags(args, r);
     return r;
 }
 
-std::string settingsUsage() {
-    std::string out = "usage: pondaria [--headless [--drive]] [options]\n  --config FILE  settings file of name = value lines\n";
+std::string settingsUsage()
+{
+    std::string out =
+        "usage: pondaria [--headless [--drive]] [options]\n  --config FILE  settings file of name = value lines\n";
     for (const Option& o : options()) {
         std::string flag = std::string("--") + o.name + (o.argName ? std::string(" ") + o.argName : "");
         out += "  " + flag + std::string(flag.size() < 28 ? 28 - flag.size() : 1, ' ') + o.help + "\n";

@@ -14,19 +14,19 @@ struct Settings {
     std::string storageDir;      // external storage handed to the game
     std::string packageName = "org.pondaria.game";
     std::string userId = "desktop";
-    std::string resourcesDir;    // the sealed resources
-    std::string writableDir;     // engine's writable directory; empty = private dir
-    int screenWidth = 0;         // 0 = choose from the display (window) or 800x1280
+    std::string resourcesDir; // the sealed resources
+    std::string writableDir;  // engine's writable directory; empty = private dir
+    int screenWidth = 0;      // 0 = choose from the display (window) or 800x1280
     int screenHeight = 0;
-    std::optional<int64_t> epoch;   // virtual wall clock at start
-    std::string featuredUrl;     // empty: every download fails at once
+    std::optional<int64_t> epoch; // virtual wall clock at start
+    std::string featuredUrl;      // empty: every download fails at once
     std::string storeUrl = "https://store.invalid/app/{id}";
     int64_t maxDownloadBytes = 20 * 1024 * 1024;
     int64_t maxUnpackedBytes = 64 * 1024 * 1024;
     int64_t maxArchiveEntries = 1000;
-    int downloadTimeout = 60;    // seconds for a whole transfer
-    std::string recordFile;      // write the run's recording here
-    std::string replayFile;      // play this recording back (headless)
+    int downloadTimeout = 60; // seconds for a whole transfer
+    std::string recordFile;   // write the run's recording here
+    std::string replayFile;   // play this recording back (headless)
 
     /// The game's private directory: storage + package + "/", as the game forms it.
     std::string privateDir() const;
@@ -35,7 +35,7 @@ struct Settings {
 /// What parsing the command line gave: settings, or an error, or a request for help.
 struct SettingsResult {
     Settings settings;
-    std::string error;   // one line; empty when parsing succeeded
+    std::string error; // one line; empty when parsing succeeded
     bool help = false;
 };
 

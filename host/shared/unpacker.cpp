@@ -36,15 +36,18 @@ struct Zip {
 
 #ifdef PONDARIA_ZIP_LINKED
 // Where nothing loads at run time (a browser page), libzip is linked in.
-const Zip* zipLibrary() {
-    static const Zip linked{&zip_open,       &zip_discard,     &zip_get_num_entries, &zip_stat_index,
-                            &zip_file_get_external_attributes, &zip_fopen_index,     &zip_fread, &zip_fclose};
+const Zip* zipLibrary()
+{
+    static const Zip linked{
+        &zip_open,        &zip_discard, &zip_get_num_entries, &zip_stat_index, &zip_file_get_external_attributes,
+        &zip_fopen_index, &zip_fread,   &zip_fclose};
     return &linked;
 }
 #else
 // Loaded once, by whichever unpack comes first; null when the library or an
 // entry point is missing.
-const Zip* zipLibrary() {
+const Zip* zipLibrary()
+{
     static const Zip* loaded = []() -> const Zip* {
         const LazyLibrary library(PONDARIA_ZIP_LIBRARY);
         static Zip api;
@@ -68,11 +71,14 @@ struct Entry {
 
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
-bool isRegularFile(const Zip& api, zip_t* za, zip_uint64_t index) {
+bool isRegularFile(const Zip& api, zip_t* za, zip_uint64_t index)
+{
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (api.getExternalAttributes(za, index, 0, &opsys, &attributes) != 0) return false;
-    if (opsys != ZIP_OPSYS_UNIX) return true;   // other systems record no links
+    if (api.getExternalAttributes(za, index, 0, &opsys, &attributes) != 0)
+        return false;
+    if (opsys != ZIP_OPSYS_UNIX)
+        return true; // other systems record no links
     mode_t mode = attributes >> 16;
     return (mode & S_IFMT) == 0 || S_ISREG(mode);
 }
@@ -80,8 +86,8 @@ bool isRegularFile(const Zip& api, zip_t* za, zip_uint64_t index) {
 // Sorts the entries into kept files and skipped names (unsafe, links); false
 // when a cap is exceeded. Repeated names never get here: libzip's consistency
 // check refuses such an archive whole.
-bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::vector<Entry>& kept,
-                    UnpackResult& r) {
+bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::vector<Entry>& kept, UnpackResult& r)
+{
     zip_int64_t count = api.getNumEntries(za, 0);
     if (count > limits.maxEntries) {
         r.error = "archive has " + std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries);
@@ -95,7 +101,8 @@ bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::
             return false;
         }
         std::string name = st.name;
-        if (!name.empty() && name.back() == '/') continue;   // folders come with their files
+        if (!name.empty() && name.back() == '/')
+            continue; // folders come with their files
         if (!isSafeEntryName(name) || !isRegularFile(api, za, i)) {
             r.skipped.push_back(name);
             continue;
@@ -112,7 +119,8 @@ bool collectEntries(const Zip& api, zip_t* za, const UnpackLimits& limits, std::
 
 // Reads no more than the entry declares: the declared sizes were checked
 // against the cap, so the new directory never holds more than the cap.
-bool extractEntry(const Zip& api, zip_t* za, const Entry& e, const fs::path& target, std::string& error) {
+bool extractEntry(const Zip& api, zip_t* za, const Entry& e, const fs::path& target, std::string& error)
+{
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(api.fopenIndex(za, e.index, 0), api.fclose);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
@@ -141,9 +149,11 @@ bool extractEntry(const Zip& api, zip_t* za, const Entry& e, const fs::path& tar
     return true;
 }
 
-fs::path besideDir(const fs::path& dir, const char* suffix) {
+fs::path besideDir(const fs::path& dir, const char* suffix)
+{
     fs::path p = dir.lexically_normal();
-    if (!p.has_filename()) p = p.parent_path();
+    if (!p.has_filename())
+        p = p.parent_path();
     return p.string() + suffix;
 }
 
@@ -165,9 +175,11 @@ bool isPresent(const fs::path& p)
 // Puts `fresh` in place of `dir` in one step: an exchange where the file
 // system offers one, else two renames that finishInterruptedInstall can
 // complete or undo. Afterwards `fresh` holds the old content (or nothing).
-bool swapIn(const fs::path& fresh, const fs::path& dir, const fs::path& old, std::string& error) {
+bool swapIn(const fs::path& fresh, const fs::path& dir, const fs::path& old, std::string& error)
+{
 #ifdef RENAME_EXCHANGE
-    if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
 #endif
     if (isPresent(dir) && std::rename(dir.c_str(), old.c_str()) != 0) {
         error = "cannot move " + dir.string() + " aside";
@@ -191,13 +203,17 @@ bool isCancelled(const std::function<bool()>& cancelled, UnpackResult& r)
 
 } // namespace
 
-bool isSafeEntryName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+bool isSafeEntryName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
     for (size_t start = 0; start <= name.size();) {
         size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
+        if (end == std::string::npos)
+            end = name.size();
         std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (part.empty() || part == "." || part == "..")
+            return false;
         start = end + 1;
     }
     return true;
@@ -219,7 +235,8 @@ UnpackResult installArchive(const std::string& zipPath, const std::string& dir, 
         return r;
     }
     std::vector<Entry> kept;
-    if (!collectEntries(*api, za.get(), limits, kept, r)) return r;
+    if (!collectEntries(*api, za.get(), limits, kept, r))
+        return r;
 
     const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
     std::error_code ec;
@@ -237,21 +254,23 @@ UnpackResult installArchive(const std::string& zipPath, const std::string& dir, 
         ok = false;
     }
     ok = ok && !isCancelled(cancelled, r) && swapIn(fresh, target, old, r.error);
-    removeStaging(fresh);           // the unused new content, or the old one after an exchange
-    finishInterruptedInstall(dir);  // puts the old one back if a swap failed halfway
+    removeStaging(fresh);          // the unused new content, or the old one after an exchange
+    finishInterruptedInstall(dir); // puts the old one back if a swap failed halfway
     r.ok = ok;
     r.files = ok ? kept.size() : 0;
     return r;
 }
 
-void finishInterruptedInstall(const std::string& dir) {
+void finishInterruptedInstall(const std::string& dir)
+{
     // The system would cut the path there and tidy another folder.
     ENG_CHECK(dir.find('\0') == std::string::npos, "the content folder's path holds a NUL byte");
     const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
     // Only a swap by two renames leaves the directory missing, and only once
     // the new one was complete: finish it.
     if (!isPresent(target) && isPresent(old)) {
-        if (std::rename(fresh.c_str(), target.c_str()) != 0) std::rename(old.c_str(), target.c_str());
+        if (std::rename(fresh.c_str(), target.c_str()) != 0)
+            std::rename(old.c_str(), target.c_str());
     }
     removeStaging(fresh);
     removeStaging(old);

@@ -9,15 +9,15 @@
 #include <vector>
 
 struct UnpackLimits {
-    int64_t maxTotalBytes = 64 * 1024 * 1024;   // sum of the kept entries' sizes
-    int64_t maxEntries = 1000;                  // entries in the archive
+    int64_t maxTotalBytes = 64 * 1024 * 1024; // sum of the kept entries' sizes
+    int64_t maxEntries = 1000;                // entries in the archive
 };
 
 struct UnpackResult {
     bool ok = false;
-    std::string error;                  // why it failed
-    std::vector<std::string> skipped;   // unsafe entries left out, by name
-    size_t files = 0;                   // files written
+    std::string error;                // why it failed
+    std::vector<std::string> skipped; // unsafe entries left out, by name
+    size_t files = 0;                 // files written
 };
 
 /// Replaces the directory `dir` with one that holds the archive's safe entries

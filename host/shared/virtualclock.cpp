@@ -11,23 +11,34 @@ int64_t frameCount = 0;
 int64_t markEpoch = 0;
 int64_t markFrame = 0;
 
-time_t now() { return time_t(markEpoch + (frameCount - markFrame) / kFramesPerSecond); }
+time_t now()
+{
+    return time_t(markEpoch + (frameCount - markFrame) / kFramesPerSecond);
+}
 
 } // namespace
 
-void install(int64_t epoch) {
+void install(int64_t epoch)
+{
     frameCount = 0;
     set(epoch);
     GameClock::SetSource(now);
 }
 
-void tick() { ++frameCount; }
+void tick()
+{
+    ++frameCount;
+}
 
-void set(int64_t epoch) {
+void set(int64_t epoch)
+{
     markEpoch = epoch;
     markFrame = frameCount;
 }
 
-int64_t frames() { return frameCount; }
+int64_t frames()
+{
+    return frameCount;
+}
 
 } // namespace VirtualClock

@@ -33,7 +33,7 @@ struct Page {
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
     FramePacer pacer{0}; // on the page's clock
-    bool exact = false; // one frame interval a frame, so that a recording replays
+    bool exact = false;  // one frame interval a frame, so that a recording replays
 };
 
 Page* page = nullptr;

@@ -1,10 +1,10 @@
 // Fuzzes the host's config file: any text gives settings or one error line.
+#include "fuzz_file.h"
+#include "settings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-#include "fuzz_file.h"
-#include "settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

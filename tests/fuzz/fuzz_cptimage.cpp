@@ -1,15 +1,15 @@
 // Fuzzes decoding pictures read through the ".cpt" rule: the input is sealed
 // with the content key, so the decoders behind the envelope get the bytes.
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <vector>
-
 #include "contentkey.h"
 #include "cptfile.h"
 #include "crypt.h"
 #include "fuzz_file.h"
 #include "image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 
 namespace {
 

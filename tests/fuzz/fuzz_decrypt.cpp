@@ -1,12 +1,12 @@
 // Fuzzes opening the content envelope; anything that opens must lie inside
 // the input, and every input sealed must open back to itself.
+#include "contentkey.h"
+#include "crypt.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "contentkey.h"
-#include "crypt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<unsigned char> sealed(static_cast<size_t>(Crypt::bf::GetEncryptLength(static_cast<int>(size))));
     int len = 0;
     cipher.Encrypt(data, static_cast<int>(size), sealed.data(), len);
-    if (cipher.Decrypt(sealed.data(), len) != static_cast<int>(size) || (size && std::memcmp(sealed.data(), data, size) != 0))
+    if (cipher.Decrypt(sealed.data(), len) != static_cast<int>(size) ||
+        (size && std::memcmp(sealed.data(), data, size) != 0))
         __builtin_trap();
     return 0;
 }

@@ -1,9 +1,9 @@
 // Fuzzes loading a package from an arbitrary deciphered plaintext.
-#include <cstddef>
-#include <cstdint>
-
 #include "filepackage.h"
 #include "memorystream.h"
+
+#include <cstddef>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,8 +1,8 @@
 // Fuzzes parsing configuration texts and reading every record.
+#include "ini.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

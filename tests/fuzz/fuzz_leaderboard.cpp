@@ -1,13 +1,13 @@
 // Fuzzes the host's leaderboard file: whatever it holds, a new score keeps
 // every board that could be read, and adds to its own board in order.
+#include "fuzz_file.h"
+#include "leaderboard.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-
-#include "fuzz_file.h"
-#include "leaderboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

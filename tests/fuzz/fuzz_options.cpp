@@ -1,12 +1,13 @@
 // Fuzzes loading the options file: two bytes set the switches, anything
 // shorter turns both on.
+#include "fuzz_file.h"
+#include "options.h"
+
+#include "eng/fileutils.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-#include "eng/fileutils.h"
-#include "fuzz_file.h"
-#include "options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

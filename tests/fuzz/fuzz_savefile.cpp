@@ -1,5 +1,10 @@
 // Fuzzes loading the save file from arbitrary file contents; a file that
 // loads saves back to the same 2072 bytes, but for the version it now writes.
+#include "fuzz_file.h"
+#include "gstoragedata.h"
+
+#include "eng/fileutils.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,10 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "eng/fileutils.h"
-#include "fuzz_file.h"
-#include "gstoragedata.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,9 +1,9 @@
 // Fuzzes parsing sprite-sheet descriptions: a sheet that parses keeps every
 // frame inside its picture.
+#include "eng/spritesheet.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "eng/spritesheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

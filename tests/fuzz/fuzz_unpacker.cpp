@@ -1,13 +1,13 @@
 // Fuzzes the host's installing of downloaded archives: whatever the archive
 // holds, nothing lands outside the directory, no link is made, nothing is left
 // beside it, and a failed install leaves the old directory as it was.
+#include "fuzz_file.h"
+#include "unpacker.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-
-#include "fuzz_file.h"
-#include "unpacker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

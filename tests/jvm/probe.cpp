@@ -49,8 +49,8 @@ jstring JNICALL takeDownloadReports(JNIEnv* env, jclass)
 jstring JNICALL environment(JNIEnv* env, jclass)
 {
     const CEnviroment* e = CEnviroment::Instance();
-    std::string out = hexEncode(e->GetExternalStorageDir()) + " " + hexEncode(e->GetPackageName()) + " " + hexEncode(e->GetUserID()) +
-                      " " + hexEncode(e->GetAppID());
+    std::string out = hexEncode(e->GetExternalStorageDir()) + " " + hexEncode(e->GetPackageName()) + " " +
+                      hexEncode(e->GetUserID()) + " " + hexEncode(e->GetAppID());
     return env->NewStringUTF(out.c_str());
 }
 

@@ -8,8 +8,8 @@
 
 /// Passes when the callable (returning bool) returns true in a fresh
 /// process. Only the enclosing test runs there, up to this point.
-#define EXPECT_IN_FRESH_PROCESS(...)                                    \
-    do {                                                                      \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                       \
-        EXPECT_EXIT(std::exit((__VA_ARGS__)() ? 0 : 1), ::testing::ExitedWithCode(0), ""); \
+#define EXPECT_IN_FRESH_PROCESS(...)                                                                                   \
+    do {                                                                                                               \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                                \
+        EXPECT_EXIT(std::exit((__VA_ARGS__)() ? 0 : 1), ::testing::ExitedWithCode(0), "");                             \
     } while (false)

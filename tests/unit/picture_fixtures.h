@@ -2,6 +2,13 @@
 // temporary directory removed afterwards.
 #pragma once
 
+#include "tempdir.h"
+
+#include "eng/geometry.h"
+#include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
+#include "eng/texture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,13 +18,6 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include "tempdir.h"
-
-#include "eng/geometry.h"
-#include "eng/spriteframe.h"
-#include "eng/spriteframecache.h"
-#include "eng/texture.h"
 
 namespace fixtures {
 
@@ -51,8 +51,8 @@ inline void writeText(const std::string& path, const std::string& text)
 
 inline bool sameColor(eng::Color4B a, eng::Color4B b, int tolerance = 2)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
 }
 
 constexpr eng::Color4B kRed{255, 0, 0, 255};

@@ -4,6 +4,8 @@
 #include "contentkey.h"
 #include "cptfile.h"
 #include "crypt.h"
+#include "ini.h"
+
 #include "eng/atlaslabel.h"
 #include "eng/drawing.h"
 #include "eng/fileutils.h"
@@ -15,7 +17,6 @@
 #include "eng/spritesheet.h"
 #include "eng/ttflabel.h"
 #include "eng/view.h"
-#include "ini.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,11 +36,11 @@ const char kUsage[] = "usage: contactsheet [--width PIXELS] RESOURCES_DIR OUT.pn
                       "  --help          this text\n"
                       "exit status: 0 done, 1 something could not be loaded (the rest is still drawn), 2 bad usage\n";
 
-constexpr float kBox = 200;        // largest picture side in a tile
-constexpr float kCaption = 20;     // caption line under a tile
+constexpr float kBox = 200;    // largest picture side in a tile
+constexpr float kCaption = 20; // caption line under a tile
 constexpr float kGap = 10;
 constexpr float kHeading = 44;
-constexpr Color4F kTileColor{0.36f, 0.42f, 0.46f, 1};  // mid grey-blue: white and dark art both show
+constexpr Color4F kTileColor{0.36f, 0.42f, 0.46f, 1}; // mid grey-blue: white and dark art both show
 
 // The game's glyph sheets: file, cell size, first code and what to write with them.
 struct GlyphSheet {
@@ -49,13 +50,17 @@ struct GlyphSheet {
 };
 const GlyphSheet kGlyphSheets[] = {
     {"number1.png", 48, 96, 46, {"./0123456789"}},
-    {"char.png", 48, 80, 32, {" !\"#$%&'()*+,-./0123456789:;<=>?", "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~"}},
+    {"char.png",
+     48,
+     80,
+     32,
+     {" !\"#$%&'()*+,-./0123456789:;<=>?", "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~"}},
 };
 
 struct Tile {
-    Node* node;            // null: could not be made (its caption says so)
+    Node* node; // null: could not be made (its caption says so)
     TtfLabel* caption;
-    float x = 0, y = 0;    // top left, in pixels from the sheet's top left
+    float x = 0, y = 0; // top left, in pixels from the sheet's top left
     float width = 0, height = 0, scale = 1;
 };
 
@@ -85,8 +90,8 @@ Tile tileFor(Node* node, const std::string& name)
         node->retain();
     else
         warn("cannot show " + name);
-    TtfLabel* caption = TtfLabel::create(name + (node ? " " + sizeText(node->getContentSize()) : " MISSING"),
-                                         "font.ttf", 14);
+    TtfLabel* caption =
+        TtfLabel::create(name + (node ? " " + sizeText(node->getContentSize()) : " MISSING"), "font.ttf", 14);
     caption->retain();
     return {node, caption};
 }
@@ -129,8 +134,8 @@ Section imageSection(const std::string& dir, const std::set<std::string>& sheetP
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        const bool picture = name.size() > 8 && (name.rfind(".png.cpt") == name.size() - 8 ||
-                                                 name.rfind(".jpg.cpt") == name.size() - 8);
+        const bool picture =
+            name.size() > 8 && (name.rfind(".png.cpt") == name.size() - 8 || name.rfind(".jpg.cpt") == name.size() - 8);
         if (picture && !sheetPictures.count(name))
             names.push_back(name.substr(0, name.size() - 4));
     }
@@ -193,7 +198,8 @@ Scene* buildScene(const std::vector<Section>& sections, float height)
             boxes.emplace_back(t.x, height - t.y - t.height, t.width, t.height);
     scene->addChild(DrawNode::create([boxes](Renderer& r) {
         for (const Rect& b : boxes) {
-            const Vec2 corners[] = {b.origin, {b.origin.x + b.size.width, b.origin.y},
+            const Vec2 corners[] = {b.origin,
+                                    {b.origin.x + b.size.width, b.origin.y},
                                     {b.origin.x + b.size.width, b.origin.y + b.size.height},
                                     {b.origin.x, b.origin.y + b.size.height}};
             r.drawSolidPoly(corners, 4, kTileColor);

@@ -1,33 +1,33 @@
 // cptool: makes and inspects the game's content (sealed files, packages, INI
 // texts) with the same code the game reads them with.
+#include "contentkey.h"
+#include "cptfile.h"
+#include "crypt.h"
+#include "filepackage.h"
+#include "ini.h"
+#include "json.h"
+
+#include "eng/fileutils.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
-#include "contentkey.h"
-#include "cptfile.h"
-#include "crypt.h"
-#include "eng/fileutils.h"
-#include "filepackage.h"
-#include "ini.h"
-#include "json.h"
-
 namespace {
 
-const char kUsage[] =
-    "usage: cptool [--key HEX] COMMAND ARGS...\n"
-    "  seal IN OUT           OUT is IN in the content envelope\n"
-    "  open IN OUT           OUT is the plaintext of the sealed IN\n"
-    "  pack OUT.pkg FILE...  a sealed package of the files, named by their base names\n"
-    "  list PKG              name<TAB>size of each entry that loads, in name order\n"
-    "                        (bytes outside printable ASCII, and \\, as \\xNN)\n"
-    "  unpack PKG DIR        each entry that loads written to DIR/NAME\n"
-    "  ini FILE              the INI text FILE (deciphered if it ends in .cpt) as JSON\n"
-    "  --key HEX             the content key (default: the build's key)\n"
-    "  --help                this text\n"
-    "exit status: 0 done, 1 bad input, 2 bad usage\n";
+const char kUsage[] = "usage: cptool [--key HEX] COMMAND ARGS...\n"
+                      "  seal IN OUT           OUT is IN in the content envelope\n"
+                      "  open IN OUT           OUT is the plaintext of the sealed IN\n"
+                      "  pack OUT.pkg FILE...  a sealed package of the files, named by their base names\n"
+                      "  list PKG              name<TAB>size of each entry that loads, in name order\n"
+                      "                        (bytes outside printable ASCII, and \\, as \\xNN)\n"
+                      "  unpack PKG DIR        each entry that loads written to DIR/NAME\n"
+                      "  ini FILE              the INI text FILE (deciphered if it ends in .cpt) as JSON\n"
+                      "  --key HEX             the content key (default: the build's key)\n"
+                      "  --help                this text\n"
+                      "exit status: 0 done, 1 bad input, 2 bad usage\n";
 
 enum Exit { kOk = 0, kBadInput = 1, kBadUsage = 2 };
 
@@ -257,12 +257,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"seal", 2, 2, CmdSeal},
-    {"open", 2, 2, CmdOpen},
-    {"pack", 2, SIZE_MAX, CmdPack},
-    {"list", 1, 1, CmdList},
-    {"unpack", 2, 2, CmdUnpack},
-    {"ini", 1, 1, CmdIni},
+    {"seal", 2, 2, CmdSeal}, {"open", 2, 2, CmdOpen},     {"pack", 2, SIZE_MAX, CmdPack},
+    {"list", 1, 1, CmdList}, {"unpack", 2, 2, CmdUnpack}, {"ini", 1, 1, CmdIni},
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 // sheetpack: packs frame pictures into one sprite sheet (PNG + XML property
 // list in our sheet format), trimming transparent borders; also turns a
 // picture into a JPEG for the resources that must be one.
+#include "eng/atomicfile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include "eng/atomicfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,9 +41,9 @@ struct Error {
 
 struct Frame {
     std::string name;
-    Surface pixels;      // the whole picture, RGBA
-    SDL_Rect trim{};     // the opaque part, in the picture
-    int x = 0, y = 0;    // where the trimmed part goes in the sheet
+    Surface pixels;   // the whole picture, RGBA
+    SDL_Rect trim{};  // the opaque part, in the picture
+    int x = 0, y = 0; // where the trimmed part goes in the sheet
 };
 
 struct Options {
@@ -196,16 +196,15 @@ std::string plistText(const std::vector<Frame>& frames, const std::string& image
 {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<spritesheet version=\"1\" image=\"" << xmlEscaped(image) << "\" width=\"" << size.x
-        << "\" height=\"" << size.y << "\">\n";
+        << "<spritesheet version=\"1\" image=\"" << xmlEscaped(image) << "\" width=\"" << size.x << "\" height=\""
+        << size.y << "\">\n";
     for (const auto& f : frames) {
         const SDL_Surface* p = f.pixels.get();
         const double offsetX = f.trim.x + f.trim.w / 2.0 - p->w / 2.0;
         const double offsetY = p->h / 2.0 - (f.trim.y + f.trim.h / 2.0);
-        out << "  <frame name=\"" << xmlEscaped(f.name) << "\" x=\"" << f.x << "\" y=\"" << f.y
-            << "\" width=\"" << f.trim.w << "\" height=\"" << f.trim.h << "\" rotated=\"0\" offset-x=\""
-            << offsetX << "\" offset-y=\"" << offsetY << "\" original-width=\"" << p->w
-            << "\" original-height=\"" << p->h << "\"/>\n";
+        out << "  <frame name=\"" << xmlEscaped(f.name) << "\" x=\"" << f.x << "\" y=\"" << f.y << "\" width=\""
+            << f.trim.w << "\" height=\"" << f.trim.h << "\" rotated=\"0\" offset-x=\"" << offsetX << "\" offset-y=\""
+            << offsetY << "\" original-width=\"" << p->w << "\" original-height=\"" << p->h << "\"/>\n";
     }
     out << "</spritesheet>\n";
     return out.str();

@@ -39,11 +39,11 @@ public:
 
 private:
     struct Entry {
-        Action* action;  // null once removed
+        Action* action; // null once removed
         uint64_t firstFrame;
     };
     struct Slot {
-        Node* target;  // null once the node has no actions left
+        Node* target; // null once the node has no actions left
         std::vector<Entry> entries;
         bool hasGaps;
     };

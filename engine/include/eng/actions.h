@@ -32,7 +32,7 @@ public:
 protected:
     Action() = default;
 
-    Node* target_ = nullptr;  // not owned: the action manager keeps both alive
+    Node* target_ = nullptr; // not owned: the action manager keeps both alive
 };
 
 /// An action with a known duration. Time beyond its end is kept as the
@@ -177,7 +177,7 @@ protected:
 
 private:
     std::function<void()> function_;
-    Ref* keepAlive_;  // retained, or null
+    Ref* keepAlive_; // retained, or null
 };
 
 /// Runs its actions one after the other; the next starts in the frame the

@@ -70,8 +70,7 @@ public:
     /// Plays an effect (pan -1 left .. 1 right, gain 0..1; the device
     /// backend cannot change pitch and plays it unchanged). Returns a fresh
     /// id, never 0, even when the file cannot be played.
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
-                        float gain = 1);
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopAllEffects();
 
     /// Stops everything, releases all sound data and closes the device; the

@@ -11,5 +11,5 @@ namespace eng {
 } // namespace eng
 
 /// Aborts with `message` (a string literal) unless `condition` holds.
-#define ENG_CHECK(condition, message) \
+#define ENG_CHECK(condition, message)                                                                                  \
     ((condition) ? static_cast<void>(0) : ::eng::checkFailed(__FILE__, __LINE__, message))

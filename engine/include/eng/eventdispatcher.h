@@ -52,8 +52,8 @@ public:
 private:
     struct ActiveTouch {
         Touch touch;
-        std::vector<EventListener*> claimers;  // retained
-        unsigned long number;                  // touchesBegun() before it began
+        std::vector<EventListener*> claimers; // retained
+        unsigned long number;                 // touchesBegun() before it began
     };
 
     void collect(Event::Type type, std::vector<EventListener*>& out) const;
@@ -64,8 +64,8 @@ private:
     void beginTouch(int id, Vec2 location);
     void continueTouch(TouchPhase phase, size_t index, Vec2 location);
 
-    std::vector<EventListener*> fixed_;  // retained, by priority
-    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;  // retained
+    std::vector<EventListener*> fixed_;                                   // retained, by priority
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_; // retained
     std::vector<ActiveTouch> touches_;
     unsigned long begun_ = 0;
 };

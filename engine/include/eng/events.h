@@ -41,8 +41,7 @@ private:
 
 class CustomEvent : public Event {
 public:
-    CustomEvent(const std::string& name, void* userData)
-        : Event(Type::Custom), name_(name), userData_(userData) {}
+    CustomEvent(const std::string& name, void* userData) : Event(Type::Custom), name_(name), userData_(userData) {}
     const std::string& getEventName() const { return name_; }
     void* getUserData() const { return userData_; }
 
@@ -110,15 +109,15 @@ private:
 /// Custom events of one name.
 class CustomListener : public EventListener {
 public:
-    static CustomListener* create(const std::string& eventName,
-                                  std::function<void(CustomEvent*)> callback);
+    static CustomListener* create(const std::string& eventName, std::function<void(CustomEvent*)> callback);
 
     const std::string& getEventName() const { return eventName_; }
     void invoke(CustomEvent* event) const;
 
 private:
     CustomListener(const std::string& eventName, std::function<void(CustomEvent*)> callback)
-        : EventListener(Event::Type::Custom), eventName_(eventName), callback_(std::move(callback)) {}
+        : EventListener(Event::Type::Custom), eventName_(eventName), callback_(std::move(callback))
+    {}
 
     std::string eventName_;
     std::function<void(CustomEvent*)> callback_;

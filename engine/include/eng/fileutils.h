@@ -42,8 +42,7 @@ public:
     /// The whole file through the read hook; false (and `out` empty) on
     /// failure, also when the file holds more than `maxBytes` (then no more
     /// than that is ever read).
-    bool readBytes(const std::string& name, std::vector<unsigned char>& out,
-                   std::size_t maxBytes = kNoSizeLimit) const;
+    bool readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes = kNoSizeLimit) const;
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
 
@@ -69,7 +68,7 @@ private:
     // lock, so none waits for a worker preempted while holding one. Every hook
     // set stays alive, as a reader may still be calling an older one.
     std::atomic<const ReadHook*> readHook_{nullptr};
-    std::mutex hookMutex_;  // setters only
+    std::mutex hookMutex_; // setters only
     std::vector<std::unique_ptr<const ReadHook>> hooks_;
     bool popupNotify_ = true;
 };

@@ -25,7 +25,7 @@ private:
     RefVector<SpriteFrame> frames_;
     float delay_;
     unsigned loops_;
-    size_t shown_ = 0;  // index of the frame on the sprite
+    size_t shown_ = 0; // index of the frame on the sprite
 };
 
 } // namespace eng

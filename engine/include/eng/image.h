@@ -16,7 +16,10 @@ enum class PixelFormat {
 };
 
 /// Bytes a pixel of `format` takes.
-constexpr int bytesPerPixel(PixelFormat format) { return format == PixelFormat::RGBA8888 ? 4 : 3; }
+constexpr int bytesPerPixel(PixelFormat format)
+{
+    return format == PixelFormat::RGBA8888 ? 4 : 3;
+}
 
 /// Decoding is thread-safe: worker threads decode for asynchronous loads.
 class Image : public Ref {

@@ -122,8 +122,8 @@ protected:
 private:
     struct Command {
         float globalZ;
-        const Texture* texture;  // quad batches
-        size_t first, count;     // quads_ range, or custom_ index (count 0)
+        const Texture* texture; // quad batches
+        size_t first, count;    // quads_ range, or custom_ index (count 0)
     };
 
     /// One device call of a picture, over a range of the picture's data.
@@ -156,8 +156,8 @@ private:
     std::vector<Command> commands_;
     std::vector<Quad> quads_;
     std::vector<CustomCommand> custom_;
-    Picture picture_; // the frame's, recorded at endFrame
-    Picture shown_;   // the one on the target
+    Picture picture_;              // the frame's, recorded at endFrame
+    Picture shown_;                // the one on the target
     std::vector<bool> hidden_;     // of picture_'s quads, while drawing it
     std::vector<Rect> covers_;     // opaque upright quads, while finding hidden ones
     std::vector<Quad> shownQuads_; // a batch without its hidden quads

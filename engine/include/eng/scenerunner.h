@@ -104,11 +104,11 @@ private:
     Scheduler scheduler_;
     ActionManager actionManager_;
     EventDispatcher dispatcher_;
-    RefVector<Scene> stack_;      // what should be on stage: the top
-    Scene* running_ = nullptr;    // what is on stage; retained
-    RefVector<Scene> retiring_;   // released after the frame's updates
-    View* view_ = nullptr;        // retained
-    Node* overlay_ = nullptr;     // retained
+    RefVector<Scene> stack_;    // what should be on stage: the top
+    Scene* running_ = nullptr;  // what is on stage; retained
+    RefVector<Scene> retiring_; // released after the frame's updates
+    View* view_ = nullptr;      // retained
+    Node* overlay_ = nullptr;   // retained
     Renderer* renderer_ = nullptr;
     std::vector<RestoreHook> restoreHooks_;
     int nextHookId_ = 1;

@@ -58,19 +58,19 @@ public:
 
 private:
     struct UpdateEntry {
-        Updatable* target;  // null once unscheduled
+        Updatable* target; // null once unscheduled
         int priority;
         bool paused;
         uint64_t firstFrame;
     };
     struct Timer {
-        NodeMethod method;  // null once unscheduled
+        NodeMethod method; // null once unscheduled
         float interval;
         float elapsed;
         uint64_t firstFrame;
     };
     struct NodeTimers {
-        Node* target;  // null once the node has no timers left
+        Node* target; // null once the node has no timers left
         std::vector<Timer> timers;
         bool hasGaps;
     };

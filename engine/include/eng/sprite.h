@@ -67,8 +67,8 @@ protected:
 private:
     void setFrame(SpriteFrame* frame);
 
-    Texture* texture_ = nullptr;    // retained
-    SpriteFrame* frame_ = nullptr;  // retained
+    Texture* texture_ = nullptr;   // retained
+    SpriteFrame* frame_ = nullptr; // retained
     Rect rect_;
     bool rotated_ = false;
     Vec2 offset_;

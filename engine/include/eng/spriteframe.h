@@ -18,8 +18,7 @@ class Texture;
 /// untrimmed size, which a sprite showing the frame takes as its content size.
 class SpriteFrame : public Ref {
 public:
-    static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
-                               Size originalSize);
+    static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
     /// An untrimmed, upright frame.
     static SpriteFrame* create(Texture* texture, const Rect& rect);
 

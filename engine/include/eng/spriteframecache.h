@@ -41,8 +41,8 @@ public:
 
 private:
     struct Entry {
-        SpriteFrame* frame;  // retained
-        std::string sheet;   // full path of the sheet that added it, or empty
+        SpriteFrame* frame; // retained
+        std::string sheet;  // full path of the sheet that added it, or empty
     };
     void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
     template <class Pred>

@@ -37,7 +37,7 @@ namespace eng {
 
 struct SheetFrame {
     std::string name;
-    Rect rect;  // upright size, origin at the top-left pixel in the sheet
+    Rect rect; // upright size, origin at the top-left pixel in the sheet
     bool rotated = false;
     Vec2 offset;
     Size originalSize;

@@ -92,11 +92,11 @@ private:
     void keep(Image* image) const;
     void makePending() const;
 
-    mutable Image* image_ = nullptr;  // dropped by setDeviceData for a file's texture
+    mutable Image* image_ = nullptr; // dropped by setDeviceData for a file's texture
     // Decoding settles what a header said, so they change when first drawn.
     mutable int width_ = 0, height_ = 0;
     mutable PixelFormat format_ = PixelFormat::RGBA8888;
-    mutable std::function<bool(Image&)> pending_;  // makes the pixels not made yet
+    mutable std::function<bool(Image&)> pending_; // makes the pixels not made yet
     std::string sourceFile_;
     Size contentSize_;
     mutable std::unique_ptr<DeviceData> device_;

@@ -81,7 +81,7 @@ private:
     struct Request {
         std::string path;
         Handler handler;
-        Image* image = nullptr;  // retained once decoded; null on failure
+        Image* image = nullptr; // retained once decoded; null on failure
     };
 
     static Texture* decoded(const std::string& path);
@@ -91,19 +91,19 @@ private:
     void work();
     void deliver(Request& request);
 
-    std::unordered_map<std::string, Texture*> textures_;  // retained
+    std::unordered_map<std::string, Texture*> textures_; // retained
 
     std::mutex mutex_;
-    std::condition_variable wake_;   // workers: a request arrived or stopping
-    std::condition_variable idle_;   // waiters: a request was decoded
-    std::deque<Request> queued_;     // waiting for a worker
-    std::vector<Request> decoded_;   // waiting for the main thread
-    int busy_ = 0;                   // requests in workers' hands
+    std::condition_variable wake_; // workers: a request arrived or stopping
+    std::condition_variable idle_; // waiters: a request was decoded
+    std::deque<Request> queued_;   // waiting for a worker
+    std::vector<Request> decoded_; // waiting for the main thread
+    int busy_ = 0;                 // requests in workers' hands
     bool stopping_ = false;
-    bool deliverAll_ = false;        // the next update waits for the lock
+    bool deliverAll_ = false; // the next update waits for the lock
     std::vector<std::thread> workers_;
-    int outstanding_ = 0;            // requested, not yet delivered (main thread)
-    bool deferred_ = false;          // main thread
+    int outstanding_ = 0;   // requested, not yet delivered (main thread)
+    bool deferred_ = false; // main thread
 };
 
 } // namespace eng

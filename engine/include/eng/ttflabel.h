@@ -24,8 +24,7 @@ public:
     /// Never null: a missing font still makes a (blank) label.
     static TtfLabel* create(const std::string& text, const std::string& fontFile, int fontSize,
                             TextAlignment alignment = TextAlignment::Center);
-    bool initWithString(const std::string& text, const std::string& fontFile, int fontSize,
-                        TextAlignment alignment);
+    bool initWithString(const std::string& text, const std::string& fontFile, int fontSize, TextAlignment alignment);
     const char* typeName() const override { return "TtfLabel"; }
 
     void setString(const std::string& text);

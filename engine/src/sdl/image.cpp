@@ -79,8 +79,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length)
     } else {
         pixels_.resize(static_cast<std::size_t>(rowBytes) * converted->h);
         for (int y = 0; y < converted->h; ++y)
-            std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * rowBytes, rows + y * converted->pitch,
-                        rowBytes);
+            std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * rowBytes, rows + y * converted->pitch, rowBytes);
     }
     width_ = converted->w;
     height_ = converted->h;

@@ -52,7 +52,7 @@ const Mixer* mixer()
 // its functions is missing. Loaded once, kept for the process.
 const Mixer* mixer()
 {
-    static const Mixer* loaded = [] () -> const Mixer* {
+    static const Mixer* loaded = []() -> const Mixer* {
         void* library = SDL_LoadObject(ENG_MIXER_LIBRARY);
         if (!library) {
             std::fprintf(stderr, "Audio: cannot load %s (%s), playing silently\n", ENG_MIXER_LIBRARY, SDL_GetError());
@@ -60,13 +60,14 @@ const Mixer* mixer()
         }
         static Mixer api;
         bool complete = true;
-#define ENG_MIXER_LOAD(name)                                                                      \
-        api.name = reinterpret_cast<decltype(api.name)>(SDL_LoadFunction(library, "Mix_" #name)); \
-        complete = complete && api.name;
+#define ENG_MIXER_LOAD(name)                                                                                           \
+    api.name = reinterpret_cast<decltype(api.name)>(SDL_LoadFunction(library, "Mix_" #name));                          \
+    complete = complete && api.name;
         ENG_MIXER_FUNCTIONS(ENG_MIXER_LOAD)
 #undef ENG_MIXER_LOAD
         if (!complete) {
-            std::fprintf(stderr, "Audio: %s lacks a function (%s), playing silently\n", ENG_MIXER_LIBRARY, SDL_GetError());
+            std::fprintf(stderr, "Audio: %s lacks a function (%s), playing silently\n", ENG_MIXER_LIBRARY,
+                         SDL_GetError());
             return nullptr;
         }
         return &api;

@@ -16,13 +16,13 @@
 namespace eng {
 
 struct Output::Impl {
-    SDL_Window* window = nullptr;    // owned; null offscreen
-    SDL_Surface* surface = nullptr;  // owned; the offscreen target
-    void* pixels = nullptr;          // owned; the offscreen target's pixels
+    SDL_Window* window = nullptr;   // owned; null offscreen
+    SDL_Surface* surface = nullptr; // owned; the offscreen target
+    void* pixels = nullptr;         // owned; the offscreen target's pixels
     SdlRenderer renderer{nullptr};
     bool background = false;
-    float aspect = 0; // a window's picture keeps the shape it was opened with
-    Rect box;         // where a window's picture lies in its drawable, pixels
+    float aspect = 0;                    // a window's picture keeps the shape it was opened with
+    Rect box;                            // where a window's picture lies in its drawable, pixels
     std::map<SDL_FingerID, int> fingers; // fingers down, and their touch ids
 
     ~Impl()
@@ -126,13 +126,10 @@ int keyCodeOf(SDL_Keycode key)
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KeyCode::Back;
+    case SDLK_AC_BACK: return KeyCode::Back;
     case SDLK_MENU:
-    case SDLK_F1:
-        return KeyCode::Menu;
-    default:
-        return -1;
+    case SDLK_F1: return KeyCode::Menu;
+    default: return -1;
     }
 }
 
@@ -144,7 +141,9 @@ InputHandlers InputHandlers::forRunner()
     h.touch = [](TouchPhase phase, int id, Vec2 location) {
         SceneRunner::instance().getEventDispatcher().dispatchTouch(phase, id, location);
     };
-    h.key = [](int keyCode, bool pressed) { SceneRunner::instance().getEventDispatcher().dispatchKey(keyCode, pressed); };
+    h.key = [](int keyCode, bool pressed) {
+        SceneRunner::instance().getEventDispatcher().dispatchKey(keyCode, pressed);
+    };
     h.surfaceRecreated = [] { SceneRunner::instance().restoreAfterContextLoss(); };
     return h;
 }
@@ -179,8 +178,8 @@ std::unique_ptr<Output> Output::createOffscreen(int width, int height)
     // Cleared pages straight from the system, touched only when a frame is
     // drawn: a headless run pays for them at its first shot, not at start.
     if (width > 0 && height > 0 && (impl->pixels = std::calloc(std::size_t(width) * std::size_t(height), 4)))
-        impl->surface = SDL_CreateRGBSurfaceWithFormatFrom(impl->pixels, width, height, 32, width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+        impl->surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(impl->pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* device = impl->surface ? impl->createDevice() : nullptr;
     if (!device) {
         std::fprintf(stderr, "Output: cannot make a %dx%d target: %s\n", width, height, SDL_GetError());
@@ -332,8 +331,7 @@ void Output::pollEvents(const InputHandlers& h)
             impl_->finger(h, phase, e.tfinger);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -62,8 +62,7 @@ void quietError(png_structp png, png_const_charp)
 
 void quietWarning(png_structp, png_const_charp) {}
 
-bool decode(png_structp png, png_infop info, std::vector<unsigned char>& pixels, int& width, int& height,
-            bool& alpha)
+bool decode(png_structp png, png_infop info, std::vector<unsigned char>& pixels, int& width, int& height, bool& alpha)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -71,8 +70,8 @@ bool decode(png_structp png, png_infop info, std::vector<unsigned char>& pixels,
     png_uint_32 w = 0, h = 0;
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
-    if (depth != 8 || interlace != PNG_INTERLACE_NONE ||
-        (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) || png_get_valid(png, info, PNG_INFO_tRNS))
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) ||
+        png_get_valid(png, info, PNG_INFO_tRNS))
         return false;
     const std::size_t rowBytes = std::size_t(w) * (type == PNG_COLOR_TYPE_RGBA ? 4 : 3);
     pixels.resize(rowBytes * h);

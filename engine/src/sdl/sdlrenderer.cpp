@@ -131,16 +131,16 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture)
         return upload->texture;
     const Image* image = texture->image();
     if (!image)
-        return nullptr;  // its file could not be read again
-    const bool widen = !image->hasAlpha() && !supports(device_, SDL_PIXELFORMAT_RGB24) &&
-                       supports(device_, SDL_PIXELFORMAT_RGB888);
+        return nullptr; // its file could not be read again
+    const bool widen =
+        !image->hasAlpha() && !supports(device_, SDL_PIXELFORMAT_RGB24) && supports(device_, SDL_PIXELFORMAT_RGB888);
     const Uint32 format = image->hasAlpha() ? SDL_PIXELFORMAT_RGBA32
                           : widen           ? SDL_PIXELFORMAT_RGB888
                                             : SDL_PIXELFORMAT_RGB24;
     SDL_Texture* t = SDL_CreateTexture(device_, format, SDL_TEXTUREACCESS_STATIC, image->width(), image->height());
-    const bool uploaded =
-        t && (widen ? uploadWidened(t, *image)
-                    : SDL_UpdateTexture(t, nullptr, image->data(), image->width() * bytesPerPixel(image->format())) == 0);
+    const bool uploaded = t && (widen ? uploadWidened(t, *image)
+                                      : SDL_UpdateTexture(t, nullptr, image->data(),
+                                                          image->width() * bytesPerPixel(image->format())) == 0);
     if (!uploaded) {
         std::fprintf(stderr, "Renderer: cannot upload a %dx%d texture: %s\n", image->width(), image->height(),
                      SDL_GetError());
@@ -167,7 +167,7 @@ void SdlRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t co
         return;
     for (size_t q = 0; q < count; ++q) {
         const Quad& quad = quads[q];
-        const Color4B color = quad.corners[0].color;  // one colour for the whole quad
+        const Color4B color = quad.corners[0].color; // one colour for the whole quad
         const PixelQuad at{toPixels(quad.corners[0].position), toPixels(quad.corners[1].position),
                            toPixels(quad.corners[2].position), toPixels(quad.corners[3].position)};
         QuadCopy c;
@@ -231,7 +231,7 @@ void SdlRenderer::addTiles(const Quad& quad, int across, int down)
     }
     for (int j = 0; j < down; ++j) {
         for (int i = 0; i < across; ++i) {
-            const int a = base + j * (across + 1) + i, b = a + across + 1;  // b is below a
+            const int a = base + j * (across + 1) + i, b = a + across + 1; // b is below a
             indices_.insert(indices_.end(), {a, b, a + 1, b + 1, a + 1, b});
         }
     }

@@ -2,8 +2,9 @@
 // textures uploaded on first use and dropped when the device is lost.
 #pragma once
 
-#include "eng/renderer.h"
 #include "quadcopy.h"
+
+#include "eng/renderer.h"
 
 #include <SDL.h>
 
@@ -45,11 +46,11 @@ private:
 
     SDL_Renderer* device_;
     std::unordered_set<Upload*> uploads_;
-    std::vector<SDL_Vertex> vertices_;  // triangles waiting, all in `triangleBlend_`
+    std::vector<SDL_Vertex> vertices_; // triangles waiting, all in `triangleBlend_`
     SDL_BlendMode triangleBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;
-    AffineTransform toTarget_;  // screen units to target pixels
+    AffineTransform toTarget_; // screen units to target pixels
     int targetW_ = 0, targetH_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Text rasterising with SDL2_ttf: fonts opened from bytes read through FileUtils.
-#include "eng/fileutils.h"
 #include "textrasterizer.h"
+
+#include "eng/fileutils.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -73,7 +74,7 @@ private:
     }
 
     std::map<std::pair<std::string, int>, std::unique_ptr<OpenFont>> fonts_;
-    std::map<std::string, FontBytes> files_;  // null: could not be read
+    std::map<std::string, FontBytes> files_; // null: could not be read
 };
 
 std::vector<std::string> splitLines(const std::string& text)

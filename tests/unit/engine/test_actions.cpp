@@ -1,11 +1,11 @@
 // Action timing, sequences and repeats with their carried-over time, and
 // stopping, as the game's flows depend on them.
+#include <gtest/gtest.h>
+
 #include "eng/actions.h"
 #include "eng/node.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -23,7 +23,7 @@ protected:
         node = Node::create();
         scene->addChild(node);
         runner().runWithScene(scene);
-        runner().mainLoop(0);  // on stage
+        runner().mainLoop(0); // on stage
     }
     void TearDown() override { runner().reset(); }
     static SceneRunner& runner() { return SceneRunner::instance(); }
@@ -64,7 +64,7 @@ TEST_F(ActionsTest, RepeatForeverRestartsFromWhereTheNodeIsWithLeftover)
     std::vector<float> xsAtCallBack;
     node->runAction(RepeatForever::create(Sequence::create(
         {MoveBy::create(0.3f, {30, 0}), CallBack::create([&] { xsAtCallBack.push_back(node->getPosition().x); })})));
-    frames(4, 0.2f);  // 0.8 s: two rounds done, 0.2 s into the third
+    frames(4, 0.2f); // 0.8 s: two rounds done, 0.2 s into the third
     ASSERT_EQ(xsAtCallBack.size(), 2u);
     EXPECT_FLOAT_EQ(xsAtCallBack[0], 30);
     EXPECT_FLOAT_EQ(xsAtCallBack[1], 60) << "move-by moves again from where the node is";
@@ -82,7 +82,7 @@ TEST_F(ActionsTest, ZeroLengthRepeatRunsOnceAFrame)
 TEST_F(ActionsTest, StoppedActionLeavesTheNodeWhereItIs)
 {
     Action* move = node->runAction(MoveTo::create(1.0f, {100, 0}));
-    move->retain();  // a handle that outlives the run
+    move->retain(); // a handle that outlives the run
     frames(5, 0.1f);
     node->stopAction(move);
     frames(5, 0.1f);
@@ -107,8 +107,8 @@ TEST_F(ActionsTest, CallBackMayStopItsOwnSequence)
 {
     int after = 0;
     Action* seq = nullptr;
-    seq = node->runAction(Sequence::create({CallBack::create([&] { node->stopAction(seq); }),
-                                            CallBack::create([&] { ++after; })}));
+    seq = node->runAction(
+        Sequence::create({CallBack::create([&] { node->stopAction(seq); }), CallBack::create([&] { ++after; })}));
     frames(2);
     EXPECT_EQ(after, 0) << "the rest of a stopped sequence does not run";
 }
@@ -119,7 +119,7 @@ TEST_F(ActionsTest, CallBackMayRemoveItsNodeAndStartOtherActions)
     node->getParent()->addChild(other);
     int later = 0;
     node->runAction(Sequence::create({CallBack::create([&] {
-                                          node->removeFromParent();  // the last reference goes
+                                          node->removeFromParent(); // the last reference goes
                                           other->runAction(CallBack::create([&] { ++later; }));
                                       }),
                                       MoveBy::create(1, {10, 0})}));
@@ -135,8 +135,8 @@ struct Owner : Node {
     ~Owner() override { *dead_ = true; }
     void tearDown()
     {
-        removeFromParent();  // the tree held the last reference
-        setTag(7);           // still alive: the call-back keeps it
+        removeFromParent(); // the tree held the last reference
+        setTag(7);          // still alive: the call-back keeps it
     }
     bool* dead_;
 };
@@ -149,10 +149,12 @@ TEST_F(ActionsTest, CallBackKeepsItsOwnerAliveThroughTheCallAndReleasesItAfter)
     Node* child = Node::create();
     owner->addChild(child);
     bool aliveAfterRemoval = false;
-    child->runAction(Sequence::create({Delay::create(0.1f), CallBack::create([&] {
-                                           owner->tearDown();
-                                           aliveAfterRemoval = !dead && owner->getTag() == 7;
-                                       }, owner)}));
+    child->runAction(Sequence::create({Delay::create(0.1f), CallBack::create(
+                                                                [&] {
+                                                                    owner->tearDown();
+                                                                    aliveAfterRemoval = !dead && owner->getTag() == 7;
+                                                                },
+                                                                owner)}));
     frames(6);
     EXPECT_TRUE(aliveAfterRemoval) << "the owner outlives a call that removes it";
     EXPECT_TRUE(dead) << "the finished call-back lets it go";
@@ -162,10 +164,10 @@ TEST_F(ActionsTest, PendingCallBackKeepsItsOwnerUntilDroppedOrRun)
 {
     for (const bool stop : {false, true}) {
         bool dead = false;
-        auto* owner = new Owner(&dead);  // held by nothing but us and the call-back
+        auto* owner = new Owner(&dead); // held by nothing but us and the call-back
         bool ran = false;
-        node->runAction(Sequence::create(
-            {Delay::create(0.1f), CallBack::create([&] { ran = owner->dead_ == &dead; }, owner)}));
+        node->runAction(
+            Sequence::create({Delay::create(0.1f), CallBack::create([&] { ran = owner->dead_ == &dead; }, owner)}));
         owner->release();
         frames(1);
         EXPECT_FALSE(dead) << "a pending call-back holds its owner, stop=" << stop;
@@ -188,9 +190,21 @@ struct EndState {
 TEST_F(ActionsTest, EachActionEndsExactlyOnItsTarget)
 {
     const EndState cases[] = {
-        {"move-to", []() -> Action* { return MoveTo::create(0.3f, {7.3f, 1}); }, 7.3f, 1, 100},
-        {"move-by", []() -> Action* { return MoveBy::create(0.3f, {2.5f, 0}); }, 12.5f, 1, 100},
-        {"place", []() -> Action* { return Place::create({-4, 0}); }, -4, 1, 100},
+        {"move-to",
+         []() -> Action* {
+             return MoveTo::create(0.3f, {7.3f, 1});
+         },
+         7.3f, 1, 100},
+        {"move-by",
+         []() -> Action* {
+             return MoveBy::create(0.3f, {2.5f, 0});
+         },
+         12.5f, 1, 100},
+        {"place",
+         []() -> Action* {
+             return Place::create({-4, 0});
+         },
+         -4, 1, 100},
         {"scale-to", []() -> Action* { return ScaleTo::create(0.3f, 0.35f); }, 10, 0.35f, 100},
         {"fade-out", []() -> Action* { return FadeOut::create(0.3f); }, 10, 1, 0},
         {"fade-in", []() -> Action* { return FadeIn::create(0.3f); }, 10, 1, 255},

@@ -1,5 +1,9 @@
 // Atlas and TTF labels: glyph cells drawn where they belong, text blocks,
 // alignment, colour, and blank labels for missing sheets and fonts.
+#include <gtest/gtest.h>
+
+#include "picture_fixtures.h"
+
 #include "eng/atlaslabel.h"
 #include "eng/fileutils.h"
 #include "eng/output.h"
@@ -8,9 +12,6 @@
 #include "eng/texture.h"
 #include "eng/texturecache.h"
 #include "eng/ttflabel.h"
-#include "picture_fixtures.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -74,15 +75,14 @@ protected:
 
 // 10 x 10 cells on a 35 x 20 sheet: three to a row (the last 5 columns are
 // no cell), codes '0' to '5'.
-const Color4B kCellColors[6] = {fixtures::kRed,   fixtures::kGreen,      fixtures::kBlue,
+const Color4B kCellColors[6] = {fixtures::kRed,     fixtures::kGreen,   fixtures::kBlue,
                                 {255, 255, 0, 255}, {0, 255, 255, 255}, fixtures::kWhite};
 
 std::string writeSheet(const fixtures::TempDir& dir)
 {
     const std::string path = dir / "digits.png";
-    fixtures::writePng(path, 35, 20, [](int x, int y) {
-        return x >= 30 ? fixtures::kClear : kCellColors[(y / 10) * 3 + x / 10];
-    });
+    fixtures::writePng(path, 35, 20,
+                       [](int x, int y) { return x >= 30 ? fixtures::kClear : kCellColors[(y / 10) * 3 + x / 10]; });
     return path;
 }
 
@@ -102,16 +102,16 @@ TEST_F(LabelTest, AtlasLabelDrawsEachCharactersCellSideBySide)
         Color4B color;
     };
     const Glyph glyphs[] = {
-        {7, kCellColors[3]},   // '3': first cell of the second row
-        {17, kCellColors[1]},  // '1'
-        {27, kCellColors[5]},  // '5': last cell
+        {7, kCellColors[3]},    // '3': first cell of the second row
+        {17, kCellColors[1]},   // '1'
+        {27, kCellColors[5]},   // '5': last cell
         {37, fixtures::kBlack}, // '9': no such cell, a blank
         {47, fixtures::kBlack}, // past the text
     };
     for (const Glyph& g : glyphs) {
         const Color4B got = at(g.x, 9);
-        EXPECT_TRUE(sameColor(got, g.color)) << "x " << g.x << ": " << int(got.r) << "," << int(got.g) << ","
-                                             << int(got.b);
+        EXPECT_TRUE(sameColor(got, g.color))
+            << "x " << g.x << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
     EXPECT_TRUE(sameColor(at(7, 2), fixtures::kBlack)) << "below the label";
     EXPECT_TRUE(sameColor(at(7, 15), fixtures::kBlack)) << "above the label";
@@ -185,9 +185,12 @@ TEST_F(LabelTest, DeferredTtfLabelsMeasureAndLaterDrawAsEagerOnes)
         const char* text;
         eng::TextAlignment alignment;
     };
-    const Case cases[] = {{"Ag", eng::TextAlignment::Center},        {"I\nIIIIIII", eng::TextAlignment::Left},
-                          {"Ag\n\nWide line", eng::TextAlignment::Right}, {"Ag\n", eng::TextAlignment::Center},
-                          {"", eng::TextAlignment::Center},          {" ", eng::TextAlignment::Center}};
+    const Case cases[] = {{"Ag", eng::TextAlignment::Center},
+                          {"I\nIIIIIII", eng::TextAlignment::Left},
+                          {"Ag\n\nWide line", eng::TextAlignment::Right},
+                          {"Ag\n", eng::TextAlignment::Center},
+                          {"", eng::TextAlignment::Center},
+                          {" ", eng::TextAlignment::Center}};
     auto& cache = eng::TextureCache::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -246,7 +249,7 @@ TEST_F(LabelTest, TtfLabelAlignsShortLinesWithinTheWidestAndTakesItsColour)
         EXPECT_GE(bottom.first, left - 1) << c.what << ": the wide line fills the block";
         EXPECT_LE(bottom.second, right + 1) << c.what;
         const float topMiddle = (top.first + top.second) / 2.0f;
-        const float expected = c.alignment == eng::TextAlignment::Left   ? bottom.first + 1
+        const float expected = c.alignment == eng::TextAlignment::Left    ? bottom.first + 1
                                : c.alignment == eng::TextAlignment::Right ? bottom.second - 1
                                                                           : 32;
         EXPECT_NEAR(topMiddle, expected, 3) << c.what;

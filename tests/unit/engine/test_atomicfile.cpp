@@ -2,6 +2,10 @@
 // fails or gives up leaves no temporary file behind.
 #include <gtest/gtest.h>
 
+#include "tempdir.h"
+
+#include "eng/atomicfile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -9,9 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "eng/atomicfile.h"
-#include "tempdir.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The audio front end: request log, effect ids, reads through the read hook.
+#include <gtest/gtest.h>
+
 #include "eng/audio.h"
 #include "eng/fileutils.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,11 +32,25 @@ std::string writeWav(const std::string& name)
 {
     const uint32_t samples = 800, rate = 8000, dataBytes = samples * 2;
     std::vector<unsigned char> b;
-    auto put = [&b](uint32_t v, int n) { for (int i = 0; i < n; ++i) b.push_back((v >> (8 * i)) & 0xff); };
+    auto put = [&b](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back((v >> (8 * i)) & 0xff);
+    };
     auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
-    tag("RIFF"); put(36 + dataBytes, 4); tag("WAVE");
-    tag("fmt "); put(16, 4); put(1, 2); put(1, 2); put(rate, 4); put(rate * 2, 4); put(2, 2); put(16, 2);
-    tag("data"); put(dataBytes, 4); b.resize(b.size() + dataBytes, 0);
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    b.resize(b.size() + dataBytes, 0);
     const std::string path = std::string(TEST_BUILD_DIR) + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     const bool written = f && std::fwrite(b.data(), 1, b.size(), f) == b.size();
@@ -62,7 +76,7 @@ TEST_F(AudioTest, EveryRequestIsLoggedInOrderWithItsArguments)
     audio.end();
 
     const std::vector<AudioRequest> log = audio.takeRequests();
-    const std::vector<std::string> ops = {"preload", "music", "effect", "effect", "stop_effects",
+    const std::vector<std::string> ops = {"preload",     "music",        "effect",     "effect", "stop_effects",
                                           "pause_music", "resume_music", "stop_music", "end"};
     ASSERT_EQ(log.size(), ops.size());
     for (size_t i = 0; i < ops.size(); ++i)

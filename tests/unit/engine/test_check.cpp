@@ -1,11 +1,11 @@
 // ENG_CHECK stops the program with its message even where NDEBUG removes
 // plain assertions, and evaluates its condition once when it holds.
 #ifndef NDEBUG
-#define NDEBUG  // this file stands for an optimised build whatever the build type
+#define NDEBUG // this file stands for an optimised build whatever the build type
 #endif
-#include "eng/check.h"
-
 #include <gtest/gtest.h>
+
+#include "eng/check.h"
 
 namespace {
 

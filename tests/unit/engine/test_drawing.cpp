@@ -2,15 +2,16 @@
 // drawn offscreen in target pixels (y up) and read back.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "picture_fixtures.h"
 
 #include "eng/drawing.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-#include "picture_fixtures.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(DrawingTest, MatrixStackAppliesToPrimitivesAndPopsBack)
     frame([](Renderer& r) {
         const Vec2 unit[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
         r.pushMatrix();
-        r.loadMatrix({2, 0, 0, 2, 40, 40});  // scale 2, move to (40, 40)
+        r.loadMatrix({2, 0, 0, 2, 40, 40}); // scale 2, move to (40, 40)
         r.drawSolidPoly(unit, 4, kRedF);
         r.pushMatrix();
         r.loadMatrix({1, 0, 0, 1, 5, 50});
@@ -103,7 +104,7 @@ TEST_F(DrawingTest, MatrixStackAppliesToPrimitivesAndPopsBack)
         r.drawSolidPoly(unit, 4, kRedF);
         r.popMatrix();
         EXPECT_EQ(r.matrix().tx, 0);
-        r.drawSolidPoly(unit, 4, kGreenF);  // at the origin again
+        r.drawSolidPoly(unit, 4, kGreenF); // at the origin again
     });
     EXPECT_COLOR(at(46, 46), fixtures::kRed);
     EXPECT_COLOR(at(7, 52), fixtures::kGreen);
@@ -115,13 +116,13 @@ TEST_F(DrawingTest, LinesAndCircleOutlinesInTheDrawColour)
 {
     frame([](Renderer& r) {
         r.setDrawColor(Color4F{1, 1, 1, 1});
-        r.drawLine({0, 5.5f}, {63, 5.5f});  // through the centres of row 5
+        r.drawLine({0, 5.5f}, {63, 5.5f}); // through the centres of row 5
         r.drawCircle({32, 32.5f}, 20, 3.14f, 400, false);
     });
     EXPECT_COLOR(at(10, 5), fixtures::kWhite);
     EXPECT_COLOR(at(10, 7), fixtures::kBlack);
-    EXPECT_COLOR(at(32, 32), fixtures::kBlack);  // the centre stays empty
-    EXPECT_COLOR(at(22, 32), fixtures::kBlack);  // no radius from the start angle
+    EXPECT_COLOR(at(32, 32), fixtures::kBlack); // the centre stays empty
+    EXPECT_COLOR(at(22, 32), fixtures::kBlack); // no radius from the start angle
     int rim = 0;
     for (const Vec2 p : {Vec2(52, 32), Vec2(12, 32), Vec2(32, 52), Vec2(32, 12)})
         for (int d = -1; d <= 1; ++d)
@@ -133,7 +134,7 @@ TEST_F(DrawingTest, CircleCanCloseWithALineToItsCentre)
 {
     frame([](Renderer& r) {
         r.setDrawColor(Color4F{1, 0, 0, 1});
-        r.drawCircle({32, 32.5f}, 20, 3.14159f, 100, true);  // starts on the left
+        r.drawCircle({32, 32.5f}, 20, 3.14159f, 100, true); // starts on the left
     });
     EXPECT_COLOR(at(22, 32), fixtures::kRed);
 }
@@ -146,7 +147,7 @@ TEST_F(DrawingTest, DrawNodeDrawsInItsOwnSpaceInTreeOrder)
         r.drawSolidPoly(square, 4, kRedF);
     });
     node->setPosition(20, 20);
-    node->setScale(2);  // covers 20..40
+    node->setScale(2); // covers 20..40
     DrawNode* over = DrawNode::create([](Renderer& r) {
         const Vec2 square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
         r.drawSolidPoly(square, 4, kGreenF);

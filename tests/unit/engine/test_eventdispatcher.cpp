@@ -1,11 +1,11 @@
 // Touch, key and custom event dispatch: order, claiming, swallowing, and
 // changes made by the handlers themselves.
+#include <gtest/gtest.h>
+
 #include "eng/eventdispatcher.h"
 #include "eng/layer.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -79,9 +79,8 @@ TEST_F(TouchTest, OrderIsTheReverseOfDrawingAcrossTheTree)
     dispatcher().addListener(logger("fixed-9", false, false), -9);
     dispatcher().addListener(logger("fixed+2", false, false), 2);
     touch(TouchPhase::Began);
-    EXPECT_EQ(log, (Log{"fixed-9:began", "fixed-1:began", "menuInBox:began", "box:began",
-                        "gameChild:began", "game:began", "scene:began", "back:began",
-                        "fixed+2:began"}));
+    EXPECT_EQ(log, (Log{"fixed-9:began", "fixed-1:began", "menuInBox:began", "box:began", "gameChild:began",
+                        "game:began", "scene:began", "back:began", "fixed+2:began"}));
 }
 
 TEST_F(TouchTest, SwallowingClaimerHidesTheTouchAndOnlyClaimersFollowIt)
@@ -93,7 +92,9 @@ TEST_F(TouchTest, SwallowingClaimerHidesTheTouchAndOnlyClaimersFollowIt)
     };
     const Case cases[] = {
         {"swallowed", true, true, {"top:began", "top:moved", "top:ended"}},
-        {"claimed, not swallowed", true, false,
+        {"claimed, not swallowed",
+         true,
+         false,
          {"top:began", "under:began", "top:moved", "under:moved", "top:ended", "under:ended"}},
         {"passed on", false, true, {"top:began", "under:began", "under:moved", "under:ended"}},
     };
@@ -147,7 +148,7 @@ TEST_F(TouchTest, HandlerMayRemoveItsOwnLayerAndListeners)
     TouchListener* gameListener = logger("game", false, true);
     gameListener->onTouchBegan = [&](Touch*, Event*) {
         log.push_back("game:began");
-        game->removeFromParent();  // the last reference to the layer
+        game->removeFromParent(); // the last reference to the layer
         dispatcher().addListener(logger("late", true, true), scene);
         return true;
     };
@@ -196,8 +197,12 @@ TEST_F(TouchTest, KeysReachEveryKeyboardListenerWithTheirCodes)
     std::vector<std::string> keys;
     for (int i = 0; i < 2; ++i) {
         KeyboardListener* k = KeyboardListener::create();
-        k->onKeyReleased = [&keys, i](int code, Event*) { keys.push_back(std::to_string(i) + "up" + std::to_string(code)); };
-        k->onKeyPressed = [&keys, i](int code, Event*) { keys.push_back(std::to_string(i) + "down" + std::to_string(code)); };
+        k->onKeyReleased = [&keys, i](int code, Event*) {
+            keys.push_back(std::to_string(i) + "up" + std::to_string(code));
+        };
+        k->onKeyPressed = [&keys, i](int code, Event*) {
+            keys.push_back(std::to_string(i) + "down" + std::to_string(code));
+        };
         dispatcher().addListener(k, scene);
     }
     dispatcher().dispatchKey(KeyCode::Menu, true);
@@ -209,10 +214,12 @@ TEST_F(TouchTest, CustomEventsGoToListenersOfThatName)
 {
     int recreated = 0, other = 0;
     void* data = nullptr;
-    dispatcher().addListener(CustomListener::create(kEventRendererRecreated, [&](CustomEvent* e) {
-        ++recreated;
-        data = e->getUserData();
-    }), 1);
+    dispatcher().addListener(CustomListener::create(kEventRendererRecreated,
+                                                    [&](CustomEvent* e) {
+                                                        ++recreated;
+                                                        data = e->getUserData();
+                                                    }),
+                             1);
     dispatcher().addListener(CustomListener::create("other", [&](CustomEvent*) { ++other; }), 1);
     int payload = 0;
     dispatcher().dispatchCustom(kEventRendererRecreated, &payload);

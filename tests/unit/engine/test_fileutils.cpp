@@ -2,15 +2,16 @@
 // worker threads) and atomic whole-file writes.
 #include <gtest/gtest.h>
 
+#include "tempdir.h"
+
+#include "eng/fileutils.h"
+
 #include <atomic>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
-
-#include "eng/fileutils.h"
-#include "tempdir.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ TEST_F(FileUtilsTest, ReadsFailForFilesLongerThanTheirLimit)
     const struct {
         size_t size, limit;
         bool ok;
-    } cases[] = {{10, 10, true}, {11, 10, false}, {0, 0, true}, {1, 0, false}, {200000, 199999, false}, {70000, 70000, true}};
+    } cases[] = {{10, 10, true}, {11, 10, false},         {0, 0, true},
+                 {1, 0, false},  {200000, 199999, false}, {70000, 70000, true}};
     for (const auto& c : cases) {
         const std::string path = Temp_.put("f", std::string(c.size, 'x'));
         Bytes out{1};

@@ -1,11 +1,12 @@
 // Decoded pictures: formats, pixel rows from the top, failures, the read hook.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include "picture_fixtures.h"
 
 #include "eng/fileutils.h"
 #include "eng/image.h"
-#include "picture_fixtures.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(Image, DecodesIntoTheNaturalFormatWithRowsFromTheTop)
 {
     const Case cases[] = {
         {"alpha.png", true, false, PixelFormat::RGBA8888, 32},
-        {"opaque.png", false, false, PixelFormat::RGBA8888, 32},  // an RGBA PNG keeps its alpha channel
+        {"opaque.png", false, false, PixelFormat::RGBA8888, 32}, // an RGBA PNG keeps its alpha channel
         {"photo.jpg", false, true, PixelFormat::RGB888, 24},
     };
     TempDir dir;
@@ -68,8 +69,8 @@ TEST(Image, DecodesIntoTheNaturalFormatWithRowsFromTheTop)
         EXPECT_EQ(image.hasAlpha(), c.bits == 32);
         const int bpp = c.bits / 8;
         ASSERT_EQ(image.dataLength(), size_t(16 * 8 * bpp));
-        const unsigned char* top = image.data() + 3 * bpp;                // (3, 0)
-        const unsigned char* bottom = image.data() + (7 * 16 + 3) * bpp;  // (3, 7)
+        const unsigned char* top = image.data() + 3 * bpp;               // (3, 0)
+        const unsigned char* bottom = image.data() + (7 * 16 + 3) * bpp; // (3, 7)
         EXPECT_GT(top[0], 200);
         EXPECT_LT(top[2], 50);
         EXPECT_LT(bottom[0], 50);
@@ -166,12 +167,9 @@ TEST(Image, PicturesOverTheSizeLimitAreRefusedBeforeDecoding)
     }
     const long before = peakKilobytes();
     const std::vector<unsigned char> cases[] = {
-        pngClaiming(png, Image::kMaxSide + 1, 2),
-        pngClaiming(png, 2, Image::kMaxSide + 1),
-        pngClaiming(png, 20000, 20000),
-        pngClaiming(png, 0x7FFFFFFF, 0x7FFFFFFF),
-        jpegClaiming(jpeg, 30000, 30000),
-        jpegClaiming(jpeg, 16, Image::kMaxSide + 1),
+        pngClaiming(png, Image::kMaxSide + 1, 2), pngClaiming(png, 2, Image::kMaxSide + 1),
+        pngClaiming(png, 20000, 20000),           pngClaiming(png, 0x7FFFFFFF, 0x7FFFFFFF),
+        jpegClaiming(jpeg, 30000, 30000),         jpegClaiming(jpeg, 16, Image::kMaxSide + 1),
     };
     for (const auto& bytes : cases) {
         Image image;

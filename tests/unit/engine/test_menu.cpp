@@ -1,10 +1,10 @@
 // Menus and sprite menu items: which touches press an item, and what it shows.
+#include <gtest/gtest.h>
+
 #include "eng/menu.h"
 #include "eng/menuitem.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -57,10 +57,7 @@ protected:
         made->setPosition(position);
         return made;
     }
-    MenuItem* itemNamed(const std::string& name) const
-    {
-        return static_cast<MenuItem*>(menu->getChildByName(name));
-    }
+    MenuItem* itemNamed(const std::string& name) const { return static_cast<MenuItem*>(menu->getChildByName(name)); }
     // Screen points of the items' centres and of empty space.
     static constexpr Vec2 kOnA{250, 320}, kOnB{450, 320}, kOff{250, 500};
 

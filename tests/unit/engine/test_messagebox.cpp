@@ -1,7 +1,7 @@
 // The message-box facility: the host's handler gets each pair, else standard error.
-#include "eng/messagebox.h"
-
 #include <gtest/gtest.h>
+
+#include "eng/messagebox.h"
 
 #include <string>
 #include <utility>
@@ -12,9 +12,8 @@ using Pair = std::pair<std::string, std::string>;
 TEST(MessageBox, InstalledHandlerReceivesEachPairInOrder)
 {
     std::vector<Pair> seen;
-    eng::setMessageBoxHandler([&seen](const std::string& title, const std::string& text) {
-        seen.emplace_back(title, text);
-    });
+    eng::setMessageBoxHandler(
+        [&seen](const std::string& title, const std::string& text) { seen.emplace_back(title, text); });
     const std::string command = std::string("exit") + "\x01\x02" + "rate";
     eng::showMessageBox("@cmd@", command);
     eng::showMessageBox("@analytics_page@", "main");

@@ -1,10 +1,10 @@
 // The node tree: child order, lookup, removal and clean-up, transforms,
 // and what being on or off stage means.
+#include <gtest/gtest.h>
+
 #include "eng/actions.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ protected:
         return node;
     }
 
-    std::vector<std::string> log;  // outlives the scenes that TearDown takes down
+    std::vector<std::string> log; // outlives the scenes that TearDown takes down
 };
 
 TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival)
@@ -99,10 +99,10 @@ TEST_F(NodeTest, TransformsMapBetweenNodeAndWorld)
     child->setContentSize({10, 20});
     child->setAnchorPoint({0.5f, 0.5f});
     child->setPosition(10, 10);
-    child->setRotation(90);  // clockwise
+    child->setRotation(90); // clockwise
     parent->addChild(child);
 
-    const Vec2 world = child->convertToWorldSpace({10, 20});  // the top-right corner
+    const Vec2 world = child->convertToWorldSpace({10, 20}); // the top-right corner
     // Centre at parent-space (10, 10); corner offset (5, 10) turned clockwise is (10, -5).
     EXPECT_NEAR(world.x, 100 + 2 * (10 + 10), 1e-4);
     EXPECT_NEAR(world.y, 50 + 2 * (10 - 5), 1e-4);
@@ -157,7 +157,7 @@ TEST_F(NodeTest, OffStageNodeKeepsItsActionPausedUntilItEnters)
     SceneRunner::instance().runWithScene(scene);
     frames(1, 0);
     Node* node = Node::create();
-    node->retain();  // survives the frames it spends off stage
+    node->retain(); // survives the frames it spends off stage
     node->runAction(MoveBy::create(1, {100, 0}));
     frames(2, 0.25f);
     EXPECT_FLOAT_EQ(node->getPosition().x, 0) << "not on stage yet";

@@ -35,7 +35,7 @@ protected:
         SceneRunner::instance().setView(view);
         window_ = Output::openWindow("test", 80, 128);
         ASSERT_TRUE(window_);
-        window_->pollEvents({});  // whatever the driver reported on opening
+        window_->pollEvents({}); // whatever the driver reported on opening
 
         handlers_.touch = [this](TouchPhase phase, int id, Vec2 p) {
             log_.push_back("touch " + std::to_string(int(phase)) + " " + std::to_string(id) + " " +
@@ -123,8 +123,8 @@ TEST_F(WindowTest, MouseIsTouchZeroInDesignUnits)
     mouse(SDL_MOUSEBUTTONDOWN, 8, 12, SDL_BUTTON_LEFT);
     mouse(SDL_MOUSEMOTION, 40, 64, 0, SDL_BUTTON_LMASK);
     mouse(SDL_MOUSEBUTTONUP, 40, 64, SDL_BUTTON_LEFT);
-    mouse(SDL_MOUSEMOTION, 50, 50, 0, 0);               // no button held: no touch
-    mouse(SDL_MOUSEBUTTONDOWN, 8, 12, SDL_BUTTON_RIGHT);  // only the left button touches
+    mouse(SDL_MOUSEMOTION, 50, 50, 0, 0);                // no button held: no touch
+    mouse(SDL_MOUSEBUTTONDOWN, 8, 12, SDL_BUTTON_RIGHT); // only the left button touches
     EXPECT_EQ(poll(), (Log{"touch 0 0 80,1160", "touch 1 0 400,640", "touch 2 0 400,640"}));
 }
 
@@ -148,12 +148,14 @@ TEST_F(WindowTest, EachFingerIsATouchOfItsOwnAndTheMouseMadeOfThemIsLeftOut)
 
 TEST_F(WindowTest, BackAndMenuKeys)
 {
-    const std::pair<SDL_Keycode, int> keys[] = {{SDLK_ESCAPE, KeyCode::Back}, {SDLK_BACKSPACE, KeyCode::Back},
-                                                {SDLK_AC_BACK, KeyCode::Back}, {SDLK_MENU, KeyCode::Menu},
+    const std::pair<SDL_Keycode, int> keys[] = {{SDLK_ESCAPE, KeyCode::Back},
+                                                {SDLK_BACKSPACE, KeyCode::Back},
+                                                {SDLK_AC_BACK, KeyCode::Back},
+                                                {SDLK_MENU, KeyCode::Menu},
                                                 {SDLK_F1, KeyCode::Menu}};
     for (const auto& [sym, code] : keys) {
         key(SDL_KEYDOWN, sym);
-        key(SDL_KEYDOWN, sym, true);  // auto-repeat is no new press
+        key(SDL_KEYDOWN, sym, true); // auto-repeat is no new press
         key(SDL_KEYUP, sym);
         const std::string c = std::to_string(code);
         EXPECT_EQ(poll(), (Log{"key " + c + " down", "key " + c + " up"})) << SDL_GetKeyName(sym);

@@ -1,9 +1,9 @@
 // Object lifetime: reference counts, the end-of-frame pool and RefVector.
+#include <gtest/gtest.h>
+
 #include "eng/node.h"
 #include "eng/scenerunner.h"
 #include "eng/vector.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

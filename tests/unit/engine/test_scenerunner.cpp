@@ -85,8 +85,7 @@ TEST_F(SceneRunnerTest, PushKeepsTheSceneBelowAndPopBringsItBack)
     frame();
     runner().popScene();
     frame();
-    EXPECT_EQ(log, (Log{"a:enter", "a:exit", "b:enter", "b:exit", "a:enter", "b:destroyed", "a:exit",
-                        "a:destroyed"}));
+    EXPECT_EQ(log, (Log{"a:enter", "a:exit", "b:enter", "b:exit", "a:enter", "b:destroyed", "a:exit", "a:destroyed"}));
     EXPECT_EQ(runner().getRunningScene(), nullptr);
 }
 

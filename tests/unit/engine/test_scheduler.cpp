@@ -1,9 +1,9 @@
 // Per-frame updates by priority and nodes' repeating scheduled functions.
+#include <gtest/gtest.h>
+
 #include "eng/node.h"
 #include "eng/scene.h"
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -119,7 +119,7 @@ TEST_F(SchedulerTest, ReschedulingChangesOnlyTheInterval)
 {
     ticker->schedule(&Ticker::tick, 1.0f);
     frames(3, 0.1f);
-    ticker->schedule(&Ticker::tick, 0.5f);  // the clock is at 0.3 s and runs on
+    ticker->schedule(&Ticker::tick, 0.5f); // the clock is at 0.3 s and runs on
     frames(1, 0.1f);
     EXPECT_TRUE(ticker->calls.empty());
     frames(1, 0.1f);
@@ -169,7 +169,7 @@ TEST_F(SchedulerTest, CallThatRemovesItsNodeIsSafe)
     ticker->schedule(&Ticker::tick, 0);
     ticker->onTick = [&] {
         ++calls;
-        ticker->removeFromParent();  // the last reference: it dies after the call
+        ticker->removeFromParent(); // the last reference: it dies after the call
     };
     frames(2, 0.1f);
     EXPECT_EQ(calls, 1);
@@ -188,7 +188,7 @@ TEST_F(SchedulerTest, OffStageNodePausesAndResumesWithItsClock)
     frames(1, 0.1f);
     ASSERT_EQ(ticker->calls.size(), 1u);
     EXPECT_NEAR(ticker->calls[0], 0.3f, 1e-4) << "off-stage time does not count";
-    ticker->removeFromParent();  // with clean-up: unscheduled
+    ticker->removeFromParent(); // with clean-up: unscheduled
     EXPECT_FALSE(ticker->isScheduled(&Ticker::tick));
     ticker->release();
 }

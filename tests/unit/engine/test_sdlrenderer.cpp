@@ -4,6 +4,8 @@
 // saving a frame.
 #include <gtest/gtest.h>
 
+#include "picture_fixtures.h"
+
 #include "eng/events.h"
 #include "eng/image.h"
 #include "eng/output.h"
@@ -15,7 +17,6 @@
 #include "eng/spriteframecache.h"
 #include "eng/texture.h"
 #include "eng/texturecache.h"
-#include "picture_fixtures.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ TEST_F(RenderTest, SpriteSitsCentredOnItsPositionWithTextureRowsFromTheTop)
 {
     add(Sprite::createWithTexture(twoBandTexture(8, 8, kRed, kBlue)), {20, 40});
     drawFrame();
-    EXPECT_COLOR(at(17, 43), kRed);   // upper half: texture rows 0..3
-    EXPECT_COLOR(at(22, 37), kBlue);  // lower half
+    EXPECT_COLOR(at(17, 43), kRed);  // upper half: texture rows 0..3
+    EXPECT_COLOR(at(22, 37), kBlue); // lower half
     EXPECT_COLOR(at(15, 40), kBlack);
     EXPECT_COLOR(at(24, 40), kBlack);
     EXPECT_COLOR(at(20, 44), kBlack);
@@ -134,7 +135,7 @@ TEST_F(SheetRenderTest, RotatedFrameDrawsUpright)
 {
     Sprite* s = add(Sprite::createWithSpriteFrameName("turned.png"), {20, 20});
     ASSERT_TRUE(s);
-    s->setScale(2);  // covers x 14..26, y 16..24
+    s->setScale(2); // covers x 14..26, y 16..24
     drawFrame();
     EXPECT_EQ(s->getContentSize(), Size(6, 4));
     EXPECT_COLOR(at(16, 22), kRed);
@@ -166,7 +167,7 @@ TEST_F(SheetRenderTest, ShownFrameCanChange)
     EXPECT_EQ(s->getFrameName(), "turned.png");
     EXPECT_EQ(s->getContentSize(), Size(6, 4));
     drawFrame();
-    EXPECT_COLOR(at(30, 33), kRed);  // upright top-left quadrant, x 29..32, y 32..34
+    EXPECT_COLOR(at(30, 33), kRed); // upright top-left quadrant, x 29..32, y 32..34
     EXPECT_COLOR(at(33, 27), kBlack);
 }
 
@@ -217,8 +218,8 @@ TEST_F(RenderTest, FullTransformOfNodeAndParents)
     parent->setScale(2);
     root_->addChild(parent);
     Sprite* s = Sprite::createWithTexture(twoBandTexture(4, 4, kRed, kBlue));
-    s->setPosition(10, 12);   // world centre (30, 24), 8 x 8
-    s->setRotation(90);       // clockwise: the red top turns to the right
+    s->setPosition(10, 12); // world centre (30, 24), 8 x 8
+    s->setRotation(90);     // clockwise: the red top turns to the right
     parent->addChild(s);
     drawFrame();
     EXPECT_COLOR(at(32, 24), kRed);
@@ -237,9 +238,9 @@ TEST_F(RenderTest, TreeOrderFollowsZ)
     front->setPosition(4, 4);
     Sprite* under = add(Sprite::createWithTexture(twoBandTexture(30, 30, kWhite, kWhite)), {32, 32}, -5);
     drawFrame();
-    EXPECT_COLOR(at(32, 32), kBlue);   // front child over its parent
-    EXPECT_COLOR(at(29, 29), kRed);    // parent over its z -1 child
-    EXPECT_COLOR(at(25, 25), kGreen);  // that child over a z -5 sibling
+    EXPECT_COLOR(at(32, 32), kBlue);  // front child over its parent
+    EXPECT_COLOR(at(29, 29), kRed);   // parent over its z -1 child
+    EXPECT_COLOR(at(25, 25), kGreen); // that child over a z -5 sibling
     EXPECT_COLOR(at(20, 20), kWhite);
     (void)under;
 }
@@ -291,7 +292,7 @@ TEST_F(RenderTest, DesignAreaIsStretchedOverTheTarget)
     out_ = Output::createOffscreen(32, 64);
     Sprite* s = add(Sprite::createWithTexture(twoBandTexture(4, 4, kRed, kRed)), {0, 0});
     s->setAnchorPoint({0, 0});
-    s->setScale(4);  // design 0..16 square: the target's lower-left quarter, x 0..16, rows 32..64
+    s->setScale(4); // design 0..16 square: the target's lower-left quarter, x 0..16, rows 32..64
     drawFrame();
     EXPECT_COLOR(out_->pixelAt(1, 63), kRed);
     EXPECT_COLOR(out_->pixelAt(14, 34), kRed);

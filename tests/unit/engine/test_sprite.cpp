@@ -1,6 +1,8 @@
 // Sprites: what they show and their content size, and the frame animation.
 #include <gtest/gtest.h>
 
+#include "picture_fixtures.h"
+
 #include "eng/actions.h"
 #include "eng/frameanimation.h"
 #include "eng/scene.h"
@@ -10,7 +12,6 @@
 #include "eng/spriteframecache.h"
 #include "eng/texture.h"
 #include "eng/texturecache.h"
-#include "picture_fixtures.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(SpriteTest, ShowsWhatItWasMadeFrom)
 
     Sprite* framed = Sprite::createWithSpriteFrameName("f1.png");
     ASSERT_TRUE(framed);
-    EXPECT_EQ(framed->getContentSize(), Size(12, 14));  // untrimmed
+    EXPECT_EQ(framed->getContentSize(), Size(12, 14)); // untrimmed
     EXPECT_EQ(framed->getTextureRect(), Rect(10, 0, 10, 10));
     EXPECT_EQ(framed->getSpriteFrame(), frames_.at(1));
     EXPECT_EQ(framed->getTexture(), texture_);
@@ -88,7 +89,7 @@ TEST_F(SpriteTest, TextureRectKeepsTheShownFramesOffset)
     s->setTextureRect(Rect(0, 0, 5, 10), false, Size(5, 10));
     EXPECT_EQ(s->getContentSize(), Size(5, 10));
     EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 5, 10));
-    s->setSpriteFrame("unknown.png");  // ignored
+    s->setSpriteFrame("unknown.png"); // ignored
     EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 5, 10));
     s->setSpriteFrame("f2.png");
     EXPECT_EQ(shown(s), "f2.png");
@@ -103,7 +104,7 @@ TEST_F(SpriteTest, FrameAnimationShowsEachFrameForItsDelayLoopTimes)
     Sprite* s = Sprite::createWithSpriteFrameName("f2.png");
     scene_->addChild(s);
     FrameAnimation* animation = FrameAnimation::create(frames_, 0.1f, 2);
-    animation->retain();  // past its end, so its state can be read
+    animation->retain(); // past its end, so its state can be read
     EXPECT_FLOAT_EQ(animation->getDuration(), 0.6f);
     s->runAction(animation);
     // Frames of 0.05 s: time after each frame -> frame shown.
@@ -123,7 +124,7 @@ TEST_F(SpriteTest, FrameAnimationRepeatsForever)
     Sprite* s = Sprite::createWithSpriteFrameName("f0.png");
     scene_->addChild(s);
     s->runAction(RepeatForever::create(FrameAnimation::create(frames_, 0.1f)));
-    std::string seen;  // at 0.05, 0.15, 0.25, ... s: mid-frame, clear of the boundaries
+    std::string seen; // at 0.05, 0.15, 0.25, ... s: mid-frame, clear of the boundaries
     for (int i = 0; i < 14; ++i) {
         SceneRunner::instance().mainLoop(0.05f);
         if (i % 2 == 0)

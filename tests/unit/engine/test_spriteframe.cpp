@@ -2,7 +2,7 @@
 // are refused whole, and removing frames by sheet, by name and when unused.
 #include <gtest/gtest.h>
 
-#include <string>
+#include "picture_fixtures.h"
 
 #include "eng/ref.h"
 #include "eng/spriteframe.h"
@@ -10,7 +10,8 @@
 #include "eng/spritesheet.h"
 #include "eng/texture.h"
 #include "eng/vector.h"
-#include "picture_fixtures.h"
+
+#include <string>
 
 namespace {
 
@@ -47,35 +48,38 @@ TEST(SpriteSheet, RecordsEveryFrame)
     const SheetFrame& right = sheet.frames[1];
     EXPECT_TRUE(right.rotated);
     EXPECT_EQ(right.offset, Vec2(0, 0));
-    EXPECT_EQ(right.rect, Rect(16, 2, 12, 8));  // stored 8 columns x 12 rows: fits in 16 rows
+    EXPECT_EQ(right.rect, Rect(16, 2, 12, 8)); // stored 8 columns x 12 rows: fits in 16 rows
 }
 
 TEST(SpriteSheet, RefusesAFaultySheetWhole)
 {
     const std::string good = R"(x="0" y="0" width="4" height="4" original-width="4" original-height="4")";
     const auto sheet = [](const std::string& attrs, const std::string& size = R"(width="8" height="8")") {
-        return "<spritesheet " + size + R"(><frame name="ok.png" x="0" y="0" width="2" height="2" )"
-               R"(original-width="2" original-height="2"/><frame name="f.png" )" + attrs + "/></spritesheet>";
+        return "<spritesheet " + size +
+               R"(><frame name="ok.png" x="0" y="0" width="2" height="2" )"
+               R"(original-width="2" original-height="2"/><frame name="f.png" )" +
+               attrs + "/></spritesheet>";
     };
-    parsed(sheet(good));  // the baseline is valid
+    parsed(sheet(good)); // the baseline is valid
     const std::string cases[] = {
-        sheet(R"(x="0" y="0" width="4" height="4" original-width="4")"),         // missing attribute
+        sheet(R"(x="0" y="0" width="4" height="4" original-width="4")"), // missing attribute
         sheet(R"(x="zero" y="0" width="4" height="4" original-width="4" original-height="4")"),
         sheet(R"(x="0" y="0" width="4px" height="4" original-width="4" original-height="4")"),
-        sheet(R"(x="6" y="0" width="4" height="4" original-width="4" original-height="4")"),  // past the right
-        sheet(R"(x="4" y="0" width="3" height="6" rotated="1" original-width="3" original-height="6")"),  // fits only upright
+        sheet(R"(x="6" y="0" width="4" height="4" original-width="4" original-height="4")"), // past the right
+        sheet(R"(x="4" y="0" width="3" height="6" rotated="1" original-width="3" original-height="6")"), // fits only
+                                                                                                         // upright
         sheet(R"(x="-1" y="0" width="4" height="4" original-width="4" original-height="4")"),
         sheet(R"(x="nan" y="0" width="4" height="4" original-width="4" original-height="4")"),
         sheet(R"(x="0" y="0" width="4" height="-nan" original-width="4" original-height="4")"),
         sheet(R"(x="0" y="0" width="4" height="4" offset-x="inf" original-width="4" original-height="4")"),
         sheet(R"(x="0" y="0" width="4" height="4" original-width="-infinity" original-height="4")"),
         sheet(R"(x="0" y="0" width="4" height="4" original-width="4" original-height="1e30")"),
-        sheet(good, R"(width="1e30" height="8")"),                                   // would overflow the int size
-        sheet(good, R"(width="8" height="3000000000")"),                             // past the int range
-        sheet(good, R"(width="8")"),                                                 // no sheet height
-        sheet(good, R"(width="8" height="3")"),                                      // frame below the sheet
-        "<spritesheet width=\"8\" height=\"8\"><frame name=\"a.png\"",               // not XML
-        "<plist><dict/></plist>",                                                    // not our format
+        sheet(good, R"(width="1e30" height="8")"),                     // would overflow the int size
+        sheet(good, R"(width="8" height="3000000000")"),               // past the int range
+        sheet(good, R"(width="8")"),                                   // no sheet height
+        sheet(good, R"(width="8" height="3")"),                        // frame below the sheet
+        "<spritesheet width=\"8\" height=\"8\"><frame name=\"a.png\"", // not XML
+        "<plist><dict/></plist>",                                      // not our format
         "",
     };
     for (const std::string& text : cases) {
@@ -131,7 +135,7 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNoFrames)
     Texture* small = Texture::createWithData(pixels.data(), PixelFormat::RGBA8888, 8, 8, Size(8, 8));
     EXPECT_FALSE(cache().addSpriteFramesWithFile(dir_ / "bad.plist", texture_));
     EXPECT_FALSE(cache().addSpriteFramesWithFile(dir_ / "missing.plist", texture_));
-    EXPECT_FALSE(cache().addSpriteFramesWithFile(dir_ / "two.plist", small));  // sheet larger than texture
+    EXPECT_FALSE(cache().addSpriteFramesWithFile(dir_ / "two.plist", small)); // sheet larger than texture
     EXPECT_FALSE(cache().addSpriteFramesWithFile(dir_ / "two.plist", dir_ / "missing.png"));
     EXPECT_EQ(cache().getSpriteFrameByName("fine.png"), nullptr);
     EXPECT_EQ(cache().getSpriteFrameByName("left.png"), nullptr);

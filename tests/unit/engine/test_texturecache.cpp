@@ -2,12 +2,13 @@
 // delivered once each on the main thread during a frame.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include "picture_fixtures.h"
 
 #include "eng/scenerunner.h"
 #include "eng/texture.h"
 #include "eng/texturecache.h"
-#include "picture_fixtures.h"
+
+#include <thread>
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(TextureCacheTest, RemovedTexturesAreLoadedAgain)
     cache().removeTexture(again);
     EXPECT_EQ(cache().getTextureForKey(dir_ / "a.png"), nullptr);
     AutoreleasePool::instance().drain();
-    EXPECT_EQ(a->referenceCount(), 1u);  // only our reference is left
+    EXPECT_EQ(a->referenceCount(), 1u); // only our reference is left
     a->release();
 }
 
@@ -148,7 +149,7 @@ TEST_F(TextureCacheTest, FileTexturesDropTheirPixelsOnceUploadedAndReadTheFileAg
 
 TEST_F(TextureCacheTest, TexturesOfPixelsFromNowhereElseKeepThem)
 {
-    const unsigned char pixels[4 * 2 * 4] = {};  // 4 x 2 RGBA
+    const unsigned char pixels[4 * 2 * 4] = {}; // 4 x 2 RGBA
     Texture* made = Texture::createWithData(pixels, PixelFormat::RGBA8888, 4, 2, Size(4, 2));
     cache().addTexture(made, "made");
     made->setDeviceData(std::make_unique<Copy>());
@@ -196,8 +197,8 @@ TEST_F(TextureCacheTest, DeferredTexturesTakeSizeAndAlphaFromTheHeader)
         bool alpha;
     };
     const Case cases[] = {
-        {"rgb.png", 2, false, false},       {"rgb-keyed.png", 2, true, true}, {"grey-alpha.png", 4, false, true},
-        {"rgba.png", 6, false, true},       {"palette.png", 3, false, false}, {"palette-keyed.png", 3, true, true},
+        {"rgb.png", 2, false, false}, {"rgb-keyed.png", 2, true, true}, {"grey-alpha.png", 4, false, true},
+        {"rgba.png", 6, false, true}, {"palette.png", 3, false, false}, {"palette-keyed.png", 3, true, true},
     };
     cache().setDecodingDeferred(true);
     for (const Case& c : cases) {

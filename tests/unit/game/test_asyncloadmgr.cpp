@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "asyncloadmgr.h"
+#include "picture_fixtures.h"
 
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
 #include "eng/texturecache.h"
-#include "picture_fixtures.h"
 
 namespace {
 
@@ -22,8 +22,10 @@ TEST(CAsyncLoadMgr, CountsSheetsUntilTheirImagesArrive)
         fixtures::writePng(dir / ("s" + n + ".png"), 8, 8, [](int, int) { return fixtures::kGreen; });
         fixtures::writeText(dir / ("s" + n + ".plist"),
                             "<spritesheet version=\"1\" image=\"s.png\" width=\"8\" height=\"8\">"
-                            "<frame name=\"f" + n + ".png\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" "
-                            "original-width=\"4\" original-height=\"4\"/></spritesheet>");
+                            "<frame name=\"f" +
+                                n +
+                                ".png\" x=\"0\" y=\"0\" width=\"4\" height=\"4\" "
+                                "original-width=\"4\" original-height=\"4\"/></spritesheet>");
     }
     int told = 0;
     mgr->AddPlist(dir / "s0.plist", dir / "s0.png");
@@ -33,7 +35,10 @@ TEST(CAsyncLoadMgr, CountsSheetsUntilTheirImagesArrive)
         EXPECT_EQ(plist, dir / "s0.plist");
         ++told;
     });
-    mgr->AddImage(dir / "missing.png", [&](eng::Texture* t) { EXPECT_EQ(t, nullptr); ++told; });
+    mgr->AddImage(dir / "missing.png", [&](eng::Texture* t) {
+        EXPECT_EQ(t, nullptr);
+        ++told;
+    });
     EXPECT_EQ(mgr->GetTotalCount(), 3);
     EXPECT_FALSE(mgr->IsCompleted());
     for (int frame = 0; frame < 600 && (told < 2 || !mgr->IsCompleted()); ++frame) {

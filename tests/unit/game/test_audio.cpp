@@ -1,15 +1,14 @@
 // The game's audio gateway against the engine's request log: the music and
 // effect switches, the current music and the background pause.
+#include <gtest/gtest.h>
+
 #include "audio.h"
+#include "fresh_process.h"
 #include "options.h"
+#include "tempdir.h"
 
 #include "eng/audio.h"
 #include "eng/fileutils.h"
-
-#include "fresh_process.h"
-#include "tempdir.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -105,8 +104,8 @@ TEST_F(GameAudioTest, EffectsPlayEveryRequestWhileOnAndNoneWhileOff)
     audio->Fail();
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, first);
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"effect ButtonClick.wav", "effect ButtonClick.wav loop",
-                                                    "effect Fail.mp3"}));
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{"effect ButtonClick.wav", "effect ButtonClick.wav loop", "effect Fail.mp3"}));
     CGOptions::Instance()->ToggleSoundFx();
     EXPECT_EQ(audio->PlaySoundFx("Fail.mp3", false), 0u);
     audio->ButtonClick();

@@ -7,6 +7,7 @@
 #include "enviroment.h"
 #include "label.h"
 #include "menuitemframe.h"
+#include "picture_fixtures.h"
 #include "scenemgr.h"
 
 #include "eng/fileutils.h"
@@ -17,7 +18,6 @@
 #include "eng/spriteframecache.h"
 #include "eng/texturecache.h"
 #include "eng/ttflabel.h"
-#include "picture_fixtures.h"
 
 #include <vector>
 
@@ -35,8 +35,7 @@ struct Ends : CSceneCallBack {
 
 class TestScene : public CBaseScene {
 public:
-    static TestScene* Create(CSceneCallBack* callback, const std::string& background, bool withClose,
-                             bool adaptScale)
+    static TestScene* Create(CSceneCallBack* callback, const std::string& background, bool withClose, bool adaptScale)
     {
         return eng::autoreleased(new TestScene(callback, background, withClose, adaptScale));
     }
@@ -51,7 +50,8 @@ protected:
 
 private:
     TestScene(CSceneCallBack* callback, const std::string& background, bool withClose, bool adaptScale)
-        : CBaseScene(callback, background, withClose, false, adaptScale) {}
+        : CBaseScene(callback, background, withClose, false, adaptScale)
+    {}
 };
 
 class CBaseSceneTest : public ::testing::Test {
@@ -149,7 +149,8 @@ TEST_F(CBaseSceneTest, AdaptingScenesScaleWhatIsAddedToTheSceneBackgroundOrMenu)
     eng::Sprite* onScene = scene->AddSprite("frog", {1, 2});
     EXPECT_TRUE(scaled(onScene));
     EXPECT_TRUE(scaled(scene->AddSprite("frog", {0, 0}, scene->GetBackground())));
-    EXPECT_EQ(scene->AddSprite("frog", {0, 0}, onScene)->getScaleX(), 1.0f) << "children of other nodes keep their scale";
+    EXPECT_EQ(scene->AddSprite("frog", {0, 0}, onScene)->getScaleX(), 1.0f)
+        << "children of other nodes keep their scale";
     EXPECT_EQ(scene->AddTTFLabel(5, 20, {0, 0})->getScaleX(), 1.0f);
     EXPECT_EQ(TestScene::Create(&ends, "bg.png", false, false)->AddSprite("frog", {0, 0})->getScaleX(), 1.0f);
 }

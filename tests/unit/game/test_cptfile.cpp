@@ -1,15 +1,16 @@
 // Enciphered resources: which names are deciphered, and how a bad one reads.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "contentkey.h"
 #include "cptfile.h"
 #include "crypt.h"
-#include "eng/fileutils.h"
 #include "tempdir.h"
+
+#include "eng/fileutils.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,9 +18,12 @@ using Bytes = std::vector<unsigned char>;
 
 TEST(CptName, SuffixRule)
 {
-    const struct { const char* Name_; bool Cpt_; } cases[] = {
-        {".cpt", false}, {"a.cpt", true}, {"bg1.png.cpt", true},
-        {"bg1.png.CPT", false}, {"bg1.png", false}, {"cpt", false}, {"", false},
+    const struct {
+        const char* Name_;
+        bool Cpt_;
+    } cases[] = {
+        {".cpt", false},    {"a.cpt", true}, {"bg1.png.cpt", true}, {"bg1.png.CPT", false},
+        {"bg1.png", false}, {"cpt", false},  {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CptFile::IsCptName(c.Name_), c.Cpt_) << c.Name_;
@@ -38,7 +42,8 @@ protected:
     std::string Put(const std::string& name, const Bytes& bytes)
     {
         const std::string path = Dir_.file(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
         return path;
     }
 
@@ -48,7 +53,8 @@ protected:
         cipher.SetKey(Crypt::kContentKey, Crypt::kContentKeyLen);
         Bytes out(static_cast<size_t>(Crypt::bf::GetEncryptLength(static_cast<int>(plain.size()))));
         int len = 0;
-        cipher.Encrypt(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()), out.data(), len);
+        cipher.Encrypt(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()), out.data(),
+                       len);
         return out;
     }
 

@@ -4,20 +4,26 @@
 // Decrypt refuses.
 #include <gtest/gtest.h>
 
+#include "crypt.h"
+#include "hexbytes.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "crypt.h"
-#include "hexbytes.h"
-
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-uint32_t BE(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t LE(const unsigned char* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+uint32_t BE(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint32_t LE(const unsigned char* p)
+{
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
 
 struct Vector {
     const char* Key_;
@@ -141,7 +147,10 @@ Bytes Seal(const Bytes& plain)
 }
 
 // Made by an independent implementation under the key above.
-const struct { const char* Plain_; const char* Sealed_; } kEnvelopeVectors[] = {
+const struct {
+    const char* Plain_;
+    const char* Sealed_;
+} kEnvelopeVectors[] = {
     {"", "b7fcf5e4daf35d9e"},
     {"3132333435", "f4f54d5ddcf19931"},
     {"313233343536", "a28516a16e4037caf57297647512f5f9"},
@@ -157,7 +166,8 @@ TEST(Envelope, SealsToTheIndependentVectorsAndOpensBack)
         const Bytes plain = Hex(v.Plain_), sealed = Hex(v.Sealed_);
         EXPECT_EQ(Seal(plain), sealed) << v.Plain_;
         Bytes buf = sealed;
-        ASSERT_EQ(Keyed().Decrypt(buf.data(), static_cast<int>(buf.size())), static_cast<int>(plain.size())) << v.Plain_;
+        ASSERT_EQ(Keyed().Decrypt(buf.data(), static_cast<int>(buf.size())), static_cast<int>(plain.size()))
+            << v.Plain_;
         EXPECT_EQ(Bytes(buf.begin(), buf.begin() + static_cast<long>(plain.size())), plain);
     }
 }
@@ -167,13 +177,13 @@ TEST(Envelope, SealsAllByteValuesToTheIndependentVector)
     Bytes plain(256);
     for (int i = 0; i < 256; ++i)
         plain[size_t(i)] = static_cast<unsigned char>(i);
-    const Bytes sealed = Hex(
-    "35f3586c5acaf338bc5c66ad6d8525312295e884a00ef43d41856461001b1efc87a612dccdef7e764f0b7f4326ff49a9"
-    "126a2e871043b125aaaa2e359d40d9ffdfe0f9f4ca1d19a4d4e424ead580a56a008f203e93d734df1a89a6456ebcce79"
-    "365d51f17405d554301b75a1adbf52dd87bd87fac72403bd478fcbf9b96a1a64ed6d4986fcef4f9769c54d5f49789ec0"
-    "6ecb42b791c0f67ff56008b797f30783d83b38bdffcb35c8a160f1cf2bb3b65f85c8c3d78e5af3655e4152310a51b91c"
-    "9f7ff4a6d200f86b2f6739dd9bd811c017bfd53dced3dc38e8d9a358676843171906854a76a349a438f5ba4ced05c027"
-    "4c79252f8e0e6714a4a63fad4516229e1871019025bd7406");
+    const Bytes sealed =
+        Hex("35f3586c5acaf338bc5c66ad6d8525312295e884a00ef43d41856461001b1efc87a612dccdef7e764f0b7f4326ff49a9"
+            "126a2e871043b125aaaa2e359d40d9ffdfe0f9f4ca1d19a4d4e424ead580a56a008f203e93d734df1a89a6456ebcce79"
+            "365d51f17405d554301b75a1adbf52dd87bd87fac72403bd478fcbf9b96a1a64ed6d4986fcef4f9769c54d5f49789ec0"
+            "6ecb42b791c0f67ff56008b797f30783d83b38bdffcb35c8a160f1cf2bb3b65f85c8c3d78e5af3655e4152310a51b91c"
+            "9f7ff4a6d200f86b2f6739dd9bd811c017bfd53dced3dc38e8d9a358676843171906854a76a349a438f5ba4ced05c027"
+            "4c79252f8e0e6714a4a63fad4516229e1871019025bd7406");
     EXPECT_EQ(Seal(plain), sealed);
 }
 
@@ -217,7 +227,11 @@ TEST(Envelope, DecryptRefusesWhatIsNotAnEnvelope)
     }
     const Bytes other = {1, 2, 3};
     const Bytes key(kKey, kKey + sizeof kKey);
-    const struct { const char* What_; Bytes In_; Bytes Key_; } cases[] = {
+    const struct {
+        const char* What_;
+        Bytes In_;
+        Bytes Key_;
+    } cases[] = {
         {"twelve bytes", Bytes(12, 0), key},
         {"marker 6 in one block", SealedBlock({0, 0, 0, 0, 0, 0, 0, 6}), key},
         {"marker 7 in one block", SealedBlock({0, 0, 0, 0, 0, 0, 0, 7}), key},

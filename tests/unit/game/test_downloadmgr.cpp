@@ -1,10 +1,9 @@
 // The download manager: one request per pending address, reports passed on
 // per address, cancel reported before it is sent.
-#include "downloadmgr.h"
-
-#include "host_capture.h"
-
 #include <gtest/gtest.h>
+
+#include "downloadmgr.h"
+#include "host_capture.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ TEST_F(DownloadMgrTest, DuplicateListenerHearsTwiceUntilOneIsRemoved)
     mgr->OnProgress("u5", 1);
     mgr->DelCallBack(&a, "u5");
     mgr->OnProgress("u5", 2);
-    mgr->DelCallBack(&a);         // the last of u5 and the one of u6
+    mgr->DelCallBack(&a); // the last of u5 and the one of u6
     mgr->OnProgress("u5", 3);
     mgr->OnProgress("u6", 3);
     mgr->AddCallBack(&b, "u7");

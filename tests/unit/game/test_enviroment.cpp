@@ -1,12 +1,11 @@
 // The device environment: the storage directory's slash rule and the factors
 // that undo the stretching of the design area.
+#include <gtest/gtest.h>
+
 #include "enviroment.h"
-
-#include "eng/fileutils.h"
-
 #include "tempdir.h"
 
-#include <gtest/gtest.h>
+#include "eng/fileutils.h"
 
 #include <algorithm>
 #include <string>
@@ -30,7 +29,9 @@ protected:
 
 TEST_F(EnviromentTest, StorageDirectoryGetsExactlyOneFinalSlash)
 {
-    struct Case { std::string given, expected; };
+    struct Case {
+        std::string given, expected;
+    };
     const Case cases[] = {{root + "/a", root + "/a/"}, {root + "/b/", root + "/b/"}};
     for (const Case& c : cases) {
         env->Init(c.given.c_str(), "org.pond", "user7", "app9");

@@ -2,18 +2,19 @@
 // entries, and loads that fail half-way but keep what came before.
 #include <gtest/gtest.h>
 
+#include "contentkey.h"
+#include "crypt.h"
+#include "filepackage.h"
+#include "memorystream.h"
+#include "tempdir.h"
+
+#include "eng/fileutils.h"
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "contentkey.h"
-#include "crypt.h"
-#include "eng/fileutils.h"
-#include "filepackage.h"
-#include "memorystream.h"
-#include "tempdir.h"
 
 namespace {
 
@@ -82,8 +83,10 @@ TEST(FilePackage, EntriesByNameFirstOfDuplicatesAndEmptyOnes)
 {
     const std::string name31(31, 'n');
     CFilePackage p;
-    ASSERT_TRUE(LoadPlain(p, Plain({{12 + 4 * 40 + 3, 3, "a.txt"}, {12 + 4 * 40, 3, "a.txt"},
-                                    {12 + 4 * 40, 0, "empty"}, {12 + 4 * 40 + 1, 2, name31}},
+    ASSERT_TRUE(LoadPlain(p, Plain({{12 + 4 * 40 + 3, 3, "a.txt"},
+                                    {12 + 4 * 40, 3, "a.txt"},
+                                    {12 + 4 * 40, 0, "empty"},
+                                    {12 + 4 * 40 + 1, 2, name31}},
                                    "xyzabc")));
     EXPECT_EQ(Entry(p, "a.txt"), "abc");
     ASSERT_NE(p.Get("empty"), nullptr);
@@ -95,13 +98,17 @@ TEST(FilePackage, EntriesByNameFirstOfDuplicatesAndEmptyOnes)
 
 TEST(FilePackage, FailedLoadsKeepTheEntriesBeforeTheFault)
 {
-    const struct { const char* What_; Bytes Plain_; } cases[] = {
+    const struct {
+        const char* What_;
+        Bytes Plain_;
+    } cases[] = {
         {"offset beyond the end", Plain({{kData2, 2, "first"}, {9999, 1, "second"}}, "okzz")},
         {"size beyond the end", Plain({{kData2, 2, "first"}, {kData2, 0xFFFFFFF0u, "second"}}, "okzz")},
         {"range runs past the end", Plain({{kData2, 2, "first"}, {kData2 + 2, 3, "second"}}, "okzz")},
         {"offset above 32-bit positions", Plain({{kData2, 2, "first"}, {0x80000000u, 1, "second"}}, "okzz")},
         {"index cut short", Plain({{kData1, 2, "first"}}, "ok", 2)},
-        {"entries adding up to more than the package", Plain({{kData2, 2, "first"}, {0, kData2 + 4, "second"}}, "okzz")},
+        {"entries adding up to more than the package",
+         Plain({{kData2, 2, "first"}, {0, kData2 + 4, "second"}}, "okzz")},
     };
     for (const auto& c : cases) {
         CFilePackage p;

@@ -2,15 +2,15 @@
 // and a file that cannot be read gives an empty good stream.
 #include <gtest/gtest.h>
 
+#include "filestream.h"
+#include "hexbytes.h"
+#include "tempdir.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "filestream.h"
-#include "hexbytes.h"
-#include "tempdir.h"
 
 namespace {
 
@@ -27,9 +27,13 @@ protected:
     }
     static void WriteRaw(const std::string& path, const Bytes& bytes)
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }
-    static Bytes Content(const MemoryStream& s) { return s.GetBuf() ? Bytes(s.GetBuf(), s.GetBuf() + s.Size()) : Bytes(); }
+    static Bytes Content(const MemoryStream& s)
+    {
+        return s.GetBuf() ? Bytes(s.GetBuf(), s.GetBuf() + s.Size()) : Bytes();
+    }
 
     TempDir Dir_;
 };
@@ -50,7 +54,11 @@ TEST_F(FileStreams, WrittenFileIsSealedAndReadsBack)
 TEST_F(FileStreams, UnreadableFilesGiveAnEmptyGoodStream)
 {
     const std::string path = Dir_.file("f");
-    const struct { const char* What_; Bytes File_; bool Write_; } cases[] = {
+    const struct {
+        const char* What_;
+        Bytes File_;
+        bool Write_;
+    } cases[] = {
         {"missing", {}, false},
         {"empty envelope", Hex("b7fcf5e4daf35d9e"), true},
         {"not whole blocks", Bytes(13, 1), true},

@@ -1,11 +1,14 @@
 // The steerable wall clock: a host's source replaces the C library's time.
-#include "gameclock.h"
-
 #include <gtest/gtest.h>
 
+#include "gameclock.h"
+
 namespace {
-time_t FixedEpoch() { return 1700000000; }
+time_t FixedEpoch()
+{
+    return 1700000000;
 }
+} // namespace
 
 TEST(GameClock, HostSourceReplacesAndResetRestoresSystemTime)
 {

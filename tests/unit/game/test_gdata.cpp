@@ -1,7 +1,7 @@
 // The shared run-time state: who is told of which change, in what order.
-#include "gdata.h"
-
 #include <gtest/gtest.h>
+
+#include "gdata.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,11 @@
 // that survive the process being killed at any moment.
 #include <gtest/gtest.h>
 
+#include "gstoragedata.h"
+#include "tempdir.h"
+
+#include "eng/fileutils.h"
+
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "eng/fileutils.h"
-#include "gstoragedata.h"
-#include "tempdir.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ protected:
 
     void Write(const Bytes& bytes) const
     {
-        std::ofstream(Path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        std::ofstream(Path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }
     Bytes Read() const
     {

@@ -1,25 +1,28 @@
 // The host channel: the exact titles and bytes the game sends, and the
 // native entry points that carry the host's calls in.
+#include <gtest/gtest.h>
+
 #include "downloadmgr.h"
 #include "enviroment.h"
+#include "host_capture.h"
 #include "hostbridge.h"
 #include "messagemgr.h"
 #include "nativebridge.h"
-
-#include "host_capture.h"
 #include "tempdir.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 TEST(HostBridge, CommandsAndTheirExactBytes)
 {
-    struct Case { std::string command, param, text; };
+    struct Case {
+        std::string command, param, text;
+    };
     const Case cases[] = {
         {"hide_ad", "", "hide_ad"},
         {"exit", "rate", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
-        {"submit_score", "board.a,17", "submit_score\x01\x02" "board.a,17"},
+        {"submit_score", "board.a,17",
+         "submit_score\x01\x02"
+         "board.a,17"},
     };
     for (const Case& c : cases) {
         HostCapture host;

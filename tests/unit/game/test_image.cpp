@@ -5,12 +5,12 @@
 #include "filepackage.h"
 #include "gdata.h"
 #include "image.h"
+#include "picture_fixtures.h"
 
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
-#include "picture_fixtures.h"
 
 namespace {
 

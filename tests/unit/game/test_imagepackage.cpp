@@ -6,13 +6,13 @@
 #include "image.h"
 #include "imagepackage.h"
 #include "memorystream.h"
+#include "picture_fixtures.h"
 
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
 #include "eng/sprite.h"
 #include "eng/texture.h"
-#include "picture_fixtures.h"
 
 #include <cstring>
 #include <fstream>
@@ -83,7 +83,8 @@ TEST_F(CImagePackageTest, SixteenIconsFillOnePageAndTheSeventeenthOpensASecond)
     ASSERT_EQ(pages.GetPageCount(), 1);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(pages.GetPage(0)->GetPlace("icon" + std::to_string(i)),
-                  eng::Rect(float(i % 4 * 128), float(i / 4 * 128), 128, 128)) << i;
+                  eng::Rect(float(i % 4 * 128), float(i / 4 * 128), 128, 128))
+            << i;
     ASSERT_TRUE(pages.Add(&package, "icon16"));
     ASSERT_EQ(pages.GetPageCount(), 2);
     EXPECT_EQ(pages.GetPage(1)->GetPlace("icon16"), eng::Rect(0, 0, 128, 128));

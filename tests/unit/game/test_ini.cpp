@@ -2,16 +2,17 @@
 // number conversion, and reading from files and packages.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "contentkey.h"
 #include "cptfile.h"
 #include "crypt.h"
-#include "eng/fileutils.h"
 #include "ini.h"
 #include "tempdir.h"
+
+#include "eng/fileutils.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,12 @@ std::string Dump(CIni& ini, const std::string& name)
 
 TEST(Ini, SectionsAndRecords)
 {
-    const struct { const char* What_; const char* Text_; const char* Section_; const char* Expect_; } cases[] = {
+    const struct {
+        const char* What_;
+        const char* Text_;
+        const char* Section_;
+        const char* Expect_;
+    } cases[] = {
         {"tight header", "Leaderboard{\nid=1\n}\n", "Leaderboard", "id=1"},
         {"spaced header", "  Leaderboard  {  \nid=1\n}", "Leaderboard", "id=1"},
         {"spaces around = and ,", "S{\n1 = abc , 2=def, x\n}", "S", "1=abc;2=def"},
@@ -107,7 +113,10 @@ TEST(Ini, ToIntLikeAtoi)
 {
     CIni ini = Parse("S{\na=12abc, b=abc, c=-7, d=+5, e=007, f=99999999999\n}");
     const CRecord* r = ini.GetSection("S")->First();
-    const struct { const char* Key_; int Value_; } cases[] = {
+    const struct {
+        const char* Key_;
+        int Value_;
+    } cases[] = {
         {"a", 12}, {"b", 0}, {"c", -7}, {"d", 5}, {"e", 7}, {"absent", 0}, {"f", 2147483647},
     };
     for (const auto& c : cases)
@@ -132,7 +141,8 @@ TEST(Ini, ReadsTheSealedFileOfTheName)
     cipher.SetKey(Crypt::kContentKey, Crypt::kContentKeyLen);
     std::vector<unsigned char> sealed(static_cast<size_t>(Crypt::bf::GetEncryptLength(static_cast<int>(text.size()))));
     int len = 0;
-    cipher.Encrypt(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()), sealed.data(), len);
+    cipher.Encrypt(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()), sealed.data(),
+                   len);
     std::ofstream(dir + "/la.txt.cpt", std::ios::binary).write(reinterpret_cast<const char*>(sealed.data()), len);
     std::ofstream(dir + "/la.txt") << "Leaderboard{\nid=1, val=plain\n}\n";
 

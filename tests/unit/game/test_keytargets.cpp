@@ -180,7 +180,7 @@ TEST_F(KeyTargetsTest, NothingToTapOutsideTheirScenes)
     runner().replaceScene(eng::Scene::create());
     Frames(1);
     for (KeyTarget target : {KeyTarget::Column1, KeyTarget::Column4, KeyTarget::ColourBasket, KeyTarget::GreyBasket,
-                              KeyTarget::FirstButton})
+                             KeyTarget::FirstButton})
         EXPECT_EQ(KeyTargetPoint(target), std::nullopt);
 }
 

@@ -57,10 +57,10 @@ TEST_F(CLabelTest, SplitsAtLineFeedsOrElseAtBackslashN)
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"a\nb\n", {"a", "b"}},         // a trailing separator adds no line
-        {"\na", {" ", "a"}},            // a leading one gives an empty line
-        {"a\\nbc", {"a ", "bc"}},       // backslash-n when there is no line feed
-        {"a\n\\nb", {" a ", "\\nb"}},   // with both, line feeds only, in every line
+        {"a\nb\n", {"a", "b"}},       // a trailing separator adds no line
+        {"\na", {" ", "a"}},          // a leading one gives an empty line
+        {"a\\nbc", {"a ", "bc"}},     // backslash-n when there is no line feed
+        {"a\n\\nb", {" a ", "\\nb"}}, // with both, line feeds only, in every line
         {"abc", {"abc"}},
         {"", {""}},
     };

@@ -1,26 +1,25 @@
 // Leaderboard identifiers from their INI sections.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "ini.h"
 #include "laidmgr.h"
+
+#include <string>
 
 namespace {
 
 TEST(LAIdMgr, LaterRecordsWinAndNumbersAreDecimal)
 {
-    const std::string text =
-        "Leaderboard{\n"
-        "id=1, val=first\n"
-        "id=1, val=second\n"
-        "id=007, val=seven\n"
-        "val=no.id\n"
-        "id=3\n"
-        "}\n"
-        "Achievement{\n"
-        "id=2, val=ach.two\n"
-        "}\n";
+    const std::string text = "Leaderboard{\n"
+                             "id=1, val=first\n"
+                             "id=1, val=second\n"
+                             "id=007, val=seven\n"
+                             "val=no.id\n"
+                             "id=3\n"
+                             "}\n"
+                             "Achievement{\n"
+                             "id=2, val=ach.two\n"
+                             "}\n";
     CIni ini;
     ini.Load(text.data(), static_cast<int>(text.size()));
     CLAIdMgr mgr(&ini);

@@ -2,6 +2,9 @@
 // streams and the byte-order helpers.
 #include <gtest/gtest.h>
 
+#include "memorystream.h"
+#include "tempdir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +12,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-#include "memorystream.h"
-#include "tempdir.h"
 
 namespace {
 
@@ -136,7 +136,9 @@ TEST_F(FileStreams, WrittenOnDestructionAndReadWhole)
 TEST_F(FileStreams, EmptyOFStreamTruncatesAndMissingFileReadsEmpty)
 {
     std::ofstream(Path_) << "old content";
-    { OFStream out(Path_.c_str()); }
+    {
+        OFStream out(Path_.c_str());
+    }
     EXPECT_EQ(FileSize(), 0);
     IFStream missing(Dir_.file("none").c_str(), 1 << 20);
     EXPECT_EQ(missing.Size(), 0);

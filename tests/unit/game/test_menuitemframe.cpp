@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "menuitemframe.h"
+#include "picture_fixtures.h"
 
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
 #include "eng/ttflabel.h"
-#include "picture_fixtures.h"
 
 namespace {
 

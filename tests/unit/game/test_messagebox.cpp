@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "messagebox.h"
+#include "picture_fixtures.h"
+#include "tempdir.h"
 
 #include "eng/scenerunner.h"
 #include "eng/spriteframecache.h"
-#include "picture_fixtures.h"
-#include "tempdir.h"
 
 #include <vector>
 
@@ -59,7 +59,10 @@ protected:
         Frame();
         // The scene behind the box: counts the touches that reach it.
         auto* behind = eng::TouchListener::create();
-        behind->onTouchBegan = [this](eng::Touch*, eng::Event*) { ++touchesBehind; return true; };
+        behind->onTouchBegan = [this](eng::Touch*, eng::Event*) {
+            ++touchesBehind;
+            return true;
+        };
         runner().getEventDispatcher().addListener(behind, scene);
         father = eng::Node::create();
         scene->addChild(father);

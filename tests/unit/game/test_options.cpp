@@ -1,13 +1,12 @@
 // The options file: bit 0 of each byte, the fall-back to both switches on,
 // and writes only after a toggle.
-#include "options.h"
-
-#include "eng/fileutils.h"
+#include <gtest/gtest.h>
 
 #include "fresh_process.h"
+#include "options.h"
 #include "tempdir.h"
 
-#include <gtest/gtest.h>
+#include "eng/fileutils.h"
 
 #include <fstream>
 #include <iterator>
@@ -35,7 +34,11 @@ protected:
 
 TEST_F(OptionsTest, FileBytesReadByBitZero)
 {
-    struct Case { const char* name; std::string bytes; bool loaded, music, soundFx; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loaded, music, soundFx;
+    };
     const Case cases[] = {
         {"no file", "", false, true, true},
         {"one byte 0", std::string(1, '\0'), false, true, true},

@@ -4,11 +4,11 @@
 
 #include "imagepackage.h"
 #include "pagelabel.h"
+#include "picture_fixtures.h"
 
 #include "eng/sprite.h"
 #include "eng/spriteframe.h"
 #include "eng/texture.h"
-#include "picture_fixtures.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(CPageLabelTest, CaptionEscapes)
         {"back\\\\slash", "back\\slash"},
         {"tab\\tx", "tab\tx"},
         {"\\65\\66C", "ABC"},
-        {"\\321x", std::string("A") + "x"},  // 321 mod 256
+        {"\\321x", std::string("A") + "x"}, // 321 mod 256
         {"digits\\33", "digits!"},
         {"plain", "plain"},
     };

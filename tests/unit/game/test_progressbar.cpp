@@ -2,11 +2,11 @@
 // on the bar when full, and the multi-fill bar's fills.
 #include <gtest/gtest.h>
 
+#include "picture_fixtures.h"
 #include "progressbar.h"
 
 #include "eng/spriteframe.h"
 #include "eng/spriteframecache.h"
-#include "picture_fixtures.h"
 
 namespace {
 

@@ -3,6 +3,18 @@
 // from res.txt, and the pictures that must look different from each other.
 #include <gtest/gtest.h>
 
+#include "contentkey.h"
+#include "cptfile.h"
+#include "crypt.h"
+#include "ini.h"
+
+#include "eng/fileutils.h"
+#include "eng/image.h"
+#include "eng/ref.h"
+#include "eng/spriteframe.h"
+#include "eng/spriteframecache.h"
+#include "eng/texture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -14,17 +26,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "contentkey.h"
-#include "cptfile.h"
-#include "crypt.h"
-#include "eng/fileutils.h"
-#include "eng/image.h"
-#include "eng/ref.h"
-#include "eng/spriteframe.h"
-#include "eng/spriteframecache.h"
-#include "eng/texture.h"
-#include "ini.h"
 
 namespace {
 
@@ -130,9 +131,9 @@ TEST_F(Resources, SheetsLoadAndLookAlikesDiffer)
     // Normal against pressed picture of every button; a frog against its
     // tapped picture; the wrong tile against the empty one.
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const char* button : {"start_play", "start_focusframe_800x1280", "Play", "Rank", "setting", "OK", "mode1",
-                               "mode2", "GO", "replay", "Shar", "exit", "replay--", "review", "cancel", "basket1",
-                               "basket2"})
+    for (const char* button :
+         {"start_play", "start_focusframe_800x1280", "Play", "Rank", "setting", "OK", "mode1", "mode2", "GO", "replay",
+          "Shar", "exit", "replay--", "review", "cancel", "basket1", "basket2"})
         pairs.emplace_back(std::string(button) + "1", std::string(button) + "2");
     for (int i = 1; i <= 8; ++i)
         pairs.emplace_back("frog" + std::to_string(i), "frog" + std::to_string(i) + "-");
@@ -222,8 +223,8 @@ TEST_F(Resources, PicturesDecodeToTheBytesOfTheGeneralDecoder)
         ASSERT_TRUE(ours.initWithImageData(bytes.data(), bytes.size()));
         SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
         ASSERT_NE(decoded, nullptr) << IMG_GetError();
-        SDL_Surface* general = SDL_ConvertSurfaceFormat(
-            decoded, ours.hasAlpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+        SDL_Surface* general =
+            SDL_ConvertSurfaceFormat(decoded, ours.hasAlpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
         SDL_FreeSurface(decoded);
         ASSERT_NE(general, nullptr);
         EXPECT_EQ(general->w, ours.width());

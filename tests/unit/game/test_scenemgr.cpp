@@ -25,7 +25,10 @@
 namespace {
 
 time_t fakeNow = 1700000000;
-time_t FakeClock() { return fakeNow; }
+time_t FakeClock()
+{
+    return fakeNow;
+}
 
 // Made in every process of this program, the fresh ones too, and removed at
 // its exit (std::exit included).
@@ -80,12 +83,23 @@ TEST(SceneMgr, BuildsThePrivateDirectories)
 
 TEST(SceneMgr, EachCodeSendsItsPageThenHidesTheBanner)
 {
-    struct Case { int code; const char* page; const char* scene; };
+    struct Case {
+        int code;
+        const char* page;
+        const char* scene;
+    };
     const Case cases[] = {
-        {1, "start", "CStartScene"},    {0, "company", "CCompanyScene"}, {2, "main", "CMainScene"},
-        {6, "mode", "CModeScene"},      {3, "play", "CPlayScene1"},      {4, "level", nullptr},
-        {5, nullptr, nullptr},          {7, "package", nullptr},         {9, nullptr, nullptr},
-        {-1, nullptr, nullptr},         {-2147483647 - 1, nullptr, nullptr},
+        {1, "start", "CStartScene"},
+        {0, "company", "CCompanyScene"},
+        {2, "main", "CMainScene"},
+        {6, "mode", "CModeScene"},
+        {3, "play", "CPlayScene1"},
+        {4, "level", nullptr},
+        {5, nullptr, nullptr},
+        {7, "package", nullptr},
+        {9, nullptr, nullptr},
+        {-1, nullptr, nullptr},
+        {-2147483647 - 1, nullptr, nullptr},
     };
     CGData::Instance()->SetPlayMode(1);
     End(1);
@@ -111,7 +125,10 @@ TEST(SceneMgr, EachCodeSendsItsPageThenHidesTheBanner)
 
 TEST(SceneMgr, ThePlayCodeBuildsTheChosenGamesSceneAndAnUnknownGameIsFatal)
 {
-    struct Case { int playMode; const char* scene; };
+    struct Case {
+        int playMode;
+        const char* scene;
+    };
     const Case cases[] = {{2, "CPlayScene2"}, {1, "CPlayScene1"}};
     for (const Case& c : cases) {
         CGData::Instance()->SetPlayMode(c.playMode);
@@ -222,7 +239,8 @@ TEST(NativeStartUp, LaunchesTheStartSceneAndRestoresOnRecreation)
             runner.getWinSize() == eng::Size(800, 1280) && CEnviroment::Instance()->GetScaleY() == 0.9375f &&
             CEnviroment::Instance()->GetScaleX() == 1.0f && runner.getFrameInterval() == 1.0 / 60 &&
             !runner.isDisplayStats() && std::string(OnStage()) == "CStartScene" && host.sent.size() == 3 &&
-            host.sent[0] == HostMessage{"@analytics_page@", "start"} && host.sent[1] == HostMessage{"@cmd@", "hide_ad"} &&
+            host.sent[0] == HostMessage{"@analytics_page@", "start"} &&
+            host.sent[1] == HostMessage{"@cmd@", "hide_ad"} &&
             host.sent[2].first == "@download@"; // the start scene's featured content
         const bool restore = CGData::Instance()->GetGlRestore();
         nativeInit(600, 1024);

@@ -1,11 +1,11 @@
 // Drawn shapes read back from an offscreen target, and the grid's hit test.
 #include <gtest/gtest.h>
 
+#include "picture_fixtures.h"
 #include "shapes.h"
 
 #include "eng/output.h"
 #include "eng/scenerunner.h"
-#include "picture_fixtures.h"
 
 namespace {
 

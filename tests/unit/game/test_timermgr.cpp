@@ -1,10 +1,10 @@
 // The timer manager: carry-over of surplus time, changes made from inside
 // onTime, and ticks that allocate nothing once the due list is big enough.
+#include <gtest/gtest.h>
+
 #include "timermgr.h"
 
 #include "eng/scenerunner.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
@@ -26,8 +26,14 @@ std::atomic<long> allocations{0};
         return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -70,7 +76,12 @@ TEST_F(TimerMgrTest, RegistersForTheFrameUpdate)
 
 TEST(TimerParam, SurplusCarriesOver)
 {
-    struct Case { float interval; std::vector<float> ticks; std::vector<bool> due; std::vector<float> elapsed; };
+    struct Case {
+        float interval;
+        std::vector<float> ticks;
+        std::vector<bool> due;
+        std::vector<float> elapsed;
+    };
     const Case cases[] = {
         {1.0f, {0.75f, 0.75f, 0.75f, 0.75f}, {false, true, true, true}, {0.75f, 0.5f, 0.25f, 0.0f}},
         {1.0f, {3.5f, 0.0f, 0.0f, 0.0f}, {true, true, true, false}, {2.5f, 1.5f, 0.5f, 0.5f}},

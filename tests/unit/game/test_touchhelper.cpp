@@ -22,8 +22,8 @@ TEST(TouchHelper, ScreenExcludesTheRightAndTopEdges)
     const struct {
         float x, y;
         bool in;
-    } cases[] = {{0, 0, true}, {799.5f, 1279.5f, true}, {800, 100, false}, {100, 1280, false}, {-1, 5, false},
-                 {5, -0.5f, false}};
+    } cases[] = {{0, 0, true},       {799.5f, 1279.5f, true}, {800, 100, false},
+                 {100, 1280, false}, {-1, 5, false},          {5, -0.5f, false}};
     for (const auto& c : cases) {
         const eng::Touch t = At(c.x, c.y);
         EXPECT_EQ(TouchHelper::TouchIsInMap(&t), c.in) << c.x << ", " << c.y;
@@ -36,7 +36,7 @@ TEST(TouchHelper, AngleGrowsClockwiseFromTheRight)
         eng::Vec2 a, b;
         float degrees;
     } cases[] = {
-        {{0, 0}, {10, 10}, -45}, {{0, 0}, {-10, 10}, 225}, {{0, 0}, {0, 10}, -90}, {{0, 0}, {0, -10}, 90},
+        {{0, 0}, {10, 10}, -45}, {{0, 0}, {-10, 10}, 225}, {{0, 0}, {0, 10}, -90},  {{0, 0}, {0, -10}, 90},
         {{0, 0}, {-10, 0}, 180}, {{5, 5}, {5, 5}, 0},      {{0, 0}, {10, -10}, 45},
     };
     for (const auto& c : cases)
@@ -51,7 +51,7 @@ TEST(TouchHelper, EdgePointMeetsTheBorderCounterClockwise)
         float x, y;
     } cases[] = {
         {45, 800, 1040},
-        {80, static_cast<float>(400 + 640 / tan80), 1280},  // the right side lies above the top
+        {80, static_cast<float>(400 + 640 / tan80), 1280}, // the right side lies above the top
         {180, 0, 640},
         {0, 800, 640},
         {90, 400, 1280},
@@ -59,7 +59,7 @@ TEST(TouchHelper, EdgePointMeetsTheBorderCounterClockwise)
         {-90, 400, 0},
         {135, 0, 1040},
         {225, 0, 240},
-        {300, static_cast<float>(400 + 640 / std::tan(60 * M_PI / 180)), 0},  // right side below the bottom
+        {300, static_cast<float>(400 + 640 / std::tan(60 * M_PI / 180)), 0}, // right side below the bottom
     };
     for (const auto& c : cases) {
         const eng::Vec2 p = TouchHelper::GetAngleEdgePoint({400, 640}, c.angle);

@@ -29,13 +29,10 @@ TEST(Hex, DecodingReadsEitherCaseAndRefusesWhatIsNotHex)
         bool ok;
         std::string bytes;
     } cases[] = {
-        {"", true, ""},
-        {"4a6B", true, "Jk"},
-        {"00ff", true, std::string("\0\xff", 2)},
-        {"abc", false, ""},  // odd length
-        {"4g", false, ""},   // not a digit
-        {"4 ", false, ""},
-        {"-1", false, ""},
+        {"", true, ""},     {"4a6B", true, "Jk"}, {"00ff", true, std::string("\0\xff", 2)},
+        {"abc", false, ""}, // odd length
+        {"4g", false, ""},  // not a digit
+        {"4 ", false, ""},  {"-1", false, ""},
     };
     for (const auto& c : cases) {
         std::string out = "left over";

@@ -36,7 +36,7 @@ Lines readAll(const std::string& text)
 
 TEST(InterruptibleInput, LinesInOrderUpToTheEndOfInput)
 {
-    const std::string longLine(10000, 'x');   // more than one read
+    const std::string longLine(10000, 'x'); // more than one read
     const std::pair<std::string, Lines> cases[] = {
         {"", {}},
         {"step 1\ntap 1 2\n", {"step 1", "tap 1 2"}},
@@ -66,7 +66,7 @@ TEST(InterruptibleInput, AStopSignalEndsTheWaitForMore)
 {
     EXPECT_EXIT(
         {
-            alarm(10);   // a wait that never ends fails by the alarm
+            alarm(10); // a wait that never ends fails by the alarm
             catchStopSignals();
             int ends[2];
             if (pipe(ends) != 0 || write(ends[1], "first\n", 6) != 6)

@@ -1,14 +1,14 @@
 // Outgoing messages: each title and command reaches the right action, with a
 // fake in place of the window's services.
-#include "outgoing.h"
-
 #include <gtest/gtest.h>
+
+#include "outgoing.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -22,14 +22,17 @@ struct FakeServices : HostServices {
     void startDownload(const std::string& u, const std::string& p) override { downloads.push_back({u, p}); }
     void cancelDownload(const std::string& u) override { cancels.push_back(u); }
     void log(const std::string& l) override { logs.push_back(l); }
-    bool logged(const std::string& part) const {
+    bool logged(const std::string& part) const
+    {
         for (auto& l : logs)
-            if (l.find(part) != std::string::npos) return true;
+            if (l.find(part) != std::string::npos)
+                return true;
         return false;
     }
 };
 
-std::filesystem::path makeTestDir() {
+std::filesystem::path makeTestDir()
+{
     auto dir = std::filesystem::temp_directory_path() / ("host_outgoing_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
@@ -38,7 +41,8 @@ std::filesystem::path makeTestDir() {
 class OutgoingTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string file(const char* name) {
+    std::string file(const char* name)
+    {
         std::ifstream in(dir_ / name);
         std::stringstream s;
         s << in.rdbuf();
@@ -51,21 +55,30 @@ protected:
     OutgoingHandler handler_{services_, dir_.string() + "/", "https://store.test/{id}?ref={id}"};
 };
 
-TEST_F(OutgoingTest, AnalyticsBecomeJsonLines) {
+TEST_F(OutgoingTest, AnalyticsBecomeJsonLines)
+{
     handler_.handle("@analytics_page@", "start");
     handler_.handle("@analytics_event@", "Play,1-2,Score=3|HighScore=9");
     handler_.handle("@analytics_event@", "StartGame,3,org.x,y");
     std::string log = file("analytics.log");
     EXPECT_NE(log.find("{\"kind\":\"page\",\"name\":\"start\",\"time\":"), std::string::npos) << log;
-    EXPECT_NE(log.find("\"name\":\"Play\",\"key\":\"1-2\",\"value\":\"Score=3|HighScore=9\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"name\":\"Play\",\"key\":\"1-2\",\"value\":\"Score=3|HighScore=9\""), std::string::npos)
+        << log;
     EXPECT_NE(log.find("\"key\":\"3\",\"value\":\"org.x,y\""), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
 }
 
-TEST_F(OutgoingTest, OpenStoreChecksTheAppId) {
+TEST_F(OutgoingTest, OpenStoreChecksTheAppId)
+{
     cmd("openstore\x01\x02org.good_game2");
     EXPECT_TRUE(services_.logged("https://store.test/org.good_game2?ref=org.good_game2"));
-    for (const char* bad : {"openstore\x01\x02" "a/b", "openstore\x01\x02" "x y", "openstore\x01\x02" "q?r=1", "openstore"}) {
+    for (const char* bad : {"openstore\x01\x02"
+                            "a/b",
+                            "openstore\x01\x02"
+                            "x y",
+                            "openstore\x01\x02"
+                            "q?r=1",
+                            "openstore"}) {
         services_.logs.clear();
         cmd(bad);
         EXPECT_TRUE(services_.logged("refused")) << bad;
@@ -73,10 +86,16 @@ TEST_F(OutgoingTest, OpenStoreChecksTheAppId) {
     }
 }
 
-TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier) {
-    for (int s = 1; s <= 12; ++s) cmd("submit_score\x01\x02" "board.a," + std::to_string(s));
-    cmd("submit_score\x01\x02" "board.b,7");
-    cmd("submit_score\x01\x02" "board.b,x7");   // refused, not recorded
+TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
+{
+    for (int s = 1; s <= 12; ++s)
+        cmd("submit_score\x01\x02"
+            "board.a," +
+            std::to_string(s));
+    cmd("submit_score\x01\x02"
+        "board.b,7");
+    cmd("submit_score\x01\x02"
+        "board.b,x7"); // refused, not recorded
     Leaderboard board((dir_ / "leaderboard.txt").string());
     auto boards = board.load();
     EXPECT_EQ(boards["board.a"], (std::vector<long long>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
@@ -87,7 +106,8 @@ TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier) {
     EXPECT_NE(services_.boxes[0].second.find("board.b: 7"), std::string::npos);
 }
 
-TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles) {
+TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles)
+{
     cmd("share\x01\x02I have beaten 5 frogs, could you beat me?");
     EXPECT_EQ(services_.clipboard, (std::vector<std::string>{"I have beaten 5 frogs, could you beat me?"}));
     cmd("hide_ad");
@@ -103,7 +123,8 @@ TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles) {
     EXPECT_EQ(services_.boxes.size(), 1u);
 }
 
-TEST_F(OutgoingTest, DownloadsSplitAtTheCommaBeforeThePrivateDirectory) {
+TEST_F(OutgoingTest, DownloadsSplitAtTheCommaBeforeThePrivateDirectory)
+{
     const std::string priv = dir_.string() + "/";
     const struct {
         std::string text, url, path;
@@ -111,13 +132,13 @@ TEST_F(OutgoingTest, DownloadsSplitAtTheCommaBeforeThePrivateDirectory) {
         {"http://h/more/start.php?app=x&v=1," + priv + "More/more.zip", "http://h/more/start.php?app=x&v=1",
          priv + "More/more.zip"},
         {"http://h/s.php?app=org.a,b&v=1," + priv + "More/more.zip", "http://h/s.php?app=org.a,b&v=1",
-         priv + "More/more.zip"},                                           // a comma in the address
+         priv + "More/more.zip"}, // a comma in the address
         {"http://h/a," + priv + "," + priv + "f", "http://h/a," + priv, priv + "f"},
-        {"http://h/no-path", "http://h/no-path", ""},                       // refused: no path at all
-        {"http://h/a,More/more.zip", "http://h/a", ""},                     // refused: relative to the working directory
-        {"http://h/a,/etc/passwd", "http://h/a", ""},                       // refused: outside
-        {"http://h/a," + priv + "../escape", "http://h/a", ""},            // refused: climbs out
-        {"http://h/a," + priv, "http://h/a", ""},                           // refused: the directory itself
+        {"http://h/no-path", "http://h/no-path", ""},           // refused: no path at all
+        {"http://h/a,More/more.zip", "http://h/a", ""},         // refused: relative to the working directory
+        {"http://h/a,/etc/passwd", "http://h/a", ""},           // refused: outside
+        {"http://h/a," + priv + "../escape", "http://h/a", ""}, // refused: climbs out
+        {"http://h/a," + priv, "http://h/a", ""},               // refused: the directory itself
     };
     for (const auto& c : cases) {
         services_.downloads.clear();

@@ -1,8 +1,8 @@
 // Recordings: a written recording reads back whole, and damaged or oversized
 // files are refused with the line at fault.
-#include "recording.h"
-
 #include <gtest/gtest.h>
+
+#include "recording.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,13 +14,15 @@ namespace fs = std::filesystem;
 
 class RecordingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string pattern = (fs::temp_directory_path() / "host_recording_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string write(const std::string& text) {
+    std::string write(const std::string& text)
+    {
         std::ofstream(dir_ / "r.rec", std::ios::binary) << text;
         return (dir_ / "r.rec").string();
     }
@@ -28,7 +30,8 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(RecordingTest, WrittenRecordingReadsBack) {
+TEST_F(RecordingTest, WrittenRecordingReadsBack)
+{
     Settings s;
     s.storageDir = (dir_ / "storage").string();
     s.packageName = "org.test";
@@ -39,7 +42,8 @@ TEST_F(RecordingTest, WrittenRecordingReadsBack) {
         Recorder r;
         ASSERT_TRUE(r.open((dir_ / "r.rec").string(), s, 400, 640, 1234));
         r.input(0, "key 6 1");
-        for (int frame = 1; frame <= 130; ++frame) r.reached(frame);
+        for (int frame = 1; frame <= 130; ++frame)
+            r.reached(frame);
         r.input(130, "touch 0 0 1.5 -2");
     }
     Recording rec;
@@ -74,14 +78,16 @@ TEST_F(RecordingTest, ReplaysTakeTheRecordedResourcesOnlyWhereThisMachineHasThem
     }
 }
 
-TEST_F(RecordingTest, CutRecordingEndsAtItsLastProgressLine) {
+TEST_F(RecordingTest, CutRecordingEndsAtItsLastProgressLine)
+{
     Recording rec;
     std::string error;
     ASSERT_TRUE(rec.load(write("pondaria-recording 1\nscreen 8x8\npackage p\n@60\n@61 key 6 1\n@120\n"), error));
     EXPECT_EQ(rec.endFrame, 120);
 }
 
-TEST_F(RecordingTest, DamagedRecordingsAreRefused) {
+TEST_F(RecordingTest, DamagedRecordingsAreRefused)
+{
     const char* bad[] = {
         "",
         "pondaria-recording 2\n",

@@ -1,18 +1,19 @@
 // Settings: defaults, the config file, flags over the file, and bad input.
-#include "settings.h"
-
 #include <gtest/gtest.h>
+
+#include "settings.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = std::filesystem::temp_directory_path() / ("host_settings_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "pondaria");
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
@@ -24,7 +25,8 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(SettingsTest, DefaultsWithoutFileOrFlags) {
+TEST_F(SettingsTest, DefaultsWithoutFileOrFlags)
+{
     SettingsResult r = parseSettings({}, "/res/");
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.settings.storageDir, (dir_ / "data" / "pondaria").string());
@@ -34,7 +36,8 @@ TEST_F(SettingsTest, DefaultsWithoutFileOrFlags) {
     EXPECT_FALSE(r.settings.headless);
 }
 
-TEST_F(SettingsTest, FlagsOverrideTheDefaultConfigFile) {
+TEST_F(SettingsTest, FlagsOverrideTheDefaultConfigFile)
+{
     writeConfig("# comment\npackage = org.from.file\nscreen = 600x1024\nfeatured-url = http://127.0.0.1:1\n");
     SettingsResult r = parseSettings({"--headless", "--drive", "--package", "org.flag"}, "/res/");
     ASSERT_EQ(r.error, "");
@@ -46,7 +49,8 @@ TEST_F(SettingsTest, FlagsOverrideTheDefaultConfigFile) {
     EXPECT_TRUE(r.settings.drive);
 }
 
-TEST_F(SettingsTest, PrivateDirFollowsTheGamesSlashRule) {
+TEST_F(SettingsTest, PrivateDirFollowsTheGamesSlashRule)
+{
     Settings s;
     s.packageName = "p";
     s.storageDir = "/a";
@@ -55,7 +59,8 @@ TEST_F(SettingsTest, PrivateDirFollowsTheGamesSlashRule) {
     EXPECT_EQ(s.privateDir(), "/a/p/");
 }
 
-TEST_F(SettingsTest, BadInputGivesOneLineErrors) {
+TEST_F(SettingsTest, BadInputGivesOneLineErrors)
+{
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--screen", "800"},
@@ -81,7 +86,8 @@ TEST_F(SettingsTest, BadInputGivesOneLineErrors) {
     }
 }
 
-TEST_F(SettingsTest, BadConfigLinesNameTheLine) {
+TEST_F(SettingsTest, BadConfigLinesNameTheLine)
+{
     for (const char* text : {"no equals sign\n", "colour = red\n", "headless = yes\n", "screen = big\n"}) {
         writeConfig(std::string("package = org.ok\n") + text);
         SettingsResult r = parseSettings({}, "/res/");
@@ -149,7 +155,8 @@ TEST_F(SettingsTest, UnknownNamesAreQuotedShortAndEscaped)
     }
 }
 
-TEST_F(SettingsTest, HelpIsRecognised) {
+TEST_F(SettingsTest, HelpIsRecognised)
+{
     EXPECT_TRUE(parseSettings({"--help"}, "").help);
     EXPECT_NE(settingsUsage().find("--featured-url URL"), std::string::npos);
 }

@@ -1,12 +1,13 @@
 // The archive unpacker against hostile and broken archives and against being
 // killed: nothing lands outside the target directory, an entry may not hold
 // more than it declares, and the directory is always exactly old or new.
+#include <gtest/gtest.h>
+
 #include "desktopservices.h"
 #include "unpacker.h"
 
 #include "eng/atomicfile.h"
 
-#include <gtest/gtest.h>
 #include <zip.h>
 
 #include <chrono>
@@ -31,19 +32,22 @@ struct ZipEntry {
     bool link = false;
 };
 
-std::string readFile(const fs::path& p) {
+std::string readFile(const fs::path& p)
+{
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void writeFile(const fs::path& p, const std::string& data) {
+void writeFile(const fs::path& p, const std::string& data)
+{
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << data;
 }
 
-std::string makeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
+std::string makeZip(const fs::path& path, const std::vector<ZipEntry>& entries)
+{
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     EXPECT_NE(za, nullptr);
@@ -59,16 +63,19 @@ std::string makeZip(const fs::path& path, const std::vector<ZipEntry>& entries) 
 }
 
 // Every file under `root` with its content, by path relative to `root`.
-std::map<std::string, std::string> tree(const fs::path& root) {
+std::map<std::string, std::string> tree(const fs::path& root)
+{
     std::map<std::string, std::string> out;
     for (auto& e : fs::recursive_directory_iterator(root))
-        if (!e.is_directory()) out[fs::relative(e.path(), root).string()] = readFile(e.path());
+        if (!e.is_directory())
+            out[fs::relative(e.path(), root).string()] = readFile(e.path());
     return out;
 }
 
 class UnpackerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         fs::remove_all(root_);
         writeFile(more_ / "startitems.pkg", "old");
         writeFile(more_ / "more.zip", "old archive");
@@ -78,12 +85,14 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     // The archive as the downloader leaves it: a temporary file beside More/more.zip.
-    UnpackResult install(const std::vector<ZipEntry>& entries, UnpackLimits limits = {}) {
+    UnpackResult install(const std::vector<ZipEntry>& entries, UnpackLimits limits = {})
+    {
         zipBytes_ = makeZip(zip_, entries);
         return installArchive(zip_.string(), more_.string() + "/", "more.zip", limits);
     }
     // The private directory without the archive being installed.
-    std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> files() const
+    {
         auto out = tree(priv_);
         out.erase(fs::relative(zip_, priv_).string());
         return out;
@@ -97,7 +106,8 @@ protected:
     std::string zipBytes_;
 };
 
-TEST_F(UnpackerTest, GoodArchiveReplacesTheWholeDirectory) {
+TEST_F(UnpackerTest, GoodArchiveReplacesTheWholeDirectory)
+{
     UnpackResult r = install({{"startitems.pkg", "new"}, {"icons/a.png", "png"}, {"icons/", ""}});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.files, 2u);
@@ -105,16 +115,18 @@ TEST_F(UnpackerTest, GoodArchiveReplacesTheWholeDirectory) {
                            {"More/icons/a.png", "png"}, {"More/more.zip", zipBytes_}, {"More/startitems.pkg", "new"}}));
 }
 
-TEST_F(UnpackerTest, FilesAndFoldersOfTheOldContentGiveWayToTheNew) {
+TEST_F(UnpackerTest, FilesAndFoldersOfTheOldContentGiveWayToTheNew)
+{
     // "icons" was a folder and becomes a file; "startitems.pkg" was a file and becomes a folder.
     UnpackResult r = install({{"icons", "a file now"}, {"startitems.pkg/inner", "x"}});
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"More/icons", "a file now"},
-                                                           {"More/more.zip", zipBytes_},
-                                                           {"More/startitems.pkg/inner", "x"}}));
+    EXPECT_EQ(files(),
+              (std::map<std::string, std::string>{
+                  {"More/icons", "a file now"}, {"More/more.zip", zipBytes_}, {"More/startitems.pkg/inner", "x"}}));
 }
 
-TEST_F(UnpackerTest, UnsafeEntriesAreSkippedAndNothingLeavesTheDirectory) {
+TEST_F(UnpackerTest, UnsafeEntriesAreSkippedAndNothingLeavesTheDirectory)
+{
     UnpackResult r = install({{"../evil", "x"},
                               {"sub/../../evil2", "x"},
                               {"/tmp/host_unpack_abs", "x"},
@@ -122,11 +134,13 @@ TEST_F(UnpackerTest, UnsafeEntriesAreSkippedAndNothingLeavesTheDirectory) {
                               {"startitems.pkg", "new"}});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.skipped.size(), 4u);
-    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"More/more.zip", zipBytes_}, {"More/startitems.pkg", "new"}}));
+    EXPECT_EQ(files(),
+              (std::map<std::string, std::string>{{"More/more.zip", zipBytes_}, {"More/startitems.pkg", "new"}}));
     EXPECT_FALSE(fs::exists("/tmp/host_unpack_abs"));
 }
 
-TEST_F(UnpackerTest, FailuresLeaveTheDirectoryExactlyAsItWas) {
+TEST_F(UnpackerTest, FailuresLeaveTheDirectoryExactlyAsItWas)
+{
     struct Case {
         const char* what;
         std::vector<ZipEntry> entries;
@@ -181,7 +195,8 @@ TEST_F(UnpackerTest, ACancelBeforeTheSwapInstallsNothing)
     }
 }
 
-TEST_F(UnpackerTest, DamagedArchiveFails) {
+TEST_F(UnpackerTest, DamagedArchiveFails)
+{
     makeZip(zip_, {{"startitems.pkg", std::string(5000, 'q')}});
     fs::resize_file(zip_, fs::file_size(zip_) / 2);
     EXPECT_FALSE(installArchive(zip_.string(), more_.string(), "more.zip", {}).ok);
@@ -192,15 +207,17 @@ TEST_F(UnpackerTest, DamagedArchiveFails) {
 }
 
 // Lowers the declared size of the first entry in both its headers.
-void understateSize(const fs::path& zip, uint32_t size) {
+void understateSize(const fs::path& zip, uint32_t size)
+{
     std::string bytes = readFile(zip);
-    auto put = [&](size_t at) { std::memcpy(&bytes[at], &size, 4); };   // little-endian, as zip is
+    auto put = [&](size_t at) { std::memcpy(&bytes[at], &size, 4); }; // little-endian, as zip is
     put(bytes.find("PK\x03\x04") + 22);
     put(bytes.find("PK\x01\x02") + 24);
     std::ofstream(zip, std::ios::binary) << bytes;
 }
 
-TEST_F(UnpackerTest, AnEntryHoldingMoreThanItDeclaresStopsAtTheCap) {
+TEST_F(UnpackerTest, AnEntryHoldingMoreThanItDeclaresStopsAtTheCap)
+{
     const int64_t cap = 64 * 1024;
     makeZip(zip_, {{"startitems.pkg", std::string(8 * 1024 * 1024, '\0')}});
     understateSize(zip_, 1000);
@@ -222,7 +239,8 @@ TEST_F(UnpackerTest, AnEntryHoldingMoreThanItDeclaresStopsAtTheCap) {
 
 // The whole way a download takes, killed at random moments: every round leaves
 // More/ exactly old or exactly new, and the next start leaves no temporary file.
-TEST_F(UnpackerTest, KilledAtAnyMomentLeavesExactlyOldOrNew) {
+TEST_F(UnpackerTest, KilledAtAnyMomentLeavesExactlyOldOrNew)
+{
     const std::string filler(256 * 1024, 'f');
     const std::vector<ZipEntry> contents[2] = {
         {{"startitems.pkg", "A"}, {"icons/a.png", "a"}, {"zzz.txt", filler}},
@@ -232,7 +250,8 @@ TEST_F(UnpackerTest, KilledAtAnyMomentLeavesExactlyOldOrNew) {
     for (int i = 0; i < 2; ++i) {
         const fs::path zip = root_ / ("source" + std::to_string(i) + ".zip");
         expected[i]["More/more.zip"] = makeZip(zip, contents[i]);
-        for (const ZipEntry& e : contents[i]) expected[i]["More/" + e.name] = e.data;
+        for (const ZipEntry& e : contents[i])
+            expected[i]["More/" + e.name] = e.data;
     }
     // One install of the whole way, run in a child that the caller may kill.
     auto startInstall = [&](int which) {
@@ -273,33 +292,47 @@ TEST_F(UnpackerTest, KilledAtAnyMomentLeavesExactlyOldOrNew) {
             current = next;
             ++changed;
         }
-        ASSERT_EQ(tree(root_).size(), now.size() + 2) << "round " << round << ": something beside the private directory";
+        ASSERT_EQ(tree(root_).size(), now.size() + 2)
+            << "round " << round << ": something beside the private directory";
     }
     std::printf("%d of %d rounds ended with the new content\n", changed, rounds);
     EXPECT_GT(changed, 0) << "every kill came before the swap";
     EXPECT_LT(changed, rounds) << "every kill came after the swap";
 }
 
-TEST_F(UnpackerTest, TidyingRemovesTemporaryNamesOnly) {
+TEST_F(UnpackerTest, TidyingRemovesTemporaryNamesOnly)
+{
     const std::vector<std::string> temporary = {
-        "save.dat.tmp123-0", "More/more.zip.tmp9-14", "More/more.zip.part-a1B2c3", "More/.unpack-Xy12ab/startitems.pkg",
+        "save.dat.tmp123-0",         "More/more.zip.tmp9-14",
+        "More/more.zip.part-a1B2c3", "More/.unpack-Xy12ab/startitems.pkg",
         "options.dat.tmp1-2",
     };
     const std::vector<std::string> kept = {
-        "save.dat", "tmp1-2", ".tmp1-2", "a.tmp-1", "a.tmp1-", "a.tmp1-2x", "More/x.part-short", "More/.unpack-toolong1",
+        "save.dat",
+        "tmp1-2",
+        ".tmp1-2",
+        "a.tmp-1",
+        "a.tmp1-",
+        "a.tmp1-2x",
+        "More/x.part-short",
+        "More/.unpack-toolong1",
         "More/icons/zzz.tmp",
     };
-    for (const auto& name : temporary) writeFile(priv_ / name, "t");
-    for (const auto& name : kept) writeFile(priv_ / name, "k");
+    for (const auto& name : temporary)
+        writeFile(priv_ / name, "t");
+    for (const auto& name : kept)
+        writeFile(priv_ / name, "k");
     const auto before = tree(priv_);
     DesktopServices::tidyAfterCrash(priv_.string() + "/", priv_.string() + "/");
     auto expected = before;
-    for (const auto& name : temporary) expected.erase(name);
+    for (const auto& name : temporary)
+        expected.erase(name);
     EXPECT_EQ(tree(priv_), expected);
     EXPECT_FALSE(fs::exists(more_ / ".unpack-Xy12ab"));
 }
 
-TEST_F(UnpackerTest, TidyingCompletesOrUndoesAHalfDoneSwap) {
+TEST_F(UnpackerTest, TidyingCompletesOrUndoesAHalfDoneSwap)
+{
     const fs::path fresh = priv_ / "More.new", old = priv_ / "More.old";
     // Moved aside, the new one complete: the swap is completed.
     fs::rename(more_, old);
@@ -336,8 +369,10 @@ TEST(TidyingDeathTest, APathCutByANulIsAProgrammingError)
     EXPECT_DEATH(finishInterruptedInstall(cut), "holds a NUL byte");
 }
 
-TEST(EntryNames, SafeAndUnsafe) {
-    for (const char* ok : {"a", "a/b.png", "dir/sub/file", "..a", "a..b"}) EXPECT_TRUE(isSafeEntryName(ok)) << ok;
+TEST(EntryNames, SafeAndUnsafe)
+{
+    for (const char* ok : {"a", "a/b.png", "dir/sub/file", "..a", "a..b"})
+        EXPECT_TRUE(isSafeEntryName(ok)) << ok;
     for (const char* bad : {"", "/a", "..", "../a", "a/../b", "a/..", "a//b", "./a", "a\\..\\b"})
         EXPECT_FALSE(isSafeEntryName(bad)) << bad;
 }

@@ -2,16 +2,16 @@
 // errors and the JPEG mode, read back with the engine's sheet reader.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "picture_fixtures.h"
+
+#include "eng/spritesheet.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
-
-#include "eng/spritesheet.h"
-#include "picture_fixtures.h"
+#include <sys/wait.h>
 
 namespace {
 
@@ -86,8 +86,10 @@ TEST(Sheetpack, TrimsBordersAndRecordsOffsetsAndOriginalSize)
     ASSERT_TRUE(fixtures::writePng(dir / "faint.png", 12, 9, [](int x, int y) -> eng::Color4B {
         return (x == 0 && y == 0) || (x == 11 && y == 8) ? eng::Color4B{255, 255, 255, 1} : fixtures::kClear;
     }));
-    ASSERT_EQ(sheetpack(dir, dir / "s.png " + dir / "s.plist " + dir / "a.png " + dir / "empty.png " +
-                                 dir / "faint.png").status, 0);
+    ASSERT_EQ(
+        sheetpack(dir, dir / "s.png " + dir / "s.plist " + dir / "a.png " + dir / "empty.png " + dir / "faint.png")
+            .status,
+        0);
 
     auto frames = byName(readSheet(dir / "s.plist"));
     ASSERT_EQ(frames.size(), 3u);
@@ -97,8 +99,8 @@ TEST(Sheetpack, TrimsBordersAndRecordsOffsetsAndOriginalSize)
     EXPECT_EQ(a.rect.size.width, 6);
     EXPECT_EQ(a.rect.size.height, 4);
     EXPECT_FALSE(a.rotated);
-    EXPECT_FLOAT_EQ(a.offset.x, -4);  // centre 6 against 10
-    EXPECT_FLOAT_EQ(a.offset.y, 1);   // 3 rows cut at the bottom, 2 at the top: up by 1
+    EXPECT_FLOAT_EQ(a.offset.x, -4); // centre 6 against 10
+    EXPECT_FLOAT_EQ(a.offset.y, 1);  // 3 rows cut at the bottom, 2 at the top: up by 1
     EXPECT_EQ(a.originalSize.width, 20);
     EXPECT_EQ(a.originalSize.height, 10);
 
@@ -126,8 +128,8 @@ TEST(Sheetpack, PlacesAFolderOfFramesApartInASheetNoTallerThanItsRows)
     const int sizes[][2] = {{40, 30}, {30, 40}, {64, 8}, {8, 64}, {17, 17}, {50, 50}, {3, 90}, {90, 3}};
     int n = 0;
     for (const auto& wh : sizes)
-        ASSERT_TRUE(fixtures::writePng(dir / "in/f" + std::to_string(n++) + ".png", wh[0], wh[1],
-                                       block(0, 0, wh[0], wh[1])));
+        ASSERT_TRUE(
+            fixtures::writePng(dir / "in/f" + std::to_string(n++) + ".png", wh[0], wh[1], block(0, 0, wh[0], wh[1])));
     fixtures::writeText(dir / "in/notes.txt", "not a picture");
     ASSERT_EQ(sheetpack(dir, "--padding 1 " + dir / "s.png " + dir / "s.plist " + dir / "in").status, 0);
 
@@ -145,8 +147,9 @@ TEST(Sheetpack, PlacesAFolderOfFramesApartInASheetNoTallerThanItsRows)
         EXPECT_LE(r.origin.y + r.size.height, sheet.height - 1) << sheet.frames[i].name;
         for (size_t j = 0; j < i; ++j) {
             const eng::Rect o = sheet.frames[j].rect;
-            const bool apart = r.origin.x >= o.origin.x + o.size.width + 1 || o.origin.x >= r.origin.x + r.size.width + 1 ||
-                               r.origin.y >= o.origin.y + o.size.height + 1 || o.origin.y >= r.origin.y + r.size.height + 1;
+            const bool apart =
+                r.origin.x >= o.origin.x + o.size.width + 1 || o.origin.x >= r.origin.x + r.size.width + 1 ||
+                r.origin.y >= o.origin.y + o.size.height + 1 || o.origin.y >= r.origin.y + r.size.height + 1;
             EXPECT_TRUE(apart) << sheet.frames[i].name << " touches " << sheet.frames[j].name;
         }
     }
@@ -175,7 +178,7 @@ TEST(Sheetpack, RefusesBadInputWithAClearMessage)
 {
     TempDir dir;
     ASSERT_TRUE(fixtures::writePng(dir / "wide.png", 100, 10, block(0, 0, 100, 10)));
-    ASSERT_TRUE(fixtures::writePng(dir / "huge.png", 2047, 4, block(0, 0, 2047, 4)));  // 2047 + padding > 2048
+    ASSERT_TRUE(fixtures::writePng(dir / "huge.png", 2047, 4, block(0, 0, 2047, 4))); // 2047 + padding > 2048
     ASSERT_EQ(std::system(("mkdir " + dir / "other && cp " + dir / "wide.png " + dir / "other/").c_str()), 0);
     fixtures::writeText(dir / "bad.png", "not a picture");
     const std::string out = dir / "s.png " + dir / "s.plist ";
