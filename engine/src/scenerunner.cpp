@@ -61,20 +61,12 @@ void SceneRunner::popScene()
 
 void SceneRunner::setView(View* view)
 {
-    if (view)
-        view->retain();
-    if (view_)
-        view_->release();
-    view_ = view;
+    assignRetained(view_, view);
 }
 
 void SceneRunner::setOverlay(Node* overlay)
 {
-    if (overlay)
-        overlay->retain();
-    if (overlay_)
-        overlay_->release();
-    overlay_ = overlay;
+    assignRetained(overlay_, overlay);
 }
 
 Size SceneRunner::getWinSize() const

@@ -64,6 +64,18 @@ T* autoreleasedOrNull(T* object, bool initialised)
     return nullptr;
 }
 
+/// Points `slot` at `object`, holding a reference to the new one and giving up
+/// the old one's; either may be null.
+template <class T>
+void assignRetained(T*& slot, T* object)
+{
+    if (object)
+        object->retain();
+    if (slot)
+        slot->release();
+    slot = object;
+}
+
 /// Holds a reference for the lifetime of a scope, so an object survives a
 /// call-back that removes it from wherever it was kept.
 class KeepAlive {
