@@ -98,8 +98,8 @@ bool Texture::initWithFileHeader(const std::string& path)
     height_ = height;
     format_ = pictureHasAlpha(bytes.data(), bytes.size()) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     contentSize_ = Size(static_cast<float>(width), static_cast<float>(height));
-    sourceFile_ = path;
-    pending_ = decodingOf(path);
+    setSourceFile(path);
+    pending_ = remake_;
     return true;
 }
 
@@ -113,8 +113,15 @@ bool Texture::initWithPixelSource(PixelFormat format, int pixelsWide, int pixels
     height_ = pixelsHigh;
     format_ = format;
     contentSize_ = contentSize;
-    pending_ = std::move(source);
+    remake_ = std::move(source);
+    pending_ = remake_;
     return true;
+}
+
+void Texture::setSourceFile(const std::string& path)
+{
+    sourceFile_ = path;
+    remake_ = decodingOf(path);
 }
 
 const Image* Texture::image() const
@@ -149,16 +156,19 @@ void Texture::makePending() const
 void Texture::reload()
 {
     device_.reset();
-    if (!image_ && !sourceFile_.empty() && !pending_)
-        pending_ = decodingOf(sourceFile_);
+    if (!image_ && !pending_)
+        pending_ = remake_;
 }
 
 void Texture::setDeviceData(std::unique_ptr<DeviceData> data) const
 {
+    const bool lost = device_ && !data;
     device_ = std::move(data);
-    if (device_ && image_ && !sourceFile_.empty()) {
+    if (device_ && image_ && remake_) {
         image_->release();
         image_ = nullptr;
+    } else if (lost && !image_ && !pending_) {
+        pending_ = remake_; // the copy they were dropped for is gone
     }
 }
 
@@ -177,6 +187,7 @@ bool Texture::updateWithData(const void* data, PixelFormat format, int pixelsWid
     }
     keep(image);
     sourceFile_.clear();
+    remake_ = nullptr;
     contentSize_ = contentSize;
     version_ = nextVersion();
     reload();

@@ -5,7 +5,6 @@
 #include "textrasterizer.h"
 
 #include "eng/texture.h"
-#include "eng/texturecache.h"
 
 namespace eng {
 
@@ -53,26 +52,16 @@ void TtfLabel::rebuild()
         texture_ = nullptr;
     }
     int width = 0, height = 0;
-    if (TextureCache::instance().isDecodingDeferred()) {
-        // Nobody may ever look: the glyphs are drawn when the texture is.
-        if (measureText(fontFile_, fontSize_, text_, width, height) && width > 0)
-            texture_ = Texture::createWithPixelSource(
-                PixelFormat::RGBA8888, width, height, Size(static_cast<float>(width), static_cast<float>(height)),
-                [font = fontFile_, size = fontSize_, text = text_, alignment = alignment_](Image& image) {
-                    RasterizedText pixels;
-                    return rasterizeText(font, size, text, alignment, pixels) &&
-                           image.initWithRawData(pixels.rgba.data(), PixelFormat::RGBA8888, pixels.width,
-                                                 pixels.height);
-                });
-    } else {
-        RasterizedText pixels;
-        const bool drawn = rasterizeText(fontFile_, fontSize_, text_, alignment_, pixels);
-        width = pixels.width;
-        height = pixels.height;
-        if (drawn && width > 0)
-            texture_ = Texture::createWithData(pixels.rgba.data(), PixelFormat::RGBA8888, width, height,
-                                               Size(static_cast<float>(width), static_cast<float>(height)));
-    }
+    // The glyphs are drawn when the texture first is, and again only if the
+    // renderer loses its copy, so they are never held twice.
+    if (measureText(fontFile_, fontSize_, text_, width, height) && width > 0)
+        texture_ = Texture::createWithPixelSource(
+            PixelFormat::RGBA8888, width, height, Size(static_cast<float>(width), static_cast<float>(height)),
+            [font = fontFile_, size = fontSize_, text = text_, alignment = alignment_](Image& image) {
+                RasterizedText pixels;
+                return rasterizeText(font, size, text, alignment, pixels) &&
+                       image.initWithRawData(pixels.rgba.data(), PixelFormat::RGBA8888, pixels.width, pixels.height);
+            });
     if (texture_)
         texture_->retain();
     setContentSize({static_cast<float>(width), static_cast<float>(height)});

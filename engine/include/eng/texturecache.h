@@ -73,7 +73,6 @@ public:
 
     /// Off by default; affects textures loaded from then on.
     void setDecodingDeferred(bool on) { deferred_ = on; }
-    bool isDecodingDeferred() const { return deferred_; }
 
     void update(float dt) override;
 

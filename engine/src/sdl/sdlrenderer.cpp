@@ -129,6 +129,8 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture* texture)
     auto* upload = dynamic_cast<Upload*>(texture->deviceData());
     if (upload && upload->owner == this)
         return upload->texture;
+    if (texture->deviceData())
+        texture->setDeviceData(nullptr); // a copy on a device since lost: pixels dropped for it are made again
     const Image* image = texture->image();
     if (!image)
         return nullptr; // its file could not be read again

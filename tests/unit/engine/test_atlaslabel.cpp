@@ -177,9 +177,9 @@ TEST_F(LabelTest, TtfLabelGrowsOneLineSkipPerLineFeed)
     EXPECT_EQ(label->getTexture(), nullptr);
 }
 
-// A host that does not rasterise its frames defers the glyphs to the first
-// draw: the label must have the same size at once, and the same pixels later.
-TEST_F(LabelTest, DeferredTtfLabelsMeasureAndLaterDrawAsEagerOnes)
+// The glyphs are drawn only when first asked for: the label must have its
+// size at once, and the pixels made later must fill exactly that size.
+TEST_F(LabelTest, TtfLabelsMeasureAtOnceTheSizeTheirGlyphsLaterFill)
 {
     struct Case {
         const char* text;
@@ -189,27 +189,32 @@ TEST_F(LabelTest, DeferredTtfLabelsMeasureAndLaterDrawAsEagerOnes)
                           {"I\nIIIIIII", eng::TextAlignment::Left},
                           {"Ag\n\nWide line", eng::TextAlignment::Right},
                           {"Ag\n", eng::TextAlignment::Center},
-                          {"", eng::TextAlignment::Center},
                           {" ", eng::TextAlignment::Center}};
-    auto& cache = eng::TextureCache::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TtfLabel* eager = TtfLabel::create(c.text, kFont, 21, c.alignment);
-        cache.setDecodingDeferred(true);
-        TtfLabel* deferred = TtfLabel::create(c.text, kFont, 21, c.alignment);
-        cache.setDecodingDeferred(false);
-        EXPECT_EQ(deferred->getContentSize(), eager->getContentSize());
-        ASSERT_EQ(deferred->getTexture() != nullptr, eager->getTexture() != nullptr);
-        if (!eager->getTexture())
-            continue;
-        const eng::Image* later = deferred->getTexture()->image();
-        const eng::Image* now = eager->getTexture()->image();
-        ASSERT_NE(later, nullptr);
-        EXPECT_EQ(later->width(), now->width());
-        EXPECT_EQ(later->height(), now->height());
-        EXPECT_TRUE(std::equal(later->data(), later->data() + later->dataLength(), now->data(),
-                               now->data() + now->dataLength()));
+        TtfLabel* label = TtfLabel::create(c.text, kFont, 21, c.alignment);
+        const eng::Size size = label->getContentSize();
+        ASSERT_NE(label->getTexture(), nullptr);
+        const eng::Image* glyphs = label->getTexture()->image();
+        ASSERT_NE(glyphs, nullptr);
+        EXPECT_EQ(eng::Size(float(glyphs->width()), float(glyphs->height())), size);
     }
+    EXPECT_EQ(TtfLabel::create("", kFont, 21)->getTexture(), nullptr);
+}
+
+// Once drawn, the glyphs live only in the renderer; a lost device has them
+// drawn again.
+TEST_F(LabelTest, TtfLabelGlyphsAreHeldOnceAndDrawnAgainAfterALostDevice)
+{
+    TtfLabel* label = TtfLabel::create("IIII", kFont, 24);
+    label->setPosition(32, 16);
+    drawOnly(label);
+    const std::pair<int, int> lit = litColumns(0, kHeight);
+    ASSERT_NE(lit.first, -1);
+    EXPECT_EQ(label->getTexture()->image(), nullptr) << "the renderer's copy is the only one";
+    output->recreate();
+    drawOnly(label);
+    EXPECT_EQ(litColumns(0, kHeight), lit);
 }
 
 TEST_F(LabelTest, TtfLabelReadsItsFontThroughTheReadHook)
