@@ -84,8 +84,11 @@ class Game:
 
     def write(self, command):
         """Sends one command; its answer is read by answer()."""
-        self.proc.stdin.write(command.encode("utf-8") + b"\n")
-        self.proc.stdin.flush()
+        try:
+            self.proc.stdin.write(command.encode("utf-8") + b"\n")
+            self.proc.stdin.flush()
+        except BrokenPipeError:  # it ended before reading it: as an end before answering
+            raise DriveError("pondaria ended before reading %r; stderr:\n%s" % (command, self.log()))
 
     def answer(self, command="the next command"):
         """The answer to the oldest command not yet answered, as a dict."""
