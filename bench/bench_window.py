@@ -20,8 +20,10 @@ preloaded into every program (it logs each present):
   under 10 % of a core; the play scenes <= 1.2; p99 no worse than the
   peer's where the game presents every frame).
 - BM_WindowMemory: the game's resident size in the tap race beside the
-  peer's plus 1.3 x the decoded size of the pictures the race shows; and on
-  the main menu after a game beside its first visit (target: within 5 MB).
+  peer's plus 1.3 x the decoded size of the pictures the race shows, and
+  beside the same bound counting also the sheets the splash keeps loaded for
+  the whole run; and on the main menu after a game beside its first visit
+  (target: within 5 MB).
 
 Prints Google Benchmark-style lines. The machine may be shared: repeat a run
 before trusting a figure.
@@ -145,6 +147,15 @@ def picture_sizes(build, work):
     return sizes, sheet_of
 
 
+def kept_sheets(build, work):
+    """The picture files of the sheets the splash loads for the whole run (res.txt)."""
+    cptool = os.path.join(build, "tools", "cptool", "cptool")
+    out = os.path.join(work, "res.txt")
+    subprocess.run([cptool, "open", os.path.join(build, "Resources", "res.txt.cpt"), out], check=True)
+    with open(out) as f:
+        return {"%s.%s" % (name, fmt or "png") for name, fmt in re.findall(r"name=(\w+), format=(\w*)", f.read())}
+
+
 def decoded_size(data):
     from bench_memory import decoded_size as size
     return size(data)
@@ -229,6 +240,7 @@ def driven(build, env, seconds, work):
         peer_rss = beside_peer("tap_race_tapping", every=15, action=tap_lowest_frog)
         race_rss = rss_bytes(game.proc.pid)
         shown, files = shown_pictures_bytes(game.ok("tree")["scene"], sizes, sheet_of)
+        kept = sorted(kept_sheets(build, work) - set(files))
 
         back_to_menu(game)
         menu_again_rss = rss_bytes(game.proc.pid)
@@ -242,6 +254,10 @@ def driven(build, env, seconds, work):
     print(f"{'BM_WindowMemory/tap_race/game':<40}{race_rss / mb:8.1f} MB"
           f" bound_mb={(peer_rss + 1.3 * shown) / mb:.1f} (peer {peer_rss / mb:.1f} MB + 1.3 x {shown / mb:.1f} MB"
           f" of {' '.join(files)})")
+    held = shown + sum(sizes.get(f, 0) for f in kept)
+    print(f"{'BM_WindowMemory/tap_race/game_held':<40}{race_rss / mb:8.1f} MB"
+          f" bound_mb={(peer_rss + 1.3 * held) / mb:.1f} (as above + 1.3 x the sheets the splash keeps loaded:"
+          f" {' '.join(kept)})")
     print(f"{'BM_WindowMemory/main_menu_again/game':<40}{menu_again_rss / mb:8.1f} MB"
           f" first_visit_mb={first_menu_rss / mb:.1f} over_first_mb={(menu_again_rss - first_menu_rss) / mb:.1f}")
 
