@@ -38,6 +38,12 @@ export async function ok(page, line) {
   return answer;
 }
 
+/// A tap at the design point, then `seconds` of game time.
+export async function tap(page, [x, y], seconds) {
+  await ok(page, `tap ${x} ${y}`);
+  await ok(page, `advance ${seconds}`);
+}
+
 export async function scene(page) {
   return (await ok(page, 'tree')).scene;
 }

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame } from './harness.mjs';
-import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage, walk } from './scenes.mjs';
+import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage, tap, walk } from './scenes.mjs';
 
 const SETTING = [490, 113], MUSIC = [579, 730], OK = [400, 360];
 // save.dat: a header, the best scores, the statistics.
@@ -22,11 +22,6 @@ function saveFile({ playTime }) {
 }
 const served = servedPage();
 const address = () => served.url + '?drive&epoch=1700000000';
-
-async function tap(page, [x, y], seconds) {
-  await ok(page, `tap ${x} ${y}`);
-  await ok(page, `advance ${seconds}`);
-}
 
 async function toTapRace(page) {
   await ok(page, 'step 1');

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame } from './harness.mjs';
-import { GO, PLAY, PLAY_NOW, TAP_GAME, ok, scene, servedPage, walk } from './scenes.mjs';
+import { GO, PLAY, PLAY_NOW, TAP_GAME, ok, scene, servedPage, tap, walk } from './scenes.mjs';
 
 const served = servedPage();
 const PACKAGE = 'org.pondaria.game';
@@ -34,11 +34,6 @@ async function packagedContext() {
     Object.defineProperty(window, 'pondariaSettings', { get: () => value, set: (v) => { value = { ...v, ...mine }; } });
   }, { package: PACKAGE });
   return context;
-}
-
-async function tap(page, [x, y], seconds) {
-  await ok(page, `tap ${x} ${y}`);
-  await ok(page, `advance ${seconds}`);
 }
 
 async function toMainMenu(page) {

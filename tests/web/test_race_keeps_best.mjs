@@ -6,14 +6,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame } from './harness.mjs';
-import { GO, PLAY, PLAY_NOW, TAP_GAME, dialogTexts, frogs, ok, scene, servedPage } from './scenes.mjs';
+import { GO, PLAY, PLAY_NOW, TAP_GAME, dialogTexts, frogs, ok, scene, servedPage, tap } from './scenes.mjs';
 
 const served = servedPage();
-
-async function tap(page, [x, y], seconds) {
-  await ok(page, `tap ${x} ${y}`);
-  await ok(page, `advance ${seconds}`);
-}
 
 // From the start scene to the end of a race with `taps` right taps; the dialog's text.
 async function playRace(page, taps) {
