@@ -1,12 +1,17 @@
-# The browser build's libraries: built once from Debian's source packages into
-# a prefix in the build tree (scripts/web-libs), rebuilt when a version changes,
-# and offered under the names the native build's targets use.
-set(PONDARIA_WEB_LIBS ${CMAKE_BINARY_DIR}/web-libs CACHE PATH "Where the browser's libraries are built and kept")
-execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-libs ${PONDARIA_WEB_LIBS} RESULT_VARIABLE web_libs_failed)
+# The browser build's libraries: built once per machine from Debian's source
+# packages into the user's cache (scripts/web-libs), rebuilt when a version or
+# the script changes, and offered under the names the native build's targets use.
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(user_cache $ENV{XDG_CACHE_HOME})
+else()
+  set(user_cache $ENV{HOME}/.cache)
+endif()
+set(PONDARIA_WEB_LIBS ${user_cache}/pondaria/web-libs CACHE PATH "Where the browser's libraries are built and kept")
+execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-libs ${PONDARIA_WEB_LIBS}
+  OUTPUT_VARIABLE WEB_PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE web_libs_failed)
 if(web_libs_failed)
   message(FATAL_ERROR "The browser's libraries could not be built (scripts/web-libs ${PONDARIA_WEB_LIBS})")
 endif()
-set(WEB_PREFIX ${PONDARIA_WEB_LIBS}/prefix)
 # emcc's optimizer runs on node at every link and needs Debian's node modules.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PREFIX}/versions)
