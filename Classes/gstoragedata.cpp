@@ -3,10 +3,28 @@
 
 #include "memorystream.h"
 
+#include "eng/messagebox.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+// A failed write in the player's words.
+std::string DescribeSaveError(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "the storage is full";
+    case EROFS: return "the storage is read-only";
+    case EACCES:
+    case EPERM: return "the storage may not be written";
+    default: return std::strerror(error);
+    }
+}
 
 template <typename T>
 OStreamProxy& WriteRecord(OStreamProxy& out, const T& record)
@@ -87,7 +105,10 @@ bool CGStorageData::RecordScore(const BestScore& best, int32_t score)
     if (Best(best) >= score)
         return false;
     (GameData_.*best.Set)(score);
-    Save();
+    if (!Save() && !PlayerToldOfFailure_ && !SaveFailure_.empty()) {
+        PlayerToldOfFailure_ = true;
+        eng::showMessageBox("Pondaria", "Your best could not be saved: " + SaveFailure_);
+    }
     return true;
 }
 
@@ -124,5 +145,9 @@ bool CGStorageData::Save()
     OStreamProxy out(file);
     out << CVersion() << GameData_ << Statistics_;
     // A write that did not reach the disk is a failure, not a success.
-    return file.GetState() && file.Commit();
+    if (file.GetState() && file.Commit())
+        return true;
+    SaveFailure_ = DescribeSaveError(file.GetError());
+    std::fprintf(stderr, "pondaria: cannot save %s: %s\n", FileName_.c_str(), std::strerror(file.GetError()));
+    return false;
 }

@@ -80,7 +80,9 @@ public:
     void SetFileName(const char* fileName) { FileName_ = fileName ? fileName : ""; }
     /// True when the whole file was read; otherwise the scores are zeroed.
     bool Load();
-    /// Writes the file whole (replacing it atomically); false only without a file name.
+    /// Writes the file whole (replacing it atomically); false without a file
+    /// name or when the write failed (then the old file stays whole and the
+    /// failure is logged).
     bool Save();
     /// Zeroes the scores; the statistics stay.
     void Reset() { GameData_.Reset(); }
@@ -92,7 +94,8 @@ public:
 
     // The game's changes, each saved at once unless it says otherwise.
     int32_t Best(const BestScore& best) const { return (GameData_.*best.Get)(); }
-    /// Keeps `score` when it beats the best; true then.
+    /// Keeps `score` when it beats the best; true then. A best that cannot be
+    /// saved is told to the player, once a run; the next save tries again.
     bool RecordScore(const BestScore& best, int32_t score);
     /// The tap game's first-play hint was completed.
     void MarkTipsSeen();
@@ -107,4 +110,6 @@ private:
     CGameData GameData_;
     CStatistics Statistics_;
     std::string FileName_;
+    std::string SaveFailure_; // why the last save failed, for the player
+    bool PlayerToldOfFailure_ = false;
 };

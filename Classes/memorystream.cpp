@@ -70,5 +70,5 @@ OFStream::~OFStream()
 bool OFStream::Commit()
 {
     Committed_ = true;
-    return eng::FileUtils::writeFileAtomically(FileName_, GetBuf(), static_cast<size_t>(GetBufLen()));
+    return eng::FileUtils::writeFileAtomically(FileName_, GetBuf(), static_cast<size_t>(GetBufLen()), &Error_);
 }

@@ -88,6 +88,8 @@ public:
 
     /// Writes the whole buffer to the file (atomically); true when it was written.
     bool Commit();
+    /// The system error number of a failed Commit, 0 otherwise.
+    int GetError() const { return Error_; }
 
     OFStream(const OFStream&) = delete;
     OFStream& operator=(const OFStream&) = delete;
@@ -95,6 +97,7 @@ public:
 private:
     std::string FileName_;
     bool Committed_ = false;
+    int Error_ = 0;
 };
 
 namespace fund {

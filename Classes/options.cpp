@@ -7,7 +7,9 @@
 
 #include "eng/fileutils.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 CGOptions* CGOptions::Instance()
 {
@@ -28,11 +30,17 @@ void CGOptions::SetFileName(const char* name)
 
 bool CGOptions::Load()
 {
-    char bytes[2];
-    std::ifstream in;
-    if (!FileName_.empty())
-        in.open(FileName_, std::ios::binary);
-    if (in.read(bytes, sizeof bytes)) {
+    // A file far longer than its two bytes is no options file the game wrote.
+    constexpr size_t kMaxBytes = 4096;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    using eng::FileUtils;
+    bool read =
+        !FileName_.empty() && FileUtils::readRegularFile(FileName_, bytes, kMaxBytes, FileUtils::Links::Refuse, &why);
+    // A first start has none; anything else in its place is worth a line.
+    if (!read && !FileName_.empty() && why != std::strerror(ENOENT))
+        std::fprintf(stderr, "pondaria: %s: %s, read as damaged\n", FileName_.c_str(), why.c_str());
+    if (read && bytes.size() >= 2) {
         Music_ = bytes[0] & 1;
         SoundFx_ = bytes[1] & 1;
         return true;

@@ -68,8 +68,17 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
     if (!path_.empty())
         fd_ = createTemp(path_, temp_);
-    if (fd_ < 0)
+    if (fd_ < 0) {
         temp_.clear();
+        fail(path_.empty() ? ENOENT : errno);
+    }
+}
+
+void AtomicFile::fail(int error)
+{
+    if (!failed_)
+        error_ = error != 0 ? error : EIO;
+    failed_ = true;
 }
 
 AtomicFile::~AtomicFile()
@@ -83,12 +92,14 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::write(const void* data, std::size_t size)
 {
     const auto* p = static_cast<const unsigned char*>(data);
-    failed_ = failed_ || fd_ < 0;
+    if (fd_ < 0)
+        fail(EBADF);
     while (!failed_ && size > 0) {
         const ssize_t n = ::write(fd_, p, size);
         if (n < 0 && errno == EINTR)
             continue;
-        failed_ = n <= 0;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
         if (n > 0) {
             p += n;
             size -= static_cast<std::size_t>(n);
@@ -101,18 +112,32 @@ bool AtomicFile::finish()
 {
     if (fd_ < 0) // never opened, or finished already
         return !temp_.empty() && !failed_;
-    failed_ = !syncFile(fd_) || failed_;
-    failed_ = ::close(fd_) != 0 || failed_;
+    if (!syncFile(fd_))
+        fail(errno);
+    if (::close(fd_) != 0)
+        fail(errno);
     fd_ = -1;
     return !failed_;
+}
+
+// An empty folder in the file's place holds nothing to lose: the file takes it.
+bool AtomicFile::renameOver()
+{
+    if (::rename(temp_.c_str(), path_.c_str()) == 0)
+        return true;
+    if (errno != EISDIR || ::rmdir(path_.c_str()) != 0) {
+        errno = EISDIR;
+        return false;
+    }
+    return ::rename(temp_.c_str(), path_.c_str()) == 0;
 }
 
 bool AtomicFile::commit()
 {
     if (committed_)
         return true;
-    if (!finish() || ::rename(temp_.c_str(), path_.c_str()) != 0) {
-        failed_ = true;
+    if (!finish() || !renameOver()) {
+        fail(errno);
         if (!temp_.empty())
             ::unlink(temp_.c_str());
         temp_.clear();
@@ -139,23 +164,16 @@ bool AtomicFile::isTemporaryName(const std::string& fileName)
            allDigits(fileName, mark + sizeof kTempMark - 1, dash) && allDigits(fileName, dash + 1, fileName.size());
 }
 
-void AtomicFile::removeTemporaryFiles(const std::string& dir,
-                                      const std::function<bool(const std::string& fileName)>& alsoRemove)
+void AtomicFile::removeTemporaryFiles(const std::string& dir)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> doomed;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_symlink(ec))
-            continue;
-        if ((it->is_regular_file(ec) && isTemporaryName(name)) || (alsoRemove && alsoRemove(name))) {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->symlink_status(ec).type() == fs::file_type::regular && isTemporaryName(it->path().filename().string()))
             doomed.push_back(it->path());
-            it.disable_recursion_pending();
-        }
-    }
     for (const fs::path& p : doomed)
-        fs::remove_all(p, ec);
+        fs::remove(p, ec);
 }
 
 } // namespace eng

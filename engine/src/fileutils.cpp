@@ -3,8 +3,12 @@
 
 #include "eng/atomicfile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -21,34 +25,61 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// At most `maxBytes`: a longer file fails as soon as it shows, whether its
-// size says so up front or it grows while being read.
-bool readWhole(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes)
+} // namespace
+
+int FileUtils::openRegularFile(const std::string& path, int flags, Links links, std::string* why)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
+    auto fail = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return -1;
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for its other end for ever.
+    const int fd =
+        ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0), 0666);
+    if (fd < 0)
+        return fail(errno == ELOOP ? "a link, not a file" : std::strerror(errno));
     struct stat st;
-    bool ok = ::fstat(::fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes;
-    // The stated size is read straight into place (no growing copies of a
-    // large font); whatever the file has beyond it comes in chunks.
-    if (ok) {
-        out.resize(static_cast<std::size_t>(st.st_size));
-        out.resize(std::fread(out.data(), 1, out.size(), f));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
     }
-    unsigned char chunk[65536];
-    std::size_t got;
-    while (ok && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        ok = got <= maxBytes - out.size();
-        if (ok)
-            out.insert(out.end(), chunk, chunk + got);
-    }
-    ok = ok && !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
-} // namespace
+// At most `maxBytes`: a longer file fails as soon as it shows, whether its
+// size says so up front or it grows while being read.
+bool FileUtils::readRegularFile(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes,
+                                Links links, std::string* why)
+{
+    out.clear();
+    const int fd = openRegularFile(path, O_RDONLY, links, why);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes;
+    // The stated size is read straight into place (no growing copies of a
+    // large font); whatever the file has beyond it comes in chunks.
+    std::size_t got = 0;
+    if (ok)
+        out.resize(static_cast<std::size_t>(st.st_size));
+    for (ssize_t n = 1; ok && n != 0;) {
+        if (got == out.size()) // one byte past the cap tells a longer file
+            out.resize(got + (maxBytes - got < 65536 ? maxBytes - got + 1 : 65536));
+        n = ::read(fd, out.data() + got, out.size() - got);
+        ok = n >= 0 || errno == EINTR;
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+        ok = ok && got <= maxBytes;
+    }
+    ::close(fd);
+    out.resize(ok ? got : 0);
+    if (!ok && why)
+        *why = got > maxBytes || static_cast<unsigned long long>(st.st_size) > maxBytes
+                   ? "larger than " + std::to_string(maxBytes) + " bytes"
+                   : std::strerror(errno);
+    return ok;
+}
 
 FileUtils& FileUtils::instance()
 {
@@ -84,10 +115,11 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
 {
     out.clear();
     const std::string path = fullPathForFilename(name);
-    if (path.empty() || !readWhole(path, out, maxBytes)) {
+    std::string why = "no name";
+    if (path.empty() || !readRegularFile(path, out, maxBytes, Links::Refuse, &why)) {
         out.clear();
         if (popupNotify_)
-            std::fprintf(stderr, "eng: cannot read %s\n", name.c_str());
+            std::fprintf(stderr, "eng: cannot read %s: %s\n", name.c_str(), why.c_str());
         return false;
     }
     const ReadHook* h = readHook_.load(std::memory_order_acquire);
@@ -115,12 +147,18 @@ void FileUtils::setReadHook(ReadHook hook)
     readHook_.store(hooks_.back().get(), std::memory_order_release);
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size)
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size, int* error)
 {
-    if (path.empty() || (size > 0 && !data))
+    if (path.empty() || (size > 0 && !data)) {
+        if (error)
+            *error = EINVAL;
         return false;
+    }
     AtomicFile file(path);
-    return file.write(data, size) && file.commit();
+    const bool written = file.write(data, size) && file.commit();
+    if (error)
+        *error = file.error();
+    return written;
 }
 
 void FileUtils::setWritablePath(const std::string& dir)

@@ -9,6 +9,7 @@
 #include "replay.h"
 #include "settings.h"
 #include "stopsignals.h"
+#include "storagelock.h"
 #include "virtualclock.h"
 
 #include "eng/audio.h"
@@ -114,9 +115,15 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers)
 int run(Settings settings, bool storageNamed)
 {
     Recording recording;
+    ReplayFolder replayFolder;
     bool replaying = !settings.replayFile.empty();
-    if (replaying && !prepareReplay(settings, storageNamed, recording))
+    if (replaying && !prepareReplay(settings, storageNamed, recording, replayFolder))
         return 1;
+    StorageLock lock;
+    if (std::string error; !lock.take(settings.privateDir(), error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+        return 1;
+    }
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;

@@ -4,7 +4,11 @@
 #include "gameclock.h"
 #include "json.h"
 
-#include <fstream>
+#include "eng/fileutils.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 AnalyticsLog::AnalyticsLog(std::string path) : path_(std::move(path)) {}
 
@@ -24,9 +28,21 @@ bool AnalyticsLog::event(const std::string& text)
                   ",\"value\":" + jsonString(text.substr(second + 1)));
 }
 
+// Only onto a regular file of its own: a link, a FIFO or a device in its
+// place is taken away (never what it points at) and a new log begun.
 bool AnalyticsLog::append(const std::string& line)
 {
-    std::ofstream out(path_, std::ios::app);
-    out << line << ",\"time\":" << GameClock::Now() << "}\n";
-    return bool(out.flush());
+    using eng::FileUtils;
+    constexpr int flags = O_WRONLY | O_APPEND | O_CREAT;
+    std::string why;
+    int fd = FileUtils::openRegularFile(path_, flags, FileUtils::Links::Refuse, &why);
+    if (fd < 0 && ::unlink(path_.c_str()) == 0) {
+        std::fprintf(stderr, "pondaria: %s was %s: a new log begins\n", path_.c_str(), why.c_str());
+        fd = FileUtils::openRegularFile(path_, flags, FileUtils::Links::Refuse);
+    }
+    if (fd < 0)
+        return false;
+    std::string text = line + ",\"time\":" + std::to_string(GameClock::Now()) + "}\n";
+    bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    return ::close(fd) == 0 && written;
 }

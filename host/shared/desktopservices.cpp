@@ -22,17 +22,6 @@ void logLine(const std::string& line)
     std::fprintf(stderr, "pondaria: %s\n", line.c_str());
 }
 
-// What earlier versions of the host left: downloads' ".part-XXXXXX" files and
-// the unpacker's ".unpack-XXXXXX" staging directories.
-bool isEarlierTemporaryName(const std::string& name)
-{
-    auto tagged = [&](const std::string& tag) {
-        auto at = name.rfind(tag);
-        return at != std::string::npos && name.size() == at + tag.size() + 6;
-    };
-    return tagged(".part-") || (name.rfind(".unpack-", 0) == 0 && name.size() == 14);
-}
-
 } // namespace
 
 DesktopServices::DesktopServices(const Settings& settings, bool windowed)
@@ -104,7 +93,8 @@ bool DesktopServices::commitDownload(eng::AtomicFile& file, const std::atomic<bo
 void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir)
 {
     finishInterruptedInstall(privateDir + "More");
-    eng::AtomicFile::removeTemporaryFiles(privateDir, isEarlierTemporaryName);
-    if (!writableDir.empty())
-        eng::AtomicFile::removeTemporaryFiles(writableDir, isEarlierTemporaryName);
+    // The folders the host writes files into; only names it makes go.
+    for (const std::string& dir : {privateDir, privateDir + "More", writableDir})
+        if (!dir.empty())
+            eng::AtomicFile::removeTemporaryFiles(dir);
 }

@@ -31,8 +31,8 @@ public:
     static std::string resolveUrl(const std::string& featured, const std::string& url);
 
     /// Removes what a crash left in the private and the writable directory: a
-    /// half-done swap of "More/" is completed or undone, and temporary files
-    /// (ours, and those of earlier versions) are deleted. Nothing else is touched.
+    /// half-done swap of "More/" is completed or undone, and the temporary
+    /// files the host makes beside its files are deleted. Nothing else is touched.
     static void tidyAfterCrash(const std::string& privateDir, const std::string& writableDir);
 
 private:

@@ -126,9 +126,9 @@ std::optional<HostInput> parseWords(const std::vector<std::string>& w)
                         c == "report"};
         if (parseInt32(w[3], r.report.value))
             return r;
-    } else if (c == "put" && n == 3) {
+    } else if (c == "put" && (n == 2 || n == 3)) { // an empty file has no hexadecimal word
         input::Put p{recordText(w[1]), {}};
-        if (hexDecode(w[2], p.bytes))
+        if (n == 2 || hexDecode(w[2], p.bytes))
             return p;
     }
     return std::nullopt;

@@ -4,15 +4,18 @@
 #include "eng/fileutils.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
+#include <sstream>
 
 Leaderboard::Leaderboard(std::string path) : path_(std::move(path)) {}
 
 std::map<std::string, std::vector<long long>> Leaderboard::load() const
 {
     std::map<std::string, std::vector<long long>> boards;
-    std::ifstream in(path_);
+    std::vector<unsigned char> bytes;
+    // Past the cap it is not a board the game wrote: read as damaged, replaced by the next score.
+    eng::FileUtils::readRegularFile(path_, bytes, kMaxFileBytes, eng::FileUtils::Links::Refuse);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         auto tab = line.rfind('\t');

@@ -9,6 +9,8 @@
 class Leaderboard {
 public:
     static constexpr size_t kKept = 10;
+    /// Far more than the game's boards fill; a larger file reads as empty.
+    static constexpr size_t kMaxFileBytes = 256 * 1024;
 
     /// Scores live in `path` ("identifier<TAB>score" lines, best first).
     explicit Leaderboard(std::string path);

@@ -1,7 +1,26 @@
 // Bounded line reading and short quoting.
 #include "outsidetext.h"
 
+#include <cerrno>
 #include <limits>
+#include <unistd.h>
+
+DescriptorInput::~DescriptorInput()
+{
+    ::close(fd_);
+}
+
+DescriptorInput::int_type DescriptorInput::underflow()
+{
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer_, sizeof buffer_);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(buffer_[0]);
+}
 
 LineRead readBoundedLine(std::istream& in, size_t maxBytes, std::string& line)
 {

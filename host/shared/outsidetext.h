@@ -4,7 +4,24 @@
 
 #include <cstddef>
 #include <istream>
+#include <streambuf>
 #include <string>
+
+/// An open file read as a stream, in blocks; the descriptor is closed with it.
+class DescriptorInput : public std::streambuf {
+public:
+    explicit DescriptorInput(int fd) : fd_(fd) {}
+    ~DescriptorInput() override;
+    DescriptorInput(const DescriptorInput&) = delete;
+    DescriptorInput& operator=(const DescriptorInput&) = delete;
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_;
+    char buffer_[65536];
+};
 
 enum class LineRead { Line, TooLong, End };
 

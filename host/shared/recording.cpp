@@ -9,25 +9,59 @@
 #include "hostinput.h"
 #include "numbers.h"
 #include "outsidetext.h"
+#include "unpacker.h"
+
+#include "eng/atomicfile.h"
+#include "eng/fileutils.h"
 
 #include <algorithm>
 #include <climits>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kMagic = "pondaria-recording 1";
 constexpr int64_t kReachedEvery = 60; // frames between progress lines
 
-std::string readWhole(const std::filesystem::path& path)
+// A private file's bytes, never through a link in its place.
+bool readPrivateFile(const fs::path& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::vector<unsigned char> raw;
+    if (!eng::FileUtils::readRegularFile(path.string(), raw, kMaxRecordedFile, eng::FileUtils::Links::Refuse))
+        return false;
+    bytes.assign(raw.begin(), raw.end());
+    return true;
 }
 
 } // namespace
+
+bool isRecordablePath(const std::string& path)
+{
+    if (!isSafeEntryName(path) || findControlByte(path) != std::string::npos)
+        return false;
+    return path.find('/') == std::string::npos || path.rfind("More/", 0) == 0;
+}
+
+bool isRecordableInput(const std::string& input)
+{
+    std::optional<HostInput> parsed = parseInput(input);
+    auto* put = parsed ? std::get_if<input::Put>(&*parsed) : nullptr;
+    return parsed && (!put || isRecordablePath(put->path));
+}
+
+bool recordedInput(const std::string& line, int64_t& frame, std::string& input)
+{
+    size_t space = line.find(' ');
+    if (line.empty() || line[0] != '@' || space == std::string::npos ||
+        !parseInt(line.substr(1, space - 1), 0, kMaxRunFrames, frame))
+        return false;
+    input = line.substr(space + 1);
+    return true;
+}
 
 bool Recorder::open(const std::string& path, const Settings& s, int width, int height, int64_t epoch)
 {
@@ -41,11 +75,15 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     write("resources " + recordWord(s.resourcesDir));
     write("store-url " + recordWord(s.storeUrl));
     write("epoch " + std::to_string(epoch));
-    namespace fs = std::filesystem;
     std::error_code ec;
+    std::vector<fs::path> found;
     for (fs::directory_iterator it(s.privateDir(), ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxRecordedFile)
-            write("file " + recordWord(it->path().filename().string()) + " " + hexEncode(readWhole(it->path())));
+        found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    std::string bytes;
+    for (const fs::path& file : found)
+        if (isRecordablePath(file.filename().string()) && readPrivateFile(file, bytes))
+            write("file " + recordWord(file.filename().string()) + " " + hexEncode(bytes));
     return true;
 }
 
@@ -70,17 +108,22 @@ void Recorder::reached(int64_t frame)
         write("@" + std::to_string(frame));
 }
 
+// A download still in progress leaves a temporary file: not the game's state.
 void Recorder::files(int64_t frame, const std::string& root, const std::string& under)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> found;
     for (fs::recursive_directory_iterator it(fs::path(root) / under, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxRecordedFile)
+        if (it->symlink_status(ec).type() == fs::file_type::regular &&
+            !eng::AtomicFile::isTemporaryName(it->path().filename().string()))
             found.push_back(it->path());
     std::sort(found.begin(), found.end());
-    for (const fs::path& path : found)
-        input(frame, formatInput(input::Put{fs::relative(path, root, ec).string(), readWhole(path)}));
+    std::string bytes;
+    for (const fs::path& path : found) {
+        std::string name = fs::relative(path, root, ec).string();
+        if (isRecordablePath(name) && readPrivateFile(path, bytes))
+            input(frame, formatInput(input::Put{name, bytes}));
+    }
 }
 
 void Recorder::write(const std::string& line)
@@ -91,44 +134,73 @@ void Recorder::write(const std::string& line)
     std::fflush(file_);
 }
 
-// Every bound is checked as the file is read, so a damaged or hostile one is
-// refused before it costs more than its capped size or plays without end.
-bool Recording::load(const std::string& path, std::string& error)
+bool RecordingLines::open(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || readBoundedLine(in, kMaxRecordingLine, line) != LineRead::Line || line != kMagic) {
-        error = path + " is not a recording";
+    path_ = path;
+    std::string why;
+    int fd = eng::FileUtils::openRegularFile(path, O_RDONLY, eng::FileUtils::Links::Follow, &why);
+    if (fd < 0) {
+        error = "cannot read " + path + ": " + why;
         return false;
     }
-    size_t total = line.size() + 1;
-    for (int number = 2;; ++number) {
-        LineRead read = readBoundedLine(in, kMaxRecordingLine, line);
-        if (read == LineRead::End)
-            break;
-        total += line.size() + 1;
-        std::string where = path + ":" + std::to_string(number) + ": ";
-        if (read == LineRead::TooLong || total > kMaxRecordingBytes) {
-            error = where +
-                    (read == LineRead::TooLong ? "line longer than " + std::to_string(kMaxRecordingLine)
-                                               : "recording larger than " + std::to_string(kMaxRecordingBytes)) +
-                    " bytes";
-            return false;
-        }
-        if (!readLine(line)) {
-            error = where + "cannot read " + quoteShort(line, 60);
-            return false;
-        }
-    }
-    if (width == 0 || packageName.empty()) {
-        error = path + " has no screen or package";
+    buffer_ = std::make_unique<DescriptorInput>(fd);
+    in_ = std::make_unique<std::istream>(buffer_.get());
+    std::string line;
+    if (!next(line, error) || line != kMagic) {
+        error = path + " is not a recording";
         return false;
     }
     return true;
 }
 
-// One line of the file; false when it is not one a recorder writes.
-bool Recording::readLine(const std::string& line)
+// Every bound is checked as the file is read, so a damaged or hostile one is
+// refused before it costs more than its capped size.
+bool RecordingLines::next(std::string& line, std::string& error)
+{
+    LineRead read = readBoundedLine(*in_, kMaxRecordingLine, line);
+    if (read == LineRead::End)
+        return false;
+    ++number_;
+    total_ += line.size() + 1;
+    if (read == LineRead::TooLong)
+        error = where() + "line longer than " + std::to_string(kMaxRecordingLine) + " bytes";
+    else if (total_ > kMaxRecordingBytes)
+        error = where() + "recording larger than " + std::to_string(kMaxRecordingBytes) + " bytes";
+    return read == LineRead::Line && total_ <= kMaxRecordingBytes;
+}
+
+std::string RecordingLines::where() const
+{
+    return path_ + ":" + std::to_string(number_) + ": ";
+}
+
+bool Recording::load(const std::string& file, std::string& error)
+{
+    path = file;
+    RecordingLines lines;
+    if (!lines.open(file, error))
+        return false;
+    int64_t lastFrame = 0;
+    std::string line;
+    while (lines.next(line, error)) {
+        std::string why;
+        if (!readLine(line, lastFrame, why)) {
+            error = lines.where() + (why.empty() ? "cannot read " + quoteShort(line, 60) : why);
+            return false;
+        }
+    }
+    if (!error.empty())
+        return false;
+    if (width == 0 || packageName.empty()) {
+        error = file + " has no screen or package";
+        return false;
+    }
+    return true;
+}
+
+// One line of the file; false when it is not one a recorder writes, with
+// `error` when there is more to say than that.
+bool Recording::readLine(const std::string& line, int64_t& lastFrame, std::string& error)
 {
     std::istringstream words(line);
     std::string head, a, b;
@@ -137,12 +209,19 @@ bool Recording::readLine(const std::string& line)
         return true;
     int64_t n = 0;
     if (head[0] == '@') {
-        if (!parseInt(head.substr(1), 0, kMaxRunFrames, n))
+        std::string input;
+        bool withInput = recordedInput(line, n, input);
+        if (!withInput && !parseInt(head.substr(1), 0, kMaxRunFrames, n))
             return false;
-        size_t at = line.find(' ');
-        if (at != std::string::npos)
-            inputs.push_back({n, line.substr(at + 1)});
-        endFrame = std::max(endFrame, n);
+        if (n < lastFrame) {
+            error = "frame " + std::to_string(n) + " comes after frame " + std::to_string(lastFrame);
+            return false;
+        }
+        lastFrame = endFrame = std::max(endFrame, n);
+        if (withInput && !isRecordableInput(input)) {
+            error = "not an input a recording may hold: " + quoteShort(input, 60);
+            return false;
+        }
         return true;
     }
     if (head == "end")
@@ -159,17 +238,23 @@ bool Recording::readLine(const std::string& line)
         return parseInt(a, 0, kMaxEpoch, epoch);
     if (head == "file") {
         files.push_back({recordText(a), {}});
+        if (files.back().first.find('/') != std::string::npos || !isRecordablePath(files.back().first)) {
+            error = "not a private file's name: " + quoteShort(files.back().first, 60);
+            return false;
+        }
         return hexDecode(b, files.back().second);
     }
-    if (head == "package")
+    if (head == "package") {
         packageName = recordText(a);
-    else if (head == "user")
+        if (!isPlatformPackageName(packageName))
+            error = "not a package name like org.example.game: " + quoteShort(packageName, 60);
+        return error.empty();
+    }
+    if (head == "user")
         userId = recordText(a);
-    else if (head == "resources")
-        resourcesDir = recordText(a);
     else if (head == "store-url")
         storeUrl = recordText(a);
-    else
+    else if (head != "resources") // where it was recorded; a replay plays on its own
         return false;
     return true;
 }
@@ -182,10 +267,6 @@ Settings Recording::settings(Settings base) const
     base.epoch = epoch;
     base.packageName = packageName;
     base.userId = userId;
-    // Recorded on another machine, it may name a folder this one lacks.
-    std::error_code ec;
-    if (std::filesystem::is_directory(resourcesDir, ec))
-        base.resourcesDir = resourcesDir;
     base.storeUrl = storeUrl;
     base.featuredUrl.clear();
     return base;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <istream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,21 +36,57 @@ private:
     int64_t last_ = 0;
 };
 
-/// A recording read back.
+/// Whether a recording may name `path` (relative to the private folder): a
+/// file of the private folder itself, or one under its "More/", with no ".."
+/// and no control byte. Nothing a recording names reaches outside its folder.
+bool isRecordablePath(const std::string& path);
+
+/// The lines of a recording file, one at a time: bounded in length and in
+/// total, each named by its place for an error.
+class RecordingLines {
+public:
+    /// Opens the regular file `path` and reads its first line; false with
+    /// `error` when it is not a recording.
+    bool open(const std::string& path, std::string& error);
+    /// The next line into `line`; false at the end, or with `error` set at a
+    /// line past the bounds.
+    bool next(std::string& line, std::string& error);
+    /// "PATH:N: " for the line read last.
+    std::string where() const;
+
+private:
+    std::string path_;
+    std::unique_ptr<std::istream> in_;
+    std::unique_ptr<std::streambuf> buffer_;
+    size_t total_ = 0;
+    int number_ = 0;
+};
+
+/// A recording read back: its header and the private files it started with.
+/// Its inputs stay in the file and are read again as the replay goes, so a
+/// replay holds one input at a time, whatever the recording's length.
 struct Recording {
+    std::string path;
     int width = 0, height = 0;
     int64_t epoch = 0;
-    std::string packageName, userId, resourcesDir, storeUrl;
+    std::string packageName, userId, storeUrl;
     std::vector<std::pair<std::string, std::string>> files; // private files at start: name, bytes
-    std::vector<std::pair<int64_t, std::string>> inputs;    // frame, input line
     int64_t endFrame = 0;                                   // frames the run lasted
 
-    /// Reads `path`; false with `error` when it is not a recording.
+    /// Reads `path` whole once, checking every line (its inputs included);
+    /// false with `error`, naming the line, when it is not a recording or
+    /// names anything outside the folder it plays in.
     bool load(const std::string& path, std::string& error);
-    /// The settings to replay with: the recorded ones over `base` (storage and
-    /// the writable directory stay the base's; downloads are not fetched again).
+    /// The settings to replay with: the recorded ones over `base` (storage,
+    /// resources and the writable directory stay the base's; downloads are not
+    /// fetched again).
     Settings settings(Settings base) const;
 
 private:
-    bool readLine(const std::string& line);
+    bool readLine(const std::string& line, int64_t& lastFrame, std::string& error);
 };
+
+/// One "@F INPUT" line of a recording; false for any other line.
+bool recordedInput(const std::string& line, int64_t& frame, std::string& input);
+/// Whether `input` is a host input a recording may hold (its paths checked).
+bool isRecordableInput(const std::string& input);

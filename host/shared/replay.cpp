@@ -2,7 +2,7 @@
 #include "replay.h"
 
 #include "hostinput.h"
-#include "unpacker.h"
+#include "outsidetext.h"
 
 #include "eng/fileutils.h"
 #include "eng/scenerunner.h"
@@ -13,14 +13,16 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // A file a download left, back in the private directory; false for a name
-// that would reach outside it.
+// a recording may not hold.
 bool put(const input::Put& file, const std::string& privateDir)
 {
-    if (!isSafeEntryName(file.path))
+    if (!isRecordablePath(file.path))
         return false;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(privateDir + file.path).parent_path(), ec);
+    fs::create_directories(fs::path(privateDir + file.path).parent_path(), ec);
     return eng::FileUtils::writeFileAtomically(privateDir + file.path, file.bytes.data(), file.bytes.size());
 }
 
@@ -61,37 +63,85 @@ bool apply(const std::string& line, GameHost& host, eng::Output& output)
 
 } // namespace
 
+ReplayFolder::~ReplayFolder()
+{
+    std::error_code ec;
+    if (!path_.empty())
+        fs::remove_all(path_, ec);
+}
+
+bool ReplayFolder::make()
+{
+    std::string dir = (fs::temp_directory_path() / "pondaria-replay-XXXXXX").string();
+    if (!mkdtemp(dir.data()))
+        return false;
+    path_ = dir;
+    return true;
+}
+
 bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir)
 {
     std::error_code ec;
-    std::filesystem::create_directories(privateDir, ec);
+    fs::create_directories(privateDir, ec);
     for (const auto& [name, bytes] : recording.files)
-        if (name.find('/') != std::string::npos || name == ".." ||
+        if (name.find('/') != std::string::npos || !isRecordablePath(name) ||
             !eng::FileUtils::writeFileAtomically(privateDir + name, bytes.data(), bytes.size()))
             return false;
     return true;
 }
 
-bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error)
+ReplayPlayer::ReplayPlayer(const Recording& recording, GameHost& host, eng::Output& output)
+    : recording_(recording), host_(host), output_(output)
 {
-    float dt = float(eng::SceneRunner::instance().getFrameInterval());
-    size_t next = 0;
-    const auto& inputs = recording.inputs;
-    while (!host.exitRequested()) {
-        for (; next < inputs.size() && inputs[next].first <= host.frames(); ++next) {
-            if (inputs[next].first < host.frames() || !apply(inputs[next].second, host, output)) {
-                error = "cannot replay '" + inputs[next].second + "' after frame " + std::to_string(inputs[next].first);
-                return false;
-            }
-        }
-        if (host.frames() >= recording.endFrame)
-            break;
-        host.frame(dt);
-    }
-    return true;
+    if (lines_.open(recording.path, error_))
+        readInput();
 }
 
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording)
+// The file was checked whole when loaded; each input is checked again as it
+// is read, so a file changed since then still names nothing outside.
+bool ReplayPlayer::readInput()
+{
+    std::string line;
+    while (lines_.next(line, error_))
+        if (recordedInput(line, frame_, input_))
+            return pending_ = true;
+    return pending_ = false;
+}
+
+bool ReplayPlayer::playDueInputs()
+{
+    while (error_.empty() && pending_ && frame_ <= host_.frames()) {
+        if (frame_ < host_.frames() || !isRecordableInput(input_) || !apply(input_, host_, output_)) {
+            error_ = "cannot replay " + quoteShort(input_, 60) + " after frame " + std::to_string(frame_);
+            return false;
+        }
+        readInput();
+    }
+    return error_.empty();
+}
+
+bool ReplayPlayer::play(int64_t frames)
+{
+    float dt = float(eng::SceneRunner::instance().getFrameInterval());
+    for (int64_t played = 0;; ++played) {
+        if (host_.exitRequested() || !playDueInputs() || host_.frames() >= recording_.endFrame)
+            return false;
+        if (played == frames)
+            return true;
+        host_.frame(dt);
+    }
+}
+
+bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error)
+{
+    ReplayPlayer player(recording, host, output);
+    while (player.play(INT64_MAX)) {
+    }
+    error = player.error();
+    return error.empty();
+}
+
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder)
 {
     std::string error;
     if (!recording.load(settings.replayFile, error)) {
@@ -100,13 +150,12 @@ bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording)
     }
     settings = recording.settings(settings);
     if (!storageNamed) {
-        std::string dir = (std::filesystem::temp_directory_path() / "pondaria-replay-XXXXXX").string();
-        if (!mkdtemp(dir.data())) {
+        if (!folder.make()) {
             std::fprintf(stderr, "pondaria: cannot make a replay directory\n");
             return false;
         }
-        settings.storageDir = dir;
-        std::fprintf(stderr, "pondaria: replaying into %s\n", dir.c_str());
+        settings.storageDir = folder.path();
+        std::fprintf(stderr, "pondaria: replaying into %s\n", folder.path().c_str());
     }
     if (restoreRecordedFiles(recording, settings.privateDir()))
         return true;

@@ -9,15 +9,58 @@
 
 #include <string>
 
+/// The folder a replay plays in: a new one of its own, removed when the
+/// replay ends, unless the storage was named (then it stays as it is left).
+class ReplayFolder {
+public:
+    ReplayFolder() = default;
+    ~ReplayFolder();
+    ReplayFolder(const ReplayFolder&) = delete;
+    ReplayFolder& operator=(const ReplayFolder&) = delete;
+
+    /// Makes the folder; false when it cannot be made.
+    bool make();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 /// Loads the recording `settings.replayFile` names and takes its settings; its
-/// storage is a new directory unless `storageNamed`, so a replay never
+/// storage is `folder`, made now, unless `storageNamed`, so a replay never
 /// overwrites a player's files; the recorded private files are put there.
 /// False (with one log line) on failure.
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording);
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder);
 
 /// Puts the recorded private files into `privateDir`; false if one cannot be written.
 bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir);
 
-/// Plays `recording` on the started `host` (frames drawn into `output`) up to
-/// its last frame; false with `error` at an input it cannot read.
+/// A recording played on a started host (frames drawn into `output`), some
+/// frames at a time, its inputs read from its file as they come.
+class ReplayPlayer {
+public:
+    ReplayPlayer(const Recording& recording, GameHost& host, eng::Output& output);
+
+    /// Plays on for at most `frames` frames; false once the replay is over:
+    /// at its last frame, when the game left, or at an input it cannot
+    /// replay (then error() says which).
+    bool play(int64_t frames);
+    const std::string& error() const { return error_; }
+
+private:
+    bool readInput();
+    bool playDueInputs();
+
+    const Recording& recording_;
+    GameHost& host_;
+    eng::Output& output_;
+    RecordingLines lines_;
+    bool pending_ = false; // an input read and not yet played
+    int64_t frame_ = 0;
+    std::string input_;
+    std::string error_;
+};
+
+/// Plays `recording` on the started `host` up to its last frame; false with
+/// `error` at an input it cannot replay.
 bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error);

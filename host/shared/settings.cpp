@@ -5,11 +5,13 @@
 #include "numbers.h"
 #include "outsidetext.h"
 
+#include "eng/fileutils.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -82,24 +84,9 @@ std::string applyTimeout(Settings& s, const std::string& v)
     return {};
 }
 
-// As a platform package name: two or more dot-separated words of letters,
-// digits and underscores, each starting with a letter. The name becomes a
-// directory and part of the download text, so nothing else may pass.
 std::string applyPackage(Settings& s, const std::string& v)
 {
-    bool wordStart = true;
-    int words = 1;
-    for (unsigned char c : v) {
-        if (c == '.' && !wordStart) {
-            wordStart = true;
-            ++words;
-        } else if (wordStart ? std::isalpha(c) : (std::isalnum(c) || c == '_')) {
-            wordStart = false;
-        } else {
-            return "needs a package name like org.example.game";
-        }
-    }
-    if (wordStart || words < 2)
+    if (!isPlatformPackageName(v))
         return "needs a package name like org.example.game";
     s.packageName = v;
     return {};
@@ -203,9 +190,14 @@ std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return "config file " + path + " is a folder";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return mustExist ? "cannot read config file " + path : std::string();
+    std::string why;
+    int fd = eng::FileUtils::openRegularFile(path, O_RDONLY, eng::FileUtils::Links::Follow, &why);
+    if (fd < 0 && (mustExist || std::filesystem::exists(std::filesystem::symlink_status(path, ec))))
+        return "cannot read config file " + path + ": " + why;
+    if (fd < 0)
+        return {};
+    DescriptorInput file(fd);
+    std::istream in(&file);
     std::string line;
     size_t total = 0;
     for (int number = 1;; ++number) {
@@ -278,6 +270,25 @@ std::string applyFlags(const std::vector<std::string>& args, SettingsResult& r)
 }
 
 } // namespace
+
+// Two or more dot-separated words of letters, digits and underscores, each
+// starting with a letter.
+bool isPlatformPackageName(const std::string& name)
+{
+    bool wordStart = true;
+    int words = 1;
+    for (unsigned char c : name) {
+        if (c == '.' && !wordStart) {
+            wordStart = true;
+            ++words;
+        } else if (wordStart ? std::isalpha(c) : (std::isalnum(c) || c == '_')) {
+            wordStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !wordStart && words >= 2;
+}
 
 std::string Settings::privateDir() const
 {

@@ -32,6 +32,10 @@ struct Settings {
     std::string privateDir() const;
 };
 
+/// As a platform package name ("org.example.game"). The name becomes a
+/// folder and part of the download text, so nothing else may pass.
+bool isPlatformPackageName(const std::string& name);
+
 /// What parsing the command line gave: settings, or an error, or a request for help.
 struct SettingsResult {
     Settings settings;

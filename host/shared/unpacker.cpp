@@ -159,10 +159,17 @@ fs::path besideDir(const fs::path& dir, const char* suffix)
 
 // Removes a staging directory beside the target, and only a real one: a link
 // or a file of that name was not made here and is left alone.
+// A real folder, never a link to one.
+bool isFolder(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::directory;
+}
+
 void removeStaging(const fs::path& staging)
 {
     std::error_code ec;
-    if (fs::symlink_status(staging, ec).type() == fs::file_type::directory)
+    if (isFolder(staging))
         fs::remove_all(staging, ec);
 }
 
@@ -268,8 +275,9 @@ void finishInterruptedInstall(const std::string& dir)
     const fs::path target = besideDir(dir, ""), fresh = besideDir(dir, ".new"), old = besideDir(dir, ".old");
     // Only a swap by two renames leaves the directory missing, and only once
     // the new one was complete: finish it.
-    if (!isPresent(target) && isPresent(old)) {
-        if (std::rename(fresh.c_str(), target.c_str()) != 0)
+    // Staging names that are not its own folders (a link) are never moved in.
+    if (!isPresent(target) && isFolder(old)) {
+        if (!isFolder(fresh) || std::rename(fresh.c_str(), target.c_str()) != 0)
             std::rename(old.c_str(), target.c_str());
     }
     removeStaging(fresh);

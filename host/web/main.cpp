@@ -34,6 +34,7 @@ struct Page {
     eng::InputHandlers input;
     FramePacer pacer{0}; // on the page's clock
     bool exact = false;  // one frame interval a frame, so that a recording replays
+    ReplayFolder replayFolder;
 };
 
 Page* page = nullptr;
@@ -70,7 +71,7 @@ int start(Settings settings)
     Recording recording;
     bool replaying = !settings.replayFile.empty();
     // A replay plays in a folder of its own, never over the player's files.
-    if (replaying && !prepareReplay(settings, false, recording)) {
+    if (replaying && !prepareReplay(settings, false, recording, page->replayFolder)) {
         refuse("cannot replay the recording");
         return 1;
     }

@@ -266,7 +266,9 @@ class FeaturedContentTest(unittest.TestCase):
             with self.subTest(what):
                 shutil.rmtree(self.storage, True)
                 self.server.routes["/more/start.php"] = Route(body)
-                self.assertEqual(self.wait_for_download(self.launch(), REQUEST % (PACKAGE, 0)), 1)
+                first = self.launch()
+                self.assertEqual(self.wait_for_download(first, REQUEST % (PACKAGE, 0)), 1)
+                first.close()  # one game to a storage folder
                 again = self.launch()
                 names = [find(i, "TtfLabel")[0]["text"] for i in find(again.ok("tree")["scene"], "CIconWithLabel")]
                 self.assertEqual(names, [name for name, _ in shipped_games()])

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace eng {
@@ -36,18 +35,22 @@ public:
     /// Flushes what was written to the disk and closes the file, which stays
     /// at tempPath() (for a caller that moves it itself); false on failure.
     bool finish();
-    /// finish(), then renames the temporary file over the target and makes the
-    /// rename durable; on failure the temporary file is removed.
+    /// finish(), then renames the temporary file over the target (a FIFO, a
+    /// link or an empty folder in its place included) and makes the rename
+    /// durable; on failure the temporary file is removed.
     bool commit();
+
+    /// The system's error number (errno) of the first failure; 0 while none.
+    int error() const { return error_; }
 
     /// Whether `fileName` (no directory) is a name this facility gives its
     /// temporary files, so that a sweep after a crash can find them.
     static bool isTemporaryName(const std::string& fileName);
     /// After a crash, before anything writes: removes every temporary file
-    /// under `dir` (and its folders, links not followed), and whatever
-    /// `alsoRemove` names, folders whole. Nothing else is touched.
-    static void removeTemporaryFiles(const std::string& dir,
-                                     const std::function<bool(const std::string& fileName)>& alsoRemove = {});
+    /// left in `dir` itself. Its folders are not searched: a temporary file is
+    /// made beside its target, and a folder below may hold content whose names
+    /// merely look alike. Links are neither followed nor removed.
+    static void removeTemporaryFiles(const std::string& dir);
 
     /// Called with the target after every successful commit, on the thread
     /// that committed: for a host whose files last only once it copies them
@@ -56,10 +59,14 @@ public:
     static void setCommitObserver(CommitObserver observer);
 
 private:
+    void fail(int error);
+    bool renameOver();
+
     std::string path_;
     std::string temp_;
     int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
     bool committed_ = false;
 };
 

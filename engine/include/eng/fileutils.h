@@ -39,9 +39,23 @@ public:
 
     static constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
 
+    /// Whether opening a file goes through a link in its place.
+    enum class Links { Follow, Refuse };
+    /// Opens `path` with `flags` (O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT)
+    /// only when it is a regular file: a FIFO, a device or a folder in its
+    /// place fails at once instead of blocking, and so does a link unless
+    /// followed. The descriptor (close-on-exec, blocking), or -1 with `why`.
+    static int openRegularFile(const std::string& path, int flags, Links links, std::string* why = nullptr);
+    /// The bytes of the regular file `path` as they are (no search path, no
+    /// hook); false (and `out` empty, `why` set) on failure, also when it holds
+    /// more than `maxBytes` (then no more than that is ever read).
+    static bool readRegularFile(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes,
+                                Links links, std::string* why = nullptr);
+
     /// The whole file through the read hook; false (and `out` empty) on
     /// failure, also when the file holds more than `maxBytes` (then no more
-    /// than that is ever read).
+    /// than that is ever read) or is not a regular file (a link included: the
+    /// game's files are never links, and one in their place is not followed).
     bool readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes = kNoSizeLimit) const;
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
@@ -51,8 +65,9 @@ public:
 
     /// Writes `path` whole or not at all: a temporary file in the same
     /// directory, flushed to the disk, then renamed over `path`. A crash at
-    /// any moment leaves the old file or the new one. False on any failure.
-    static bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+    /// any moment leaves the old file or the new one. False on any failure,
+    /// with its system error number in `error` when given.
+    static bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, int* error = nullptr);
 
     const std::string& writablePath() const { return writablePath_; }
     void setWritablePath(const std::string& dir);

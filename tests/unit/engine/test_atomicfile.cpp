@@ -7,6 +7,7 @@
 #include "eng/atomicfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,35 +81,54 @@ TEST_F(AtomicFileTest, AWriterThatGivesUpOrFailsRemovesItsTemporaryFile)
     EXPECT_EQ(Read(path), "old");
 
     ::mkdir((Dir_ + "/folder").c_str(), 0700);
+    Temp_.put("folder/kept", "k");
     AtomicFile blocked(Dir_ + "/folder");
     blocked.write("x", 1);
-    EXPECT_FALSE(blocked.commit()) << "a folder is in the way";
+    EXPECT_FALSE(blocked.commit()) << "a folder with files is in the way";
+    EXPECT_EQ(blocked.error(), EISDIR);
     EXPECT_EQ(Temp_.names().size(), 2u);
 
     AtomicFile nowhere(Dir_ + "/no/such/dir/f");
     EXPECT_FALSE(nowhere.isOpen());
     EXPECT_FALSE(nowhere.write("x", 1));
     EXPECT_FALSE(nowhere.commit());
+    EXPECT_EQ(nowhere.error(), ENOENT);
 }
 
-TEST_F(AtomicFileTest, TheSweepRemovesTemporaryFilesOnlyAndFollowsNoLinks)
+// What stands in a file's place without being one is replaced, never written through.
+TEST_F(AtomicFileTest, ACommitReplacesAFifoALinkOrAnEmptyFolderInItsPlace)
+{
+    TempDir outside;
+    const std::string target = outside.file("elsewhere");
+    std::ofstream(target) << "not ours";
+    ASSERT_EQ(::mkfifo((Dir_ + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(target.c_str(), (Dir_ + "/link").c_str()), 0);
+    ASSERT_EQ(::mkdir((Dir_ + "/empty").c_str(), 0700), 0);
+    for (const char* name : {"fifo", "link", "empty"}) {
+        AtomicFile file(Dir_ + "/" + name);
+        ASSERT_TRUE(file.write("new", 3) && file.commit()) << name;
+        EXPECT_EQ(Read(Dir_ + "/" + name), "new") << name;
+        EXPECT_EQ(file.error(), 0) << name;
+    }
+    EXPECT_EQ(Read(target), "not ours");
+}
+
+TEST_F(AtomicFileTest, TheSweepRemovesItsTemporaryFilesBesideTheirTargetsOnly)
 {
     ::mkdir((Dir_ + "/sub").c_str(), 0700);
-    ::mkdir((Dir_ + "/old.stage").c_str(), 0700);
     Temp_.put("save.dat", "keep");
     Temp_.put("save.dat.tmp12-3", "stray");
-    Temp_.put("sub/options.dat.tmp4-5", "stray");
-    Temp_.put("sub/a.tmp1-x", "keep");
-    Temp_.put("old.stage/inside", "asked for");
+    Temp_.put("a.tmp1-x", "keep");
+    // A folder below holds content whose names only look like ours.
+    Temp_.put("sub/photo.tmp2024-01", "content");
     TempDir outside;
     std::ofstream(outside.file("elsewhere.tmp1-1")) << "not ours";
-    ::symlink(outside.path().c_str(), (Dir_ + "/link").c_str());
-    AtomicFile::removeTemporaryFiles(Dir_, [](const std::string& name) { return name == "old.stage"; });
+    ::symlink(outside.file("elsewhere.tmp1-1").c_str(), (Dir_ + "/link.tmp7-7").c_str());
+    AtomicFile::removeTemporaryFiles(Dir_);
     std::vector<std::string> left = Temp_.names();
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"link", "save.dat", "sub"}));
-    EXPECT_EQ(Read(Dir_ + "/sub/a.tmp1-x"), "keep");
-    EXPECT_FALSE(std::ifstream(Dir_ + "/sub/options.dat.tmp4-5").good());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.tmp1-x", "link.tmp7-7", "save.dat", "sub"}));
+    EXPECT_EQ(Read(Dir_ + "/sub/photo.tmp2024-01"), "content");
     EXPECT_EQ(Read(outside.file("elsewhere.tmp1-1")), "not ours");
 }
 

@@ -7,10 +7,12 @@
 #include "eng/fileutils.h"
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,6 +112,38 @@ TEST_F(FileUtilsTest, ReadsFailForFilesLongerThanTheirLimit)
     }
 }
 
+// A FIFO would block the read for ever, a device never end: only regular files
+// are read, and a link only where asked for.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNeverBlock)
+{
+    const std::string file = Temp_.put("real", "bytes");
+    ASSERT_EQ(::mkfifo((Dir_ + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((Dir_ + "/folder").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(file.c_str(), (Dir_ + "/link").c_str()), 0);
+    const struct {
+        std::string path;
+        FileUtils::Links links;
+        std::string why; // empty: read
+    } cases[] = {
+        {file, FileUtils::Links::Refuse, ""},
+        {Dir_ + "/link", FileUtils::Links::Follow, ""},
+        {Dir_ + "/link", FileUtils::Links::Refuse, "a link, not a file"},
+        {Dir_ + "/fifo", FileUtils::Links::Follow, "not a regular file"},
+        {Dir_ + "/folder", FileUtils::Links::Follow, "not a regular file"},
+        {"/dev/zero", FileUtils::Links::Follow, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        Bytes out;
+        std::string why;
+        EXPECT_EQ(FileUtils::readRegularFile(c.path, out, 1 << 20, c.links, &why), c.why.empty()) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        EXPECT_EQ(out.size(), c.why.empty() ? 5u : 0u) << c.path;
+    }
+    Bytes out;
+    EXPECT_FALSE(FileUtils::instance().readBytes(Dir_ + "/fifo", out)) << "the game's own reads never block either";
+    EXPECT_FALSE(FileUtils::instance().readBytes(Dir_ + "/link", out)) << "nor follow a link in a file's place";
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
 {
     const std::string path = Temp_.put("save.dat", "old old old");
@@ -123,10 +157,13 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
     EXPECT_FALSE(FileUtils::writeFileAtomically("", "x", 1));
 }
 
-TEST_F(FileUtilsTest, AtomicWriteOverADirectoryFailsAndCleansUp)
+TEST_F(FileUtilsTest, AtomicWriteOverAFolderWithFilesFailsAndCleansUp)
 {
     ::mkdir((Dir_ + "/target").c_str(), 0700);
-    EXPECT_FALSE(FileUtils::writeFileAtomically(Dir_ + "/target", "x", 1));
+    Temp_.put("target/inside", "i");
+    int error = 0;
+    EXPECT_FALSE(FileUtils::writeFileAtomically(Dir_ + "/target", "x", 1, &error));
+    EXPECT_EQ(error, EISDIR);
     EXPECT_EQ(Temp_.names(), std::vector<std::string>({"target"}));
 }
 

@@ -34,6 +34,7 @@ TEST(HostInputTest, EveryInputReadsBackAsWritten)
         input::Report{{DownloadReport::Complete, "/more/start.php?a=1&b=2", 1}, true},
         input::Report{{DownloadReport::Progress, "u", -5}, false},
         input::Put{"More/icons/a b.png", std::string("\0\xff\n", 3)},
+        input::Put{"More/empty.txt", ""}, // an archive may hold an empty file
     };
     for (const HostInput& in : inputs) {
         const std::string line = formatInput(in);
@@ -70,7 +71,7 @@ TEST(HostInputTest, LinesOutOfBoundsOrShapeAreRefused)
              "report done u 1",
              "host complete u 1.5",
              "put a 0g",
-             "put a",
+             "put",
              "namedkey Left yes",
          })
         EXPECT_FALSE(parseInput(line).has_value()) << line;

@@ -52,37 +52,33 @@ TEST_F(RecordingTest, WrittenRecordingReadsBack)
     EXPECT_EQ(rec.width, 400);
     EXPECT_EQ(rec.height, 640);
     EXPECT_EQ(rec.epoch, 1234);
-    EXPECT_EQ(rec.resourcesDir, "/res with space/");
     ASSERT_EQ(rec.files.size(), 1u);
     EXPECT_EQ(rec.files[0].first, "save.dat");
     EXPECT_EQ(rec.files[0].second, std::string("\0\xff\x01 z", 5));
-    std::vector<std::pair<int64_t, std::string>> inputs = {{0, "key 6 1"}, {130, "touch 0 0 1.5 -2"}};
-    EXPECT_EQ(rec.inputs, inputs);
+    std::vector<std::pair<int64_t, std::string>> inputs;
+    RecordingLines lines;
+    ASSERT_TRUE(lines.open(rec.path, error)) << error;
+    int64_t frame = 0;
+    for (std::string line, input; lines.next(line, error);)
+        if (recordedInput(line, frame, input))
+            inputs.push_back({frame, input});
+    EXPECT_EQ(inputs, (std::vector<std::pair<int64_t, std::string>>{{0, "key 6 1"}, {130, "touch 0 0 1.5 -2"}}));
     EXPECT_EQ(rec.endFrame, 130);
-    Settings replay = rec.settings(s);
+    Settings base;
+    base.resourcesDir = "/own/Resources/";
+    Settings replay = rec.settings(base);
     EXPECT_TRUE(replay.headless);
     EXPECT_EQ(replay.screenWidth, 400);
     EXPECT_EQ(*replay.epoch, 1234);
-}
-
-TEST_F(RecordingTest, ReplaysTakeTheRecordedResourcesOnlyWhereThisMachineHasThem)
-{
-    Settings base;
-    base.resourcesDir = "/own/Resources/";
-    const std::pair<std::string, std::string> cases[] = {{dir_.string(), dir_.string()},
-                                                         {"/not/on/this/machine/", "/own/Resources/"}};
-    for (const auto& [recorded, replayed] : cases) {
-        Recording rec;
-        rec.resourcesDir = recorded;
-        EXPECT_EQ(rec.settings(base).resourcesDir, replayed) << recorded;
-    }
+    EXPECT_EQ(replay.packageName, "org.test");
+    EXPECT_EQ(replay.resourcesDir, "/own/Resources/") << "a replay plays on its own resources";
 }
 
 TEST_F(RecordingTest, CutRecordingEndsAtItsLastProgressLine)
 {
     Recording rec;
     std::string error;
-    ASSERT_TRUE(rec.load(write("pondaria-recording 1\nscreen 8x8\npackage p\n@60\n@61 key 6 1\n@120\n"), error));
+    ASSERT_TRUE(rec.load(write("pondaria-recording 1\nscreen 8x8\npackage o.p\n@60\n@61 key 6 1\n@120\n"), error));
     EXPECT_EQ(rec.endFrame, 120);
 }
 
@@ -90,17 +86,18 @@ TEST_F(RecordingTest, DamagedRecordingsAreRefused)
 {
     const char* bad[] = {
         "",
+        "pondaria-recording 1\nscreen 8x8\npackage p\n",
         "pondaria-recording 2\n",
-        "pondaria-recording 1\npackage p\n",
-        "pondaria-recording 1\nscreen 0x8\npackage p\n",
-        "pondaria-recording 1\nscreen 8x8\npackage p\n@x key\n",
-        "pondaria-recording 1\nscreen 8x8\npackage p\nfile a 0g\n",
+        "pondaria-recording 1\npackage o.p\n",
+        "pondaria-recording 1\nscreen 0x8\npackage o.p\n",
+        "pondaria-recording 1\nscreen 8x8\npackage o.p\n@x key\n",
+        "pondaria-recording 1\nscreen 8x8\npackage o.p\nfile a 0g\n",
         "pondaria-recording 1\nscreen 8x8\nwhat 1\n",
-        "pondaria-recording 1\nscreen 8x8\npackage p\nend -1\n",
+        "pondaria-recording 1\nscreen 8x8\npackage o.p\nend -1\n",
         // Frame numbers past a day of play would replay for ever.
-        "pondaria-recording 1\nscreen 8x8\npackage p\nend 10000000000\n",
-        "pondaria-recording 1\nscreen 8x8\npackage p\n@9223372036854775807 key 6 1\n",
-        "pondaria-recording 1\nscreen 8x8\npackage p\n@5184001\n",
+        "pondaria-recording 1\nscreen 8x8\npackage o.p\nend 10000000000\n",
+        "pondaria-recording 1\nscreen 8x8\npackage o.p\n@9223372036854775807 key 6 1\n",
+        "pondaria-recording 1\nscreen 8x8\npackage o.p\n@5184001\n",
     };
     for (const char* text : bad) {
         Recording rec;
@@ -110,9 +107,54 @@ TEST_F(RecordingTest, DamagedRecordingsAreRefused)
     }
 }
 
+// Whatever a recording names stays inside the folder it plays in; the refusal names the line.
+TEST_F(RecordingTest, RecordingsNamingAnythingOutsideTheirFolderAreRefused)
+{
+    const std::string head = "pondaria-recording 1\nscreen 8x8\n";
+    struct Case {
+        std::string line, says;
+    };
+    for (const Case& c : {
+             Case{"package ../../../some/dir", "not a package name"},
+             Case{"package org.pondaria/../x", "not a package name"},
+             Case{"package org.%0Agame", "not a package name"},
+             Case{"file ../save.dat 00", "not a private file's name"},
+             Case{"file More/x 00", "not a private file's name"},
+             Case{"file %2Fetc%2Fpasswd 00", "not a private file's name"},
+             Case{"file a%01b 00", "not a private file's name"},
+             Case{"@1 put ../../x.txt 00", "not an input a recording may hold"},
+             Case{"@1 put %2Ftmp%2Fx 00", "not an input a recording may hold"},
+             Case{"@1 put More/../../x 00", "not an input a recording may hold"},
+             Case{"@1 put pics/x.png 00", "not an input a recording may hold"},
+             Case{"@1 put More/a%0Ab 00", "not an input a recording may hold"},
+             Case{"@1 jump 3", "not an input a recording may hold"},
+         }) {
+        Recording rec;
+        std::string error;
+        std::string text = head + (c.line.rfind("package", 0) == 0 ? "" : "package o.p\n") + c.line + "\n";
+        EXPECT_FALSE(rec.load(write(text), error)) << c.line;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
+        EXPECT_NE(error.find("r.rec:"), std::string::npos) << "names the line: " << error;
+    }
+    Recording kept;
+    std::string error;
+    EXPECT_TRUE(kept.load(write(head + "package o.p\nfile save.dat \n@1 put More/empty.txt \n@2 put More/pics/a.png "
+                                       "00\n@3 put leaderboard.txt 41\n"),
+                          error))
+        << error;
+}
+
+TEST_F(RecordingTest, FramesThatGoBackRefuseTheRecording)
+{
+    Recording rec;
+    std::string error;
+    EXPECT_FALSE(rec.load(write("pondaria-recording 1\nscreen 8x8\npackage o.p\n@60\n@59 key 6 1\n"), error));
+    EXPECT_NE(error.find("r.rec:5: frame 59 comes after frame 60"), std::string::npos) << error;
+}
+
 TEST_F(RecordingTest, OversizedRecordingsAreRefusedWithoutBeingHeld)
 {
-    const std::string head = "pondaria-recording 1\nscreen 8x8\npackage p\n";
+    const std::string head = "pondaria-recording 1\nscreen 8x8\npackage o.p\n";
     const std::string fullPut = "@1 put a " + std::string(2 << 20, '0') + "\n"; // the longest a recorder writes
     std::string many = head;
     while (many.size() <= (size_t(64) << 20))

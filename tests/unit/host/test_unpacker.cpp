@@ -300,11 +300,13 @@ TEST_F(UnpackerTest, KilledAtAnyMomentLeavesExactlyOldOrNew)
     EXPECT_LT(changed, rounds) << "every kill came after the swap";
 }
 
+// Only what the host itself makes, where it makes it: content that merely
+// looks like a temporary name stays.
 TEST_F(UnpackerTest, TidyingRemovesTemporaryNamesOnly)
 {
     const std::vector<std::string> temporary = {
-        "save.dat.tmp123-0",         "More/more.zip.tmp9-14",
-        "More/more.zip.part-a1B2c3", "More/.unpack-Xy12ab/startitems.pkg",
+        "save.dat.tmp123-0",
+        "More/more.zip.tmp9-14",
         "options.dat.tmp1-2",
     };
     const std::vector<std::string> kept = {
@@ -317,6 +319,9 @@ TEST_F(UnpackerTest, TidyingRemovesTemporaryNamesOnly)
         "More/x.part-short",
         "More/.unpack-toolong1",
         "More/icons/zzz.tmp",
+        "More/pics/photo.tmp2024-01",
+        "More/report.part-2024ab",
+        "More/.unpack-Xy12ab/startitems.pkg",
     };
     for (const auto& name : temporary)
         writeFile(priv_ / name, "t");
@@ -328,7 +333,6 @@ TEST_F(UnpackerTest, TidyingRemovesTemporaryNamesOnly)
     for (const auto& name : temporary)
         expected.erase(name);
     EXPECT_EQ(tree(priv_), expected);
-    EXPECT_FALSE(fs::exists(more_ / ".unpack-Xy12ab"));
 }
 
 TEST_F(UnpackerTest, TidyingCompletesOrUndoesAHalfDoneSwap)
@@ -361,6 +365,19 @@ TEST_F(UnpackerTest, TidyingLeavesLinksAndFilesOfItsNamesAlone)
     EXPECT_EQ(tree(elsewhere), (std::map<std::string, std::string>{{"precious", "p"}}));
     EXPECT_TRUE(fs::is_symlink(priv_ / "More.new"));
     EXPECT_EQ(readFile(more_ / "startitems.pkg"), "old");
+}
+
+TEST_F(UnpackerTest, AMissingFolderIsNeverReplacedByALink)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    writeFile(elsewhere / "precious", "p");
+    fs::remove_all(more_);
+    fs::create_directory_symlink(elsewhere, priv_ / "More.old");
+    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(more_)));
+    ASSERT_TRUE(install({{"startitems.pkg", "new"}}).ok) << "later installs still work";
+    EXPECT_EQ(readFile(more_ / "startitems.pkg"), "new");
+    EXPECT_EQ(tree(elsewhere), (std::map<std::string, std::string>{{"precious", "p"}}));
 }
 
 TEST(TidyingDeathTest, APathCutByANulIsAProgrammingError)
