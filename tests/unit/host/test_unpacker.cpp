@@ -375,7 +375,9 @@ TEST_F(UnpackerTest, AMissingFolderIsNeverReplacedByALink)
     fs::create_directory_symlink(elsewhere, priv_ / "More.old");
     DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_FALSE(fs::exists(fs::symlink_status(more_)));
-    ASSERT_TRUE(install({{"startitems.pkg", "new"}}).ok) << "later installs still work";
+    makeZip(root_ / "new.zip", {{"startitems.pkg", "new"}});
+    ASSERT_TRUE(installArchive((root_ / "new.zip").string(), more_.string() + "/", "more.zip", {}).ok)
+        << "later installs still work";
     EXPECT_EQ(readFile(more_ / "startitems.pkg"), "new");
     EXPECT_EQ(tree(elsewhere), (std::map<std::string, std::string>{{"precious", "p"}}));
 }
