@@ -18,7 +18,8 @@ std::string DescribeSaveError(int error)
 {
     switch (error) {
     case ENOSPC:
-    case EDQUOT: return "the storage is full";
+    case EDQUOT:
+    case EFBIG: return "the storage is full";
     case EROFS: return "the storage is read-only";
     case EACCES:
     case EPERM: return "the storage may not be written";

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 CGOptions* CGOptions::Instance()
 {
@@ -38,7 +37,7 @@ bool CGOptions::Load()
     bool read =
         !FileName_.empty() && FileUtils::readRegularFile(FileName_, bytes, kMaxBytes, FileUtils::Links::Refuse, &why);
     // A first start has none; anything else in its place is worth a line.
-    if (!read && !FileName_.empty() && why != std::strerror(ENOENT))
+    if (!read && !FileName_.empty() && errno != ENOENT)
         std::fprintf(stderr, "pondaria: %s: %s, read as damaged\n", FileName_.c_str(), why.c_str());
     if (read && bytes.size() >= 2) {
         Music_ = bytes[0] & 1;

@@ -37,11 +37,15 @@ int FileUtils::openRegularFile(const std::string& path, int flags, Links links, 
     // Without O_NONBLOCK, opening a FIFO waits for its other end for ever.
     const int fd =
         ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0), 0666);
+    // A FIFO opened for writing with no reader says ENXIO.
     if (fd < 0)
-        return fail(errno == ELOOP ? "a link, not a file" : std::strerror(errno));
+        return fail(errno == ELOOP   ? "a link, not a file"
+                    : errno == ENXIO ? "not a regular file"
+                                     : std::strerror(errno));
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        errno = EINVAL;
         return fail("not a regular file");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -72,12 +76,12 @@ bool FileUtils::readRegularFile(const std::string& path, std::vector<unsigned ch
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
         ok = ok && got <= maxBytes;
     }
+    const int error = ok ? 0 : got > maxBytes || static_cast<unsigned long long>(st.st_size) > maxBytes ? EFBIG : errno;
     ::close(fd);
     out.resize(ok ? got : 0);
+    errno = error;
     if (!ok && why)
-        *why = got > maxBytes || static_cast<unsigned long long>(st.st_size) > maxBytes
-                   ? "larger than " + std::to_string(maxBytes) + " bytes"
-                   : std::strerror(errno);
+        *why = error == EFBIG ? "larger than " + std::to_string(maxBytes) + " bytes" : std::strerror(error);
     return ok;
 }
 
@@ -117,8 +121,10 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
     const std::string path = fullPathForFilename(name);
     std::string why = "no name";
     if (path.empty() || !readRegularFile(path, out, maxBytes, Links::Refuse, &why)) {
+        // Something other than a regular file in its place is always worth a line.
+        const bool missing = path.empty() || errno == ENOENT;
         out.clear();
-        if (popupNotify_)
+        if (popupNotify_ || !missing)
             std::fprintf(stderr, "eng: cannot read %s: %s\n", name.c_str(), why.c_str());
         return false;
     }

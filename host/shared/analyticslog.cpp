@@ -37,7 +37,7 @@ bool AnalyticsLog::append(const std::string& line)
     std::string why;
     int fd = FileUtils::openRegularFile(path_, flags, FileUtils::Links::Refuse, &why);
     if (fd < 0 && ::unlink(path_.c_str()) == 0) {
-        std::fprintf(stderr, "pondaria: %s was %s: a new log begins\n", path_.c_str(), why.c_str());
+        std::fprintf(stderr, "pondaria: %s: %s, a new log begins\n", path_.c_str(), why.c_str());
         fd = FileUtils::openRegularFile(path_, flags, FileUtils::Links::Refuse);
     }
     if (fd < 0)

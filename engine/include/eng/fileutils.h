@@ -44,7 +44,8 @@ public:
     /// Opens `path` with `flags` (O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT)
     /// only when it is a regular file: a FIFO, a device or a folder in its
     /// place fails at once instead of blocking, and so does a link unless
-    /// followed. The descriptor (close-on-exec, blocking), or -1 with `why`.
+    /// followed. The descriptor (close-on-exec, blocking), or -1 with `why`
+    /// (and errno ENOENT for a missing file).
     static int openRegularFile(const std::string& path, int flags, Links links, std::string* why = nullptr);
     /// The bytes of the regular file `path` as they are (no search path, no
     /// hook); false (and `out` empty, `why` set) on failure, also when it holds
@@ -72,7 +73,8 @@ public:
     const std::string& writablePath() const { return writablePath_; }
     void setWritablePath(const std::string& dir);
 
-    /// Whether a missing file is reported on standard error.
+    /// Whether a missing file is reported on standard error (anything else in
+    /// a file's place always is).
     void setPopupNotify(bool on) { popupNotify_ = on; }
     bool isPopupNotify() const { return popupNotify_; }
 

@@ -6,6 +6,7 @@
 #include "tempdir.h"
 
 #include "eng/fileutils.h"
+#include "eng/messagebox.h"
 
 #include <csignal>
 #include <cstdint>
@@ -221,6 +222,33 @@ TEST_F(SaveFile, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(Data().Save()) << "nothing reached the disk";
     Data().SetFileName(Path_.c_str());
     EXPECT_EQ(Read(), before);
+}
+
+// Storage that takes no more bytes: the file-size limit makes the save's write
+// fail as a full disk does.
+TEST_F(SaveFile, ABestThatCannotBeSavedIsToldOnceAndTheNextSaveTriesAgain)
+{
+    const BestScore tapRace{&CGameData::GetBeatRaceScore, &CGameData::SetBeatRaceScore};
+    ASSERT_TRUE(Data().RecordScore(tapRace, 2));
+    const Bytes before = Read();
+    std::vector<std::string> told;
+    eng::setMessageBoxHandler(
+        [&told](const std::string& title, const std::string& text) { told.push_back(title + ": " + text); });
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = saved;
+    full.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool kept3 = Data().RecordScore(tapRace, 3), kept4 = Data().RecordScore(tapRace, 4);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    eng::setMessageBoxHandler(nullptr);
+    EXPECT_TRUE(kept3 && kept4) << "the game goes on with its best";
+    EXPECT_EQ(told, std::vector<std::string>{"Pondaria: Your best could not be saved: the storage is full"});
+    EXPECT_EQ(Read(), before) << "the old file stays whole";
+    ASSERT_TRUE(Data().RecordScore(tapRace, 5));
+    ASSERT_TRUE(Data().Load());
+    EXPECT_EQ(Data().Best(tapRace), 5) << "the next save tries again";
 }
 
 // A child saves in a loop and is killed at a random moment; the file it leaves
