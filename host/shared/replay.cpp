@@ -11,13 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// A file a download left, back in the private directory; false for a name
-// a recording may not hold.
-bool put(const input::Put& file, const std::string& privateDir)
+bool putRecordedFile(const input::Put& file, const std::string& privateDir)
 {
     if (!isRecordablePath(file.path))
         return false;
@@ -25,6 +21,8 @@ bool put(const input::Put& file, const std::string& privateDir)
     fs::create_directories(fs::path(privateDir + file.path).parent_path(), ec);
     return eng::FileUtils::writeFileAtomically(privateDir + file.path, file.bytes.data(), file.bytes.size());
 }
+
+namespace {
 
 // A recorded input handed to the host as the call it was.
 struct Player {
@@ -47,7 +45,7 @@ struct Player {
     void operator()(const input::Outgoing& o) { host.sendOutgoing(o.title, o.text); }
     void operator()(const input::Message& m) { host.hostMessage(m.id, m.value, m.text); }
     void operator()(const input::Report& r) { host.deliver(r.report, r.listed); }
-    void operator()(const input::Put& p) { played = put(p, host.settings().privateDir()); }
+    void operator()(const input::Put& p) { played = putRecordedFile(p, host.settings().privateDir()); }
 };
 
 // One input line as the host call it was; false when the line is not one.

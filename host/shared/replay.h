@@ -32,6 +32,10 @@ private:
 /// False (with one log line) on failure.
 bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder);
 
+/// Puts a file a download left back under `privateDir`; false for a path a
+/// recording may not hold, or when it cannot be written.
+bool putRecordedFile(const input::Put& file, const std::string& privateDir);
+
 /// Puts the recorded private files into `privateDir`; false if one cannot be written.
 bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir);
 

@@ -143,11 +143,17 @@ DRIVE = {
     "host": b"host progress /more.zip 50\nhost complete /more.zip 0\nhost message 1 2 a b\nmessages\ndownloads\n",
     "bad": b"step -1\nadvance nan\ntap 1\nkey home\nhost what\n\n  \nclock x\ntree 1\n",
 }
+RECORDINGS = {
+    "run": b"pondaria-recording 1\nscreen 800x1280\npackage org.p.g\nepoch 1000000000\nfile save.dat 0001\n"
+           b"@3 touch 0 0 400 640\n@5 put More/a.png 00ff\n@6 put More/empty.txt \n@60\nend 61\n",
+    "escape": b"pondaria-recording 1\nscreen 8x8\npackage ../../x\nfile ..%2Fx 41\n@1 put ../../../x 41\nend 1\n",
+}
 
 for target, seeds in (("fuzz_decrypt", DECRYPT), ("fuzz_filepackage", PACKAGE),
                       ("fuzz_ini", INI), ("fuzz_savefile", SAVE), ("fuzz_options", OPTIONS),
                       ("fuzz_spritesheet", SHEETS), ("fuzz_cptimage", PICTURES), ("fuzz_unpacker", ARCHIVES),
-                      ("fuzz_leaderboard", LEADERBOARDS), ("fuzz_config", CONFIGS), ("fuzz_drive", DRIVE)):
+                      ("fuzz_leaderboard", LEADERBOARDS), ("fuzz_config", CONFIGS), ("fuzz_drive", DRIVE),
+                      ("fuzz_recording", RECORDINGS)):
     d = os.path.join(out, target)
     os.makedirs(d, exist_ok=True)
     for name, data in seeds.items():
