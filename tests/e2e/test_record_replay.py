@@ -4,6 +4,7 @@ screenshot."""
 import io
 import json
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -113,6 +114,35 @@ class RecordReplayTest(unittest.TestCase):
         game.ok("quit")
         game.wait_exit()
         self.assertSameState(replay(self.recording, self.dir, game.storage), recorded)
+
+    def test_random_runs_with_downloads_replay_to_the_same_end(self):
+        # Archives of random entries, empty ones among them, and a second
+        # download still arriving when the first one's files are recorded.
+        server = TestServer()
+        self.addCleanup(server.close)
+        names = ["startitems.pkg", "empty.txt", "pics/a.png", "pics/deep/b.bin", "notes.txt"]
+        for seed in range(3):
+            with self.subTest(seed=seed):
+                rng = random.Random(seed)
+                archive = io.BytesIO()
+                with zipfile.ZipFile(archive, "w") as z:
+                    for name in rng.sample(names, rng.randint(1, len(names))):
+                        z.writestr(name, bytes(rng.randrange(256) for _ in range(rng.choice([0, 0, 1, 64]))))
+                server.routes["/more/start.php"] = Route(archive.getvalue())
+                server.routes["/extra.bin"] = Route(bytes(rng.randrange(256) for _ in range(4096)), trickle=True)
+                game = Game("--record", self.recording, "--featured-url", server.base)
+                self.addCleanup(game.close)
+                game.ok("outgoing @download@ /extra.bin," + os.path.join(game.private, "More", "extra.bin"))
+                ended = set()
+                while len(ended) < 2:
+                    reports = game.step_until_downloaded(STARTUP_TIMEOUT)
+                    self.assertIsNotNone(reports, "a download never ended")
+                    ended |= {r["url"].split("?")[0] for r in reports if r["kind"] == "complete"}
+                game.ok("advance %d" % rng.randint(1, 3))
+                recorded = final_state(game, os.path.join(self.dir, "recorded.png"))
+                game.ok("quit")
+                game.wait_exit()
+                self.assertSameState(replay(self.recording, self.dir, game.storage), recorded)
 
     def test_replay_starts_from_the_recorded_files(self):
         # A second run over the first one's files: its replay, in a fresh
