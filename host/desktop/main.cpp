@@ -117,8 +117,10 @@ int run(Settings settings, bool storageNamed)
     Recording recording;
     ReplayFolder replayFolder;
     bool replaying = !settings.replayFile.empty();
-    if (replaying && !prepareReplay(settings, storageNamed, recording, replayFolder))
+    if (std::string error; replaying && !prepareReplay(settings, storageNamed, recording, replayFolder, error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
+    }
     StorageLock lock;
     if (std::string error; !lock.take(settings.privateDir(), error)) {
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());

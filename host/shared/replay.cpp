@@ -139,17 +139,15 @@ bool playRecording(const Recording& recording, GameHost& host, eng::Output& outp
     return error.empty();
 }
 
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder)
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder,
+                   std::string& error)
 {
-    std::string error;
-    if (!recording.load(settings.replayFile, error)) {
-        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+    if (!recording.load(settings.replayFile, error))
         return false;
-    }
     settings = recording.settings(settings);
     if (!storageNamed) {
         if (!folder.make()) {
-            std::fprintf(stderr, "pondaria: cannot make a replay directory\n");
+            error = "cannot make a replay directory";
             return false;
         }
         settings.storageDir = folder.path();
@@ -157,6 +155,6 @@ bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, 
     }
     if (restoreRecordedFiles(recording, settings.privateDir()))
         return true;
-    std::fprintf(stderr, "pondaria: cannot restore the recorded files into %s\n", settings.privateDir().c_str());
+    error = "cannot restore the recorded files into " + settings.privateDir();
     return false;
 }

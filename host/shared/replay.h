@@ -29,8 +29,9 @@ private:
 /// Loads the recording `settings.replayFile` names and takes its settings; its
 /// storage is `folder`, made now, unless `storageNamed`, so a replay never
 /// overwrites a player's files; the recorded private files are put there.
-/// False (with one log line) on failure.
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder);
+/// False with `error` on failure.
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder,
+                   std::string& error);
 
 /// Puts a file a download left back under `privateDir`; false for a path a
 /// recording may not hold, or when it cannot be written.

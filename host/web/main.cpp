@@ -71,8 +71,8 @@ int start(Settings settings)
     Recording recording;
     bool replaying = !settings.replayFile.empty();
     // A replay plays in a folder of its own, never over the player's files.
-    if (replaying && !prepareReplay(settings, false, recording, page->replayFolder)) {
-        refuse("cannot replay the recording");
+    if (std::string error; replaying && !prepareReplay(settings, false, recording, page->replayFolder, error)) {
+        refuse(error);
         return 1;
     }
     bool stopped = settings.drive || replaying; // the page's script moves time
