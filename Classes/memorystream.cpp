@@ -54,7 +54,9 @@ IFStream::IFStream(const char* fileName, size_t maxBytes)
 {
     std::vector<unsigned char> bytes;
     // Positions are 32-bit: a file too big for them reads as unreadable.
-    if (!eng::FileUtils::instance().readBytes(fileName, bytes, maxBytes) || bytes.empty() || bytes.size() > INT_MAX)
+    // The game's own files are never links: one in their place is not followed.
+    if (!eng::FileUtils::instance().readBytes(fileName, bytes, maxBytes, eng::FileUtils::Links::Refuse) ||
+        bytes.empty() || bytes.size() > INT_MAX)
         return;
     Write(bytes.data(), static_cast<int>(bytes.size()));
     Beg();

@@ -72,8 +72,9 @@ private:
     MemoryStream& Stream_;
 };
 
-/// A whole file read into memory at construction (empty when unreadable or
-/// longer than `maxBytes`, the most its format holds).
+/// A whole file of the game's own read into memory at construction (empty when
+/// unreadable, longer than `maxBytes`, the most its format holds, or not a
+/// regular file: a FIFO, a device or a link in its place).
 class IFStream : public MemoryStream {
 public:
     IFStream(const char* fileName, size_t maxBytes);

@@ -115,12 +115,13 @@ bool FileUtils::isFileExist(const std::string& name) const
     return !name.empty() && isRegularFile(fullPathForFilename(name));
 }
 
-bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes) const
+bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes,
+                          Links links) const
 {
     out.clear();
     const std::string path = fullPathForFilename(name);
     std::string why = "no name";
-    if (path.empty() || !readRegularFile(path, out, maxBytes, Links::Refuse, &why)) {
+    if (path.empty() || !readRegularFile(path, out, maxBytes, links, &why)) {
         // Something other than a regular file in its place is always worth a line.
         const bool missing = path.empty() || errno == ENOENT;
         out.clear();

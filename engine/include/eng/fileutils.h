@@ -55,9 +55,10 @@ public:
 
     /// The whole file through the read hook; false (and `out` empty) on
     /// failure, also when the file holds more than `maxBytes` (then no more
-    /// than that is ever read) or is not a regular file (a link included: the
-    /// game's files are never links, and one in their place is not followed).
-    bool readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes = kNoSizeLimit) const;
+    /// than that is ever read) or is not a regular file (nor, unless
+    /// followed, a link to one).
+    bool readBytes(const std::string& name, std::vector<unsigned char>& out, std::size_t maxBytes = kNoSizeLimit,
+                   Links links = Links::Follow) const;
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
 

@@ -141,7 +141,8 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNeverBlock)
     }
     Bytes out;
     EXPECT_FALSE(FileUtils::instance().readBytes(Dir_ + "/fifo", out)) << "the game's own reads never block either";
-    EXPECT_FALSE(FileUtils::instance().readBytes(Dir_ + "/link", out)) << "nor follow a link in a file's place";
+    EXPECT_TRUE(FileUtils::instance().readBytes(Dir_ + "/link", out)) << "resources may be links";
+    EXPECT_FALSE(FileUtils::instance().readBytes(Dir_ + "/link", out, 100, FileUtils::Links::Refuse));
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile)
