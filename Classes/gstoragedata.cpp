@@ -10,8 +10,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
+
+// Anything but a file in the save's place is worth a line: the next save replaces it.
+void LogIfNotAFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(path, ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular)
+        std::fprintf(stderr, "pondaria: %s: not a regular file, read as damaged\n", path.c_str());
+}
 
 // A failed write in the player's words.
 std::string DescribeSaveError(int error)
@@ -97,6 +107,7 @@ bool CGStorageData::Load()
     in >> version >> GameData_ >> Statistics_;
     if (file.GetState())
         return true;
+    LogIfNotAFile(FileName_);
     Reset();
     return false;
 }

@@ -122,10 +122,8 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
     const std::string path = fullPathForFilename(name);
     std::string why = "no name";
     if (path.empty() || !readRegularFile(path, out, maxBytes, links, &why)) {
-        // Something other than a regular file in its place is always worth a line.
-        const bool missing = path.empty() || errno == ENOENT;
         out.clear();
-        if (popupNotify_ || !missing)
+        if (popupNotify_)
             std::fprintf(stderr, "eng: cannot read %s: %s\n", name.c_str(), why.c_str());
         return false;
     }

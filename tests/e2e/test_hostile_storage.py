@@ -116,7 +116,7 @@ class HostilePrivateFolderTest(unittest.TestCase):
         game.ok("step 1")
         for name in ("analytics.log", "leaderboard.txt"):
             self.assertTrue(stat.S_ISREG(os.lstat(self.path(name)).st_mode), name + " is a file again")
-        self.assertIn("save.dat: not a regular file", game.log())
+        self.assertIn("save.dat: not a regular file, read as damaged", game.log())
 
     def test_a_link_in_a_files_place_is_never_written_through(self):
         outside = os.path.join(self.root, "outside.txt")

@@ -74,8 +74,7 @@ public:
     const std::string& writablePath() const { return writablePath_; }
     void setWritablePath(const std::string& dir);
 
-    /// Whether a missing file is reported on standard error (anything else in
-    /// a file's place always is).
+    /// Whether a file that cannot be read is reported on standard error.
     void setPopupNotify(bool on) { popupNotify_ = on; }
     bool isPopupNotify() const { return popupNotify_; }
 

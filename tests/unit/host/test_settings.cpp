@@ -135,7 +135,7 @@ TEST_F(SettingsTest, ConfigReadsAreBoundedAndForgiving)
     const std::string many = (dir_ / "many.conf").string();
     std::ofstream(many) << std::string(70 * 1024, '\n');
     for (const Case& c :
-         {Case{"/dev/zero", "line longer than"}, Case{dir_.string(), "is a folder"}, Case{many, "larger than"}}) {
+         {Case{"/dev/zero", "not a regular file"}, Case{dir_.string(), "is a folder"}, Case{many, "larger than"}}) {
         SettingsResult r = parseSettings({"--config", c.path}, "/res/");
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.path << " gave " << r.error;
     }
