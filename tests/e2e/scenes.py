@@ -64,6 +64,7 @@ RACE = (CHOOSE_AT[0] + 225, CHOOSE_AT[1] + 197)
 ARCADE = (CHOOSE_AT[0] + 506, CHOOSE_AT[1] + 197)
 GO = (CHOOSE_AT[0] + 360, CHOOSE_AT[1] - 80)
 DIALOG_FADE = 0.5
+SETTLE = 0.5  # a new tap game ignores a losing first tap this long: it may be meant for the dialog
 
 
 def tap(game, point):
