@@ -1,6 +1,7 @@
 // Outgoing titles and commands mapped to the desktop's actions.
 #include "outgoing.h"
 
+#include "games.h"
 #include "hostwords.h"
 #include "json.h"
 #include "unpacker.h"
@@ -73,7 +74,7 @@ void OutgoingHandler::command(const std::string& word, const std::string& param)
     } else if (word == "submit_score") {
         submitScore(param);
     } else if (word == "show_leaderboard") {
-        services_.showMessageBox("Leaderboard", leaderboard_.describe());
+        services_.showMessageBox("Leaderboards", boardsText(leaderboard_.load(), LeaderboardNames()));
     } else if (word == "share") {
         auto sep = param.find(kSeparator);
         std::string shared = sep == std::string::npos ? param : param.substr(0, sep) + "\n" + param.substr(sep + 2);

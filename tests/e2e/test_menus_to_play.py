@@ -2,7 +2,8 @@
 options dialog with the options file, and the mode chooser."""
 import unittest
 
-from drive import Game
+from drive import Game, desktop_only
+from test_sorting_game import leaderboard_ids
 from scenes import (ARCADE, DIALOG_FADE, GO, MUSIC, OK, PLAY, PLAY_NOW, RACE, RANK, SEP, SETTING, SORT_GAME, SOUND,
                     TAP_GAME, centre, command, find, page, scene_type, tap, to_main_menu)
 
@@ -69,6 +70,16 @@ class MainMenuTest(unittest.TestCase):
         self.assertEqual(g.ok("messages")["messages"], [command("show_leaderboard")])
         self.assertEqual(effects(g), ["ButtonClick.wav"])
         self.assertEqual(scene_type(g), "CMainScene")
+
+    @desktop_only("the page shows its box as a card")
+    def test_the_leaderboards_box_names_each_board_by_its_game_and_mode(self):
+        g = self.game
+        ids = leaderboard_ids()
+        for board, score in [(4, 35), (1, 3), (1, 122), (4, 21), (3, 8)]:
+            g.ok("outgoing @cmd@ submit_score" + SEP + "%s,%d" % (ids[board], score))
+        tap(g, RANK)
+        self.assertIn('message box "Leaderboards": "Tap game: 122, 3\\nSorting game, race: 8\\n'
+                      'Sorting game, arcade: 35, 21"', g.log())
 
     def test_options_switch_music_and_sound_and_are_saved_on_closing(self):
         g = self.game

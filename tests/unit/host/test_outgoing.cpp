@@ -103,7 +103,16 @@ TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
     EXPECT_TRUE(services_.logged("refused"));
     cmd("show_leaderboard");
     ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_NE(services_.boxes[0].second.find("board.b: 7"), std::string::npos);
+    EXPECT_EQ(services_.boxes[0].second, "board.a: 12, 11, 10, 9, 8, 7, 6, 5, 4, 3\nboard.b: 7")
+        << "boards the game does not name show under their identifiers";
+}
+
+TEST(BoardsText, OneBoardALineByItsNameInTheGivenOrderThenTheUnnamed)
+{
+    const BoardNames names = {{"id.tap", "Tap game"}, {"id.sort.race", "Sorting game, race"}, {"id.gone", "Gone"}};
+    EXPECT_EQ(boardsText({{"id.sort.race", {35, 21, 4}}, {"id.tap", {122, 15, 3}}, {"id.old", {9}}}, names),
+              "Tap game: 122, 15, 3\nSorting game, race: 35, 21, 4\nid.old: 9");
+    EXPECT_EQ(boardsText({}, names), "No scores yet.");
 }
 
 TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles)
