@@ -94,6 +94,10 @@ void OutgoingHandler::openStore(const std::string& id)
         services_.log("openstore: refused app id " + jsonString(id));
         return;
     }
+    if (storeTemplate_.empty()) {
+        services_.showMessageBox("Store", "No store address is set up for this game, so its store page cannot open.");
+        return;
+    }
     std::string url = storeTemplate_;
     for (auto at = url.find("{id}"); at != std::string::npos; at = url.find("{id}", at + id.size()))
         url.replace(at, 4, id);

@@ -86,6 +86,15 @@ TEST_F(OutgoingTest, OpenStoreChecksTheAppId)
     }
 }
 
+TEST_F(OutgoingTest, WithoutAStoreAddressOpenStoreSaysSoInABox)
+{
+    OutgoingHandler noStore{services_, dir_.string() + "/", ""};
+    noStore.handle("@cmd@", "openstore\x01\x02org.good_game2");
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].first, "Store");
+    EXPECT_FALSE(services_.logged("openstore: ")) << "nothing is opened";
+}
+
 TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
 {
     for (int s = 1; s <= 12; ++s)
