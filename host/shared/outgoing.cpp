@@ -68,7 +68,7 @@ void OutgoingHandler::handle(const std::string& title, const std::string& text)
 void OutgoingHandler::command(const std::string& word, const std::string& param)
 {
     if (word == "hide_ad" || word == "show_ad" || word == "show_fullad") {
-        services_.log("ads: " + word + " (no ads on a desktop)");
+        services_.log("ads: " + word + " (no ads " + services_.where() + ")");
     } else if (word == "openstore") {
         openStore(param);
     } else if (word == "submit_score") {

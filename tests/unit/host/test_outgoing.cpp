@@ -129,7 +129,7 @@ TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles)
     cmd("share\x01\x02I have beaten 5 frogs, could you beat me?");
     EXPECT_EQ(services_.clipboard, (std::vector<std::string>{"I have beaten 5 frogs, could you beat me?"}));
     cmd("hide_ad");
-    EXPECT_TRUE(services_.logged("hide_ad"));
+    EXPECT_TRUE(services_.logged("hide_ad (no ads on a desktop)"));
     EXPECT_EQ(services_.exits, 0);
     cmd("exit\x01\x02rate");
     EXPECT_EQ(services_.exits, 1);
