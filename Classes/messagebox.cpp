@@ -206,7 +206,7 @@ void CMessageBoxBase::MakeMenu()
 {
     if (Menu_)
         return;
-    Menu_ = eng::Menu::create();
+    Menu_ = CreateButtonMenu();
     addChild(Menu_, design::kMenuZOrder);
     Menu_->setPosition(0, 0);
     Menu_->setEnabled(TakesPresses_);
