@@ -63,10 +63,15 @@ export async function frogs(page) {
   return found.sort((a, b) => a[1] - b[1]);
 }
 
+/// The sorting game's frogs in sight, lowest first: grey or coloured.
+export async function columnKinds(page) {
+  const column = [...walk(await scene(page))].filter((n) => n.type === 'CFrog').sort((a, b) => a.y - b.y);
+  return column.map((frog) => (frog.frame === 'frog-.png' ? 'gray' : 'color'));
+}
+
 /// The sorting game's lowest frog: grey or coloured.
 export async function lowestKind(page) {
-  const column = [...walk(await scene(page))].filter((n) => n.type === 'CFrog').sort((a, b) => a.y - b.y);
-  return column[0].frame === 'frog-.png' ? 'gray' : 'color';
+  return (await columnKinds(page))[0];
 }
 
 /// The texts of the defeat dialog on the scene, which must be there.
