@@ -19,6 +19,8 @@ struct Touch;
 } // namespace eng
 
 /// Everything of the box but its handler: layout, touches, keys and fades.
+class CRect;
+
 class CMessageBoxBase : public eng::Node {
 public:
     const char* typeName() const override { return "CMessageBox"; }
@@ -94,6 +96,7 @@ protected:
     int SpaceY_ = 80;
     eng::Node* Father_;
     eng::Sprite* Background_ = nullptr;
+    CRect* Dim_ = nullptr; // over the whole screen, behind the picture
     CMenuItemFrame* Buttons_[3] = {};
     eng::Menu* Menu_ = nullptr;
     eng::Rect Rect_;

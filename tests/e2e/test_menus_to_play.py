@@ -4,7 +4,7 @@ import unittest
 
 from drive import Game, desktop_only
 from test_sorting_game import leaderboard_ids
-from scenes import (ARCADE, DIALOG_FADE, GO, MUSIC, OK, PLAY, PLAY_NOW, RACE, RANK, SEP, SETTING, SORT_GAME, SOUND,
+from scenes import (ARCADE, CLOSE, DIALOG_FADE, GO, MUSIC, OK, PLAY, PLAY_NOW, RACE, RANK, SEP, SETTING, SORT_GAME, SOUND,
                     TAP_GAME, centre, command, find, page, scene_type, tap, to_main_menu)
 
 
@@ -159,7 +159,7 @@ class ModeSceneTest(unittest.TestCase):
         self.assertEqual(scene["type"], "CModeScene")
         self.assertEqual(centre(find(scene, "TtfLabel", text="CHOOSE MODE")[0]), (400, 1200))
         items = {n["children"][0]["frame"]: centre(n) for n in find(scene, "CMenuItemFrame")}
-        self.assertEqual(items, {"mode11.png": TAP_GAME, "mode21.png": SORT_GAME})
+        self.assertEqual(items, {"mode11.png": TAP_GAME, "mode21.png": SORT_GAME, "exit1.png": CLOSE})
 
     def test_chooser_keeps_the_last_choice_and_go_waits_for_the_fade(self):
         g = self.game
@@ -180,13 +180,19 @@ class ModeSceneTest(unittest.TestCase):
         self.assertEqual(scene_type(g), "CPlayScene2")
         self.assertEqual(g.ok("messages")["messages"], [page("play"), command("hide_ad")])
 
-    def test_back_key_leads_to_the_main_menu_with_a_click(self):
-        g = self.game
-        g.ok("key back")
-        g.ok("advance 0.1")
-        self.assertEqual(scene_type(g), "CMainScene")
-        self.assertEqual(effects(g), ["ButtonClick.wav"])
-        self.assertEqual(g.ok("messages")["messages"], [page("main"), command("hide_ad")])
+    def test_back_key_and_close_button_lead_to_the_main_menu_with_a_click(self):
+        for leave in ["key back", "tap %g %g" % CLOSE]:
+            with self.subTest(leave):
+                g = self.game
+                g.ok(leave)
+                g.ok("advance 0.1")
+                self.assertEqual(scene_type(g), "CMainScene")
+                self.assertEqual(effects(g), ["ButtonClick.wav"])
+                self.assertEqual(g.ok("messages")["messages"], [page("main"), command("hide_ad")])
+                tap(g, PLAY)  # to the mode scene again
+                g.ok("advance 0.1")
+                g.ok("messages")
+                g.ok("audio")
 
 
 if __name__ == "__main__":

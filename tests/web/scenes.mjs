@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { drive, launch, serve } from './harness.mjs';
 
-export const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [150, 980], SORT_GAME = [400, 980], GO = [400, 260];
+export const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [275, 700], SORT_GAME = [525, 700], GO = [400, 260];
 export const RANK = [310, 113], SETTING = [490, 113], FEATURED = [400, 515];
 export const BASKETS = { color: [150, 250], gray: [650, 250] };   // the sorting game's
 const FIELD_BOTTOM = 160, FIELD_TOP = 1070;   // where the tap game's frogs are tapped
