@@ -142,6 +142,27 @@ test('a second tap on REPLAY and a press on a frog under the top bar end no game
     assert.equal([...walk(await scene(page))].find((n) => n.type === 'CLabel').text, '5');
   }));
 
+test('every button of every scene takes touches over a thumb, inside the screen', { timeout: 120000 }, () =>
+  onPhone(async (page) => {
+    const OK = [400, 360], THUMB = 96;
+    const checkButtons = async (where) => {
+      const buttons = [...walk(await scene(page))].filter((n) => n.touch);
+      assert.ok(buttons.length, `${where}: buttons`);
+      for (const { touch: t } of buttons) {
+        assert.ok(t.w >= THUMB && t.h >= THUMB, `${where}: ${JSON.stringify(t)}`);
+        assert.ok(t.x >= 0 && t.y >= 0 && t.x + t.w <= 800 && t.y + t.h <= 1280, `${where}: ${JSON.stringify(t)}`);
+      }
+    };
+    await checkButtons('start scene');
+    for (const [point, seconds, where] of [[PLAY_NOW, 2, 'main menu'], [SETTING, 0.6, 'options'], [OK, 0.6, null],
+                                           [PLAY, 0.1, 'mode scene'], [TAP_GAME, 0.6, 'chooser'], [GO, 1.1, 'tap race']]) {
+      await touch(page, point, seconds);
+      if (where) await checkButtons(where);
+    }
+    await finishRace(page, 1);
+    await checkButtons('defeat dialog');
+  }));
+
 test('a card over the main menu takes every touch until its OK, which is thumb-sized', { timeout: 60000 }, () =>
   onPhone(async (page) => {
     await touch(page, PLAY_NOW, 2);
