@@ -18,9 +18,9 @@ class Sprite;
 struct Touch;
 } // namespace eng
 
-/// Everything of the box but its handler: layout, touches, keys and fades.
 class CRect;
 
+/// Everything of the box but its handler: layout, touches, keys and fades.
 class CMessageBoxBase : public eng::Node {
 public:
     const char* typeName() const override { return "CMessageBox"; }
@@ -96,7 +96,6 @@ protected:
     int SpaceY_ = 80;
     eng::Node* Father_;
     eng::Sprite* Background_ = nullptr;
-    CRect* Dim_ = nullptr; // over the whole screen, behind the picture
     CMenuItemFrame* Buttons_[3] = {};
     eng::Menu* Menu_ = nullptr;
     eng::Rect Rect_;
@@ -114,6 +113,7 @@ private:
     void Layout(bool two, bool three);
     void Place(int index, const eng::Vec2& p);
 
+    CRect* Dim_ = nullptr; // over the whole screen, behind the picture
     bool Registered_ = false;
     bool FadedIn_ = false;
     bool TakesPresses_ = false;

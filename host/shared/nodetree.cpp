@@ -21,9 +21,10 @@ std::string coord(float v)
     return jsonNumber(std::round(double(v) * 1000) / 1000);
 }
 
-std::string rect(const eng::Rect& r)
+// "x":..,"y":..,"w":..,"h":..
+std::string rectFields(const eng::Rect& r)
 {
-    return ",\"x\":" + coord(r.minX()) + ",\"y\":" + coord(r.minY()) + ",\"w\":" + coord(r.size.width) +
+    return "\"x\":" + coord(r.minX()) + ",\"y\":" + coord(r.minY()) + ",\"w\":" + coord(r.size.width) +
            ",\"h\":" + coord(r.size.height);
 }
 
@@ -40,7 +41,7 @@ std::string box(const eng::Node& node)
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    return rect({minX, minY, maxX - minX, maxY - minY});
+    return "," + rectFields({minX, minY, maxX - minX, maxY - minY});
 }
 
 std::string content(const eng::Node& node)
@@ -59,7 +60,7 @@ std::string content(const eng::Node& node)
     if (auto* item = dynamic_cast<const eng::MenuItem*>(&node)) {
         out += std::string(",\"enabled\":") + (item->isEnabled() ? "true" : "false");
         if (auto* menu = dynamic_cast<const eng::Menu*>(item->getParent()))
-            out += ",\"touch\":{" + rect(menu->touchArea(*item)).substr(1) + "}";
+            out += ",\"touch\":{" + rectFields(menu->touchArea(*item)) + "}";
     }
     return out;
 }
