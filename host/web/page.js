@@ -42,9 +42,11 @@
   // The browser's back (a phone's back gesture or button) is the game's back
   // key, as on a phone: it closes a card or goes where the game's back goes,
   // and the page stays, on one history entry of its own taken again at each
-  // back. Once the game has ended (its main menu's exit) a back leaves the page.
+  // back. Once the game has ended (its main menu's exit) a back leaves the page,
+  // as it does from a replay, which takes no input of the player's.
   let ended = false;
   function keepBackInThePage() {
+    if (params.has('replay')) return;
     if (!(history.state && history.state.pondaria)) history.pushState({ pondaria: true }, '');
     window.addEventListener('popstate', () => {
       if (ended) return;
