@@ -221,10 +221,8 @@ void BaseMode::step(float dt)
     for (int i = 0; i < result.Shifted; ++i)
         ShiftTiles(CTapRules::kRows - result.Shifted + i);
     setPosition(getPosition().x, kRestPosition.y - Rules().Offset());
-    if (!result.Ended)
-        return;
-    CAudio::Instance()->Fail(); // the time is over, or a frog scrolled out
-    OnEnded();
+    if (result.Ended)
+        OnEnded();
 }
 
 // Row 0 leaves, the others drop a row, and the top row shows the rules' row

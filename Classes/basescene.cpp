@@ -27,17 +27,19 @@ CBaseScene::CBaseScene(CSceneCallBack* callback, const std::string& background, 
 {
     eng::Scene::init();
     Background_ = AddSprite(background, design::kCentre, nullptr, 0);
-    Menu_ = AddNode(eng::Menu::create(), {0, 0}, nullptr, kMenuZOrder);
+    Menu_ = AddNode(CreateButtonMenu(), {0, 0}, nullptr, kMenuZOrder);
     // Only from here on are nodes scaled: never the background or the menu itself.
     AdaptScale_ = adaptScale;
     if (withClose)
         AddCloseItem();
 }
 
-// In the top right corner, lowered where its picture would reach past the screen's top.
+// In the top right corner, its picture and its thumb-sized touch area wholly
+// on the screen and clear of the top bar's buttons; lowered where a taller
+// picture would reach past the screen's top.
 void CBaseScene::AddCloseItem()
 {
-    CloseItem_ = AddMenuItem("exit", [this](eng::MenuItem* sender) { CloseClick(sender); }, {765, 1245});
+    CloseItem_ = AddMenuItem("exit", [this](eng::MenuItem* sender) { CloseClick(sender); }, {752, 1224});
     if (!CloseItem_)
         return;
     const float half = CloseItem_->GetRect().size.height / 2 * CloseItem_->getScaleY();

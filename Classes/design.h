@@ -20,6 +20,9 @@ constexpr float kRow = 190;
 /// shows and takes taps; the background's bands are laid over the rest.
 constexpr float kPlayBottom = 140;
 constexpr float kPlayTop = 1090;
+/// The least side of a button's touch area: a thumb (44 CSS pixels on a
+/// phone 390 wide).
+constexpr float kThumb = 96;
 /// The race of either game lasts this long.
 constexpr float kRaceSeconds = 30;
 

@@ -5,6 +5,8 @@
 
 #include "gstoragedata.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -21,6 +23,8 @@ struct ScoreBooking {
 struct GameInfo {
     /// The game's number as CGData's play mode holds it.
     int Id;
+    /// What a player calls it.
+    const char* Name;
     /// The sprite frames of the mode scene's button for the game.
     const char* Button;
     /// Builds the game's play scene, auto-released.
@@ -33,3 +37,8 @@ struct GameInfo {
 const std::vector<GameInfo>& Games();
 /// The game numbered `id`; an unknown one is a programming error.
 const GameInfo& GameOf(int id);
+
+/// Every leaderboard's identifier with its name for people, in the games'
+/// order: the game's name, and the mode's where the modes keep apart boards
+/// ("Sorting game, race").
+std::vector<std::pair<std::string, std::string>> LeaderboardNames();

@@ -2,15 +2,24 @@
 #include "menuitemframe.h"
 
 #include "cptfile.h"
+#include "design.h"
 #include "framemgr.h"
 #include "picturename.h"
 
 #include "eng/actions.h"
 #include "eng/frameanimation.h"
+#include "eng/menu.h"
 #include "eng/sprite.h"
 #include "eng/ttflabel.h"
 
 #include <algorithm>
+
+eng::Menu* CreateButtonMenu()
+{
+    eng::Menu* menu = eng::Menu::create();
+    menu->setMinimumTouchSize({design::kThumb, design::kThumb}, {0, 0, design::kWidth, design::kHeight});
+    return menu;
+}
 
 CMenuItemFrame* CMenuItemFrame::Create(const std::string& name, eng::MenuItem::Callback callback)
 {

@@ -9,8 +9,13 @@
 #include <vector>
 
 namespace eng {
+class Menu;
 class Sprite;
-}
+} // namespace eng
+
+/// A menu for the game's buttons: each takes touches over a thumb's size at
+/// least, inside the screen, where that keeps clear of its neighbours.
+eng::Menu* CreateButtonMenu();
 
 class CMenuItemFrame : public eng::SpriteMenuItem {
 public:

@@ -5,6 +5,7 @@
 #include "enviroment.h"
 #include "listeners.h"
 #include "picturename.h"
+#include "shapes.h"
 #include "touchhelper.h"
 
 #include "eng/actions.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr float kFadeTime = 0.5f;
+// What is behind a box is dimmed, so it looks as unpressable as it is.
+constexpr eng::Color4B kDim{0, 0, 0, 110};
 
 // Unlike the scenes, the box reads an image file by the name as given:
 // the dialogs pass their picture's stored name (CptFileName("dialog.png")).
@@ -46,6 +49,10 @@ CMessageBoxBase::CMessageBoxBase(const char* background, eng::Node* father, cons
     ENG_CHECK(Father_ && background, "Father_ && background");
     Father_->addChild(this, kZOrder);
     setPosition(design::kCentre);
+    // Three screens each way: the whole screen wherever the box stands.
+    Dim_ = CRect::CreateInstance(3 * design::kWidth, 3 * design::kHeight, kDim, true);
+    addChild(Dim_, -1);
+    Dim_->runAction(eng::FadeIn::create(kFadeTime));
     Background_ = MakeSprite(background);
     if (Background_) {
         addChild(Background_);
@@ -119,6 +126,7 @@ void CMessageBoxBase::ShowHideAnimation(int result)
     if (Hiding_)
         return;
     Hiding_ = true;
+    Dim_->runAction(eng::FadeOut::create(kFadeTime));
     Fader()->runAction(eng::Sequence::create(
         {eng::FadeOut::create(kFadeTime), eng::CallBack::create(Own(this, [this, result] { AnimationEnd(result); }))}));
 }
@@ -206,7 +214,7 @@ void CMessageBoxBase::MakeMenu()
 {
     if (Menu_)
         return;
-    Menu_ = eng::Menu::create();
+    Menu_ = CreateButtonMenu();
     addChild(Menu_, design::kMenuZOrder);
     Menu_->setPosition(0, 0);
     Menu_->setEnabled(TakesPresses_);

@@ -18,6 +18,8 @@ class Sprite;
 struct Touch;
 } // namespace eng
 
+class CRect;
+
 /// Everything of the box but its handler: layout, touches, keys and fades.
 class CMessageBoxBase : public eng::Node {
 public:
@@ -111,6 +113,7 @@ private:
     void Layout(bool two, bool three);
     void Place(int index, const eng::Vec2& p);
 
+    CRect* Dim_ = nullptr; // over the whole screen, behind the picture
     bool Registered_ = false;
     bool FadedIn_ = false;
     bool TakesPresses_ = false;

@@ -60,8 +60,8 @@ private:
         : CMessageBox<FUNC>(CptFileName("setting-.png").c_str(), parent, callback, nullptr, nullptr, nullptr, true)
     {
         this->AddMenuItem("OK", [this](eng::MenuItem* sender) { OnOK(sender); }, {360, -80});
-        MusicMark_ = this->AddSprite("setting-frog", {539, 290});
-        SoundMark_ = this->AddSprite("setting-frog", {539, 188});
+        MusicMark_ = this->AddSprite("setting-frog", {539, 235});
+        SoundMark_ = this->AddSprite("setting-frog", {539, 125});
         for (eng::Sprite* mark : {MusicMark_, SoundMark_})
             if (mark)
                 mark->setScale(0.7f);

@@ -26,6 +26,10 @@ CPlay2ArcadeMode::CPlay2ArcadeMode(const EndFunc& endGame, const AddFunc& addSco
 
 int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
 {
+    // A player cannot have aimed at a frog still wholly under the top bar.
+    const int lowest = Rules_.Lowest();
+    if (lowest >= 0 && !InSight(lowest))
+        return kIgnored;
     const bool first = Rules_.First();
     const Play2ArcadeRules::Verdict verdict = Rules_.Catch(type);
     if (verdict.Result == kCaught) {
@@ -45,6 +49,11 @@ int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
             OnFail();
     }
     return verdict.Result;
+}
+
+bool CPlay2ArcadeMode::InSight(int i) const
+{
+    return convertToWorldSpace({0, Frogs_[i]->getBoundingBox().minY()}).y < design::kPlayTop;
 }
 
 void CPlay2ArcadeMode::Fall(float dt)

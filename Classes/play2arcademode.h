@@ -19,6 +19,7 @@ public:
     bool NeedTimeBar() const override { return false; }
     /// The first right press starts the scroll; a wrong press stops it, puts
     /// the judged frog back on the catch line if it sank below, and fails.
+    /// Ignored while the lowest visible frog is wholly under the top bar.
     int Catch(CFrog::TYPE type) override;
     CFrog::TYPE GetFirstCanCatchType() const override { return Rules_.Frogs()[0].Type; }
     int Score() const override { return Rules_.Score(); }
@@ -30,6 +31,8 @@ public:
     void OnFail();
 
     const Play2ArcadeRules& Rules() const { return Rules_; }
+    /// Some of frog `i` shows below the top bar.
+    bool InSight(int i) const;
     /// The node's y that puts frog `i` on the catch line.
     float LineY(int i) const { return RestY_ - design::kRow * static_cast<float>(i); }
 

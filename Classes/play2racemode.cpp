@@ -33,10 +33,8 @@ int CPlay2RaceMode::Catch(CFrog::TYPE type)
 
 void CPlay2RaceMode::Tick(float dt)
 {
-    if (!Rules_.Step(dt))
-        return;
-    CAudio::Instance()->Fail(); // the time is over
-    EndGame();
+    if (Rules_.Step(dt))
+        EndGame(); // the time is over: no mistake, so no fail sound
 }
 
 void CPlay2RaceMode::Show()

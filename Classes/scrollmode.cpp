@@ -1,6 +1,8 @@
 // The arcade mode: the missed frog is shown again before the dialog.
 #include "scrollmode.h"
 
+#include "audio.h"
+
 #include "eng/actions.h"
 
 ScrollMode* ScrollMode::Create(EndFunc end)
@@ -14,6 +16,7 @@ ScrollMode::ScrollMode(EndFunc end) : BaseMode(std::move(end)), Rules_(&BaseMode
 
 void ScrollMode::OnEnded()
 {
+    CAudio::Instance()->Fail(); // a frog scrolled out: a miss
     gameOver();
     runAction(eng::Sequence::create({
         eng::MoveBy::create(1.0f, {0, design::kRow}),

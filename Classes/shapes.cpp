@@ -60,8 +60,10 @@ void CRect::DrawShape(eng::Renderer& renderer)
 {
     const float hw = Half(W_), hh = Half(H_);
     const eng::Vec2 corners[] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
-    renderer.setDrawColor(ToFloat(Color_));
-    renderer.drawSolidPoly(corners, 4, ToFloat(Color_));
+    eng::Color4B color = Color_; // fades with the node
+    color.a = static_cast<uint8_t>(color.a * getOpacity() / 255);
+    renderer.setDrawColor(ToFloat(color));
+    renderer.drawSolidPoly(corners, 4, ToFloat(color));
 }
 
 CGrid* CGrid::CreateInstance(int w, int h, int cellW, int cellH, const eng::Color3B& color)

@@ -42,7 +42,8 @@ private:
     int Width_;
 };
 
-/// Always drawn solid, centred on the origin; the fill flag is only kept.
+/// Always drawn solid, centred on the origin, its colour's alpha times the
+/// node's opacity; the fill flag is only kept.
 class CRect : public CShape {
 public:
     const char* typeName() const override { return "CRect"; }

@@ -89,7 +89,7 @@ CStartItem::CStartItem(eng::MenuItem::Callback callback)
             ScaleToDevice(name);
         }
     }
-    eng::Menu* menu = eng::Menu::create();
+    eng::Menu* menu = CreateButtonMenu();
     addChild(menu);
     menu->setPosition(0, 0);
     if (CMenuItemFrame* play = CMenuItemFrame::Create("start_play", std::move(callback))) {

@@ -38,8 +38,11 @@ CTapRules::Judgement CTapRules::Judge(const eng::Vec2& p)
     // Off the grid, or ahead of the rows there are: nothing to judge.
     if (Over_ || cell.Row < 0 || next < 0 || next >= kRows)
         return judgement;
+    const bool right = InBand(p, next) && Grid_[next][cell.Col] != 0;
+    if (!right && Score_ == 0 && Age_ + kTimeSlack < kSettleTime)
+        return judgement;
     OnJudged();
-    if (InBand(p, next) && Grid_[next][cell.Col] != 0) {
+    if (right) {
         judgement = {Verdict::Right, {next, cell.Col}};
         ++Score_;
         OnRight();
@@ -71,7 +74,7 @@ bool CTapRules::InBand(const eng::Vec2& p, int row)
     return p.y >= kTile * row && p.y <= kTile * (row + 1) && p.x >= 0 && p.x <= kTile * kCols;
 }
 
-CTapRules::StepResult CRaceRules::Step(float dt)
+CTapRules::StepResult CRaceRules::Advance(float dt)
 {
     StepResult result;
     if (Over_)
@@ -127,7 +130,7 @@ void CArcadeRules::OnRight()
         Scrolling_ = true;
 }
 
-CTapRules::StepResult CArcadeRules::Step(float dt)
+CTapRules::StepResult CArcadeRules::Advance(float dt)
 {
     StepResult result;
     if (Over_ || !Scrolling_)

@@ -52,10 +52,19 @@ public:
     /// The column of the row's frog, or -1 in an empty row.
     int FrogColumn(int row) const;
 
+    /// A first tap this soon after the game began that would lose is
+    /// ignored: it may be a second tap on the button of the dialog that just
+    /// closed, not a tap aimed at the new field.
+    static constexpr float kSettleTime = 0.5f;
+
     /// Judges a tap at `p` in the field's own coordinates (the field moves).
     Judgement Judge(const eng::Vec2& p);
     /// Advances the field and the clocks by `dt` seconds.
-    virtual StepResult Step(float dt) = 0;
+    StepResult Step(float dt)
+    {
+        Age_ += dt;
+        return Advance(dt);
+    }
 
     /// How far the field has moved down from its place at rest.
     virtual float Offset() const = 0;
@@ -69,6 +78,7 @@ protected:
     /// period's end within rounding counts as reaching it.
     static constexpr float kTimeSlack = 1e-5f;
 
+    virtual StepResult Advance(float dt) = 0;
     /// The mode's reaction to a right tap on the next frog.
     virtual void OnRight() = 0;
     /// The mode's reaction to the first judged tap and to a lost game.
@@ -86,6 +96,7 @@ private:
     Random Random_;
     int Grid_[kRows][kCols] = {};
     int Score_ = 0;
+    float Age_ = 0; // seconds stepped since the game began
 };
 
 /// The race: 30 s from the first judged tap; each right tap slides the field
@@ -105,11 +116,11 @@ public:
     /// Slides asked for and not yet finished.
     int Pending() const { return Pending_; }
 
-    StepResult Step(float dt) override;
     float Offset() const override;
     int NextRow() const override { return 1 + Pending_; }
 
 private:
+    StepResult Advance(float dt) override;
     void OnRight() override { ++Pending_; }
     void OnJudged() override { Running_ = true; }
     void OnLost() override { Running_ = false; }
@@ -137,11 +148,11 @@ public:
 
     float Duration() const { return Duration_; }
 
-    StepResult Step(float dt) override;
     float Offset() const override;
     int NextRow() const override { return NextRow_; }
 
 private:
+    StepResult Advance(float dt) override;
     void OnRight() override;
     void OnLost() override { Scrolling_ = false; }
     void RowScrolled(StepResult& result);

@@ -24,8 +24,8 @@ const seconds = Number(option('--seconds', '5'));
 
 // The walk: a design point to tap (or a command) and the seconds to wait, then the scene's name.
 const WALK = [
-  [null, 0.1, 'start'], [[510, 810], 2, 'main'], [[400, 625], 0.1, 'mode'], [[150, 980], 0.6, null],
-  [[400, 260], 0.6, 'tap-race'], ['key back', 0.6, null], [[400, 980], 0.6, null], [[400, 260], 0.6, 'sorting-race'],
+  [null, 0.1, 'start'], [[510, 810], 2, 'main'], [[400, 625], 0.1, 'mode'], [[275, 700], 0.6, null],
+  [[400, 260], 0.6, 'tap-race'], ['key back', 0.6, null], [[525, 700], 0.6, null], [[400, 260], 0.6, 'sorting-race'],
   ['key back', 0.6, null], ['key back', 0.6, 'main-again'],
 ];
 
@@ -71,7 +71,7 @@ async function frames(browser, url) {
   await clickDesign(page, [510, 810]);   // "Play Now", through the splash to the main menu
   await page.waitForTimeout(3000);
   const idle = await rates(page);
-  for (const point of [[400, 625], [150, 980], [400, 260]]) {   // Play, the tap game, GO
+  for (const point of [[400, 625], [275, 700], [400, 260]]) {   // Play, the tap game, GO
     await clickDesign(page, point);
     await page.waitForTimeout(800);
   }

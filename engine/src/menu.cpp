@@ -4,7 +4,26 @@
 #include "eng/events.h"
 #include "eng/scenerunner.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
+
+namespace {
+
+bool overlap(const Rect& a, const Rect& b)
+{
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// `length` long around the middle of [from, to], moved inside [low, high] where it fits.
+float grownStart(float from, float to, float length, float low, float high)
+{
+    const float start = (from + to - length) / 2;
+    return length <= high - low ? std::clamp(start, low, high - length) : start;
+}
+
+} // namespace
 
 Menu* Menu::create()
 {
@@ -116,8 +135,42 @@ bool Menu::isShown() const
 // The item must still be ours, pressable and under the finger.
 bool Menu::takesTouchAt(const MenuItem* item, Vec2 world) const
 {
-    return item->getParent() == this && item->isVisible() && item->isEnabled() &&
-           item->rect().containsPoint(convertToNodeSpace(world));
+    return item->getParent() == this && item->isVisible() && item->isEnabled() && touchArea(*item).containsPoint(world);
+}
+
+void Menu::setMinimumTouchSize(Size size, Rect bounds)
+{
+    minimumTouch_ = size;
+    touchBounds_ = bounds;
+}
+
+Rect Menu::touchArea(const MenuItem& item) const
+{
+    const Rect grown = grownArea(item);
+    for (const Node* child : getChildren()) {
+        auto* other = dynamic_cast<const MenuItem*>(child);
+        if (other && other != &item && other->isVisible() && overlap(grown, grownArea(*other)))
+            return pictureArea(item);
+    }
+    return grown;
+}
+
+Rect Menu::pictureArea(const MenuItem& item) const
+{
+    const Rect r = item.rect();
+    const AffineTransform t = nodeToWorldTransform();
+    const Vec2 a = t.apply(r.origin), b = t.apply({r.maxX(), r.maxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+Rect Menu::grownArea(const MenuItem& item) const
+{
+    const Rect p = pictureArea(item);
+    const float w = std::max(p.size.width, minimumTouch_.width), h = std::max(p.size.height, minimumTouch_.height);
+    if (w == p.size.width && h == p.size.height)
+        return p;
+    return {grownStart(p.minX(), p.maxX(), w, touchBounds_.minX(), touchBounds_.maxX()),
+            grownStart(p.minY(), p.maxY(), h, touchBounds_.minY(), touchBounds_.maxY()), w, h};
 }
 
 MenuItem* Menu::itemAt(Vec2 world) const

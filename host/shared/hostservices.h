@@ -18,6 +18,8 @@ public:
     virtual void log(const std::string& line) = 0;
     /// Hands a text to whatever the platform shares with: the clipboard unless it has more.
     virtual void share(const std::string& text) { setClipboard(text); }
+    /// Where the game runs, for the log's words: "on a desktop", "in the page".
+    virtual const char* where() const { return "on a desktop"; }
     /// Shows a store page; a platform that cannot only logs it.
     virtual void openStore(const std::string& url) { log("openstore: " + url); }
 };

@@ -50,17 +50,23 @@ bool Leaderboard::submit(const std::string& id, long long score)
     return eng::FileUtils::writeFileAtomically(path_, text.data(), text.size());
 }
 
-std::string Leaderboard::describe() const
+std::string boardsText(const std::map<std::string, std::vector<long long>>& boards, const BoardNames& names)
 {
-    auto boards = load();
     if (boards.empty())
         return "No scores yet.";
     std::string text;
-    for (auto& [name, list] : boards) {
-        text += name + ":";
-        for (long long s : list)
-            text += " " + std::to_string(s);
-        text += "\n";
-    }
+    auto line = [&text](const std::string& name, const std::vector<long long>& scores) {
+        text += (text.empty() ? "" : "\n") + name + ":";
+        for (size_t i = 0; i < scores.size(); ++i)
+            text += (i ? ", " : " ") + std::to_string(scores[i]);
+    };
+    auto unnamed = boards;
+    for (const auto& [id, name] : names)
+        if (auto board = unnamed.find(id); board != unnamed.end()) {
+            line(name, board->second);
+            unnamed.erase(board);
+        }
+    for (const auto& [id, scores] : unnamed)
+        line(id, scores);
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Leaderboard {
@@ -22,9 +23,14 @@ public:
     /// Every identifier with its scores, best first; an unreadable file is empty.
     std::map<std::string, std::vector<long long>> load() const;
 
-    /// The boards as text for a message box.
-    std::string describe() const;
-
 private:
     std::string path_;
 };
+
+/// Each identifier's name for people, in the order they are shown.
+using BoardNames = std::vector<std::pair<std::string, std::string>>;
+
+/// The boards as a player reads them, one a line, best first: "Tap game:
+/// 122, 15, 3". Boards of identifiers without a name follow under the
+/// identifier.
+std::string boardsText(const std::map<std::string, std::vector<long long>>& boards, const BoardNames& names);

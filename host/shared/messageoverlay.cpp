@@ -14,7 +14,7 @@ namespace {
 
 const char* const kFont = "font.ttf"; // the game's own, from its resources
 constexpr float kCentreX = 400, kCentreY = 640, kPanelWidth = 680, kPadding = 40, kGap = 28;
-constexpr float kButtonWidth = 220, kButtonHeight = 84;
+constexpr float kButtonWidth = 220, kButtonHeight = 96; // a thumb's size at least
 constexpr int kTitleSize = 40, kTextSize = 30, kButtonSize = 36;
 constexpr size_t kColumns = 32, kMaxLines = 18; // what fits the panel at kTextSize
 

@@ -4,6 +4,7 @@
 #include "json.h"
 
 #include "eng/atlaslabel.h"
+#include "eng/menu.h"
 #include "eng/menuitem.h"
 #include "eng/node.h"
 #include "eng/sprite.h"
@@ -20,6 +21,13 @@ std::string coord(float v)
     return jsonNumber(std::round(double(v) * 1000) / 1000);
 }
 
+// "x":..,"y":..,"w":..,"h":..
+std::string rectFields(const eng::Rect& r)
+{
+    return "\"x\":" + coord(r.minX()) + ",\"y\":" + coord(r.minY()) + ",\"w\":" + coord(r.size.width) +
+           ",\"h\":" + coord(r.size.height);
+}
+
 std::string box(const eng::Node& node)
 {
     eng::Size size = node.getContentSize();
@@ -33,8 +41,7 @@ std::string box(const eng::Node& node)
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    return ",\"x\":" + coord(minX) + ",\"y\":" + coord(minY) + ",\"w\":" + coord(maxX - minX) +
-           ",\"h\":" + coord(maxY - minY);
+    return "," + rectFields({minX, minY, maxX - minX, maxY - minY});
 }
 
 std::string content(const eng::Node& node)
@@ -50,8 +57,11 @@ std::string content(const eng::Node& node)
         out += ",\"text\":" + jsonString(label->getString());
     if (auto* label = dynamic_cast<const eng::AtlasLabel*>(&node))
         out += ",\"text\":" + jsonString(label->getString());
-    if (auto* item = dynamic_cast<const eng::MenuItem*>(&node))
+    if (auto* item = dynamic_cast<const eng::MenuItem*>(&node)) {
         out += std::string(",\"enabled\":") + (item->isEnabled() ? "true" : "false");
+        if (auto* menu = dynamic_cast<const eng::Menu*>(item->getParent()))
+            out += ",\"touch\":{" + rectFields(menu->touchArea(*item)) + "}";
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Outgoing titles and commands mapped to the desktop's actions.
 #include "outgoing.h"
 
+#include "games.h"
 #include "hostwords.h"
 #include "json.h"
 #include "unpacker.h"
@@ -67,13 +68,13 @@ void OutgoingHandler::handle(const std::string& title, const std::string& text)
 void OutgoingHandler::command(const std::string& word, const std::string& param)
 {
     if (word == "hide_ad" || word == "show_ad" || word == "show_fullad") {
-        services_.log("ads: " + word + " (no ads on a desktop)");
+        services_.log("ads: " + word + " (no ads " + services_.where() + ")");
     } else if (word == "openstore") {
         openStore(param);
     } else if (word == "submit_score") {
         submitScore(param);
     } else if (word == "show_leaderboard") {
-        services_.showMessageBox("Leaderboard", leaderboard_.describe());
+        services_.showMessageBox("Leaderboards", boardsText(leaderboard_.load(), LeaderboardNames()));
     } else if (word == "share") {
         auto sep = param.find(kSeparator);
         std::string shared = sep == std::string::npos ? param : param.substr(0, sep) + "\n" + param.substr(sep + 2);
@@ -91,6 +92,10 @@ void OutgoingHandler::openStore(const std::string& id)
 {
     if (!isValidAppId(id)) {
         services_.log("openstore: refused app id " + jsonString(id));
+        return;
+    }
+    if (storeTemplate_.empty()) {
+        services_.showMessageBox("Store", "No store address is set up for this game, so its store page cannot open.");
         return;
     }
     std::string url = storeTemplate_;

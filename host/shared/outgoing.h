@@ -10,7 +10,8 @@
 
 class OutgoingHandler {
 public:
-    /// Files go to `privateDir` (ends in "/"); `storeTemplate` holds "{id}".
+    /// Files go to `privateDir` (ends in "/"); `storeTemplate` holds "{id}",
+    /// or is empty where there is no store page.
     OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate);
 
     /// Acts on one message and returns at once (downloads run elsewhere).

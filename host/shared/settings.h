@@ -20,7 +20,7 @@ struct Settings {
     int screenHeight = 0;
     std::optional<int64_t> epoch; // virtual wall clock at start
     std::string featuredUrl;      // empty: every download fails at once
-    std::string storeUrl = "https://store.invalid/app/{id}";
+    std::string storeUrl;         // empty: no store page, and a box says so
     int64_t maxDownloadBytes = 20 * 1024 * 1024;
     int64_t maxUnpackedBytes = 64 * 1024 * 1024;
     int64_t maxArchiveEntries = 1000;

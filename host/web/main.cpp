@@ -13,6 +13,7 @@
 #include "webservices.h"
 
 #include "eng/audio.h"
+#include "eng/events.h"
 #include "eng/output.h"
 #include "eng/scenerunner.h"
 
@@ -149,6 +150,15 @@ EMSCRIPTEN_KEEPALIVE double pondaria_frames()
 EMSCRIPTEN_KEEPALIVE void pondaria_resume()
 {
     emscripten_resume_main_loop();
+}
+
+/// The browser's back (a phone's back gesture): the game's back key, until the game has ended.
+EMSCRIPTEN_KEEPALIVE void pondaria_back()
+{
+    if (!page || !page->host || page->host->exitRequested())
+        return;
+    page->input.key(eng::KeyCode::Back, true);
+    page->input.key(eng::KeyCode::Back, false);
 }
 
 /// The page was hidden or shown again.

@@ -1,6 +1,6 @@
 // The page around the game: its settings and URL parameters as the game's
 // flags, its files in IndexedDB, the loading bar, full screen, hiding and
-// showing, the cards the game asks for, and the drive API.
+// showing, the cards the game asks for, the browser's back, and the drive API.
 'use strict';
 (function () {
   const storage = '/pondaria';
@@ -37,6 +37,24 @@
     button.textContent = label;
     button.onclick = action;
     card.hidden = false;
+  }
+
+  // The browser's back (a phone's back gesture or button) is the game's back
+  // key, as on a phone: it closes a card or goes where the game's back goes,
+  // and the page stays, on one history entry of its own taken again at each
+  // back. Once the game has ended (its main menu's exit) a back leaves the page,
+  // as it does from a replay, which takes no input of the player's.
+  let ended = false;
+  function keepBackInThePage() {
+    if (params.has('replay')) return;
+    if (!(history.state && history.state.pondaria)) history.pushState({ pondaria: true }, '');
+    window.addEventListener('popstate', () => {
+      if (ended) return;
+      if (!card.hidden) card.hidden = true;
+      else Module._pondaria_back();
+      if (Module._pondaria_take_committed()) persist();
+      if (!ended) history.pushState({ pondaria: true }, '');
+    });
   }
 
   // Without IndexedDB the game plays on, but keeps nothing past the page.
@@ -84,15 +102,19 @@
     persist,
     // The game's frames wait for this copy (see host/web/main.cpp).
     persistThenResume() { persist().then(() => Module._pondaria_resume()); },
-    started() { loading.hidden = true; resolveReady(); },
+    started() { loading.hidden = true; keepBackInThePage(); resolveReady(); },
     refuse(error) {
+      ended = true;
       loading.hidden = true;
       console.error('pondaria: ' + error);
       showCard('The game cannot start', error, 'Reload', () => location.reload());
       rejectReady(new Error(error));
     },
     showMessage(title, text) { showCard(title, text, 'OK', () => { card.hidden = true; }); },
-    showExitCard() { showCard('Thanks for playing', 'See you at the pond again soon.', 'Play again', () => location.reload()); },
+    showExitCard() {
+      ended = true;
+      showCard('Thanks for playing', 'See you at the pond again soon.', 'Play again', () => location.reload());
+    },
     copy(text) {
       if (navigator.clipboard) navigator.clipboard.writeText(text).catch((e) => console.log('pondaria: clipboard: ' + e));
     },

@@ -13,6 +13,7 @@ public:
     void setClipboard(const std::string& text) override;
     /// The browser's share sheet where there is one, else the clipboard.
     void share(const std::string& text) override;
+    const char* where() const override { return "in the page"; }
     /// In a new tab.
     void openStore(const std::string& url) override;
     /// The game stops and the page shows its "thanks for playing" card.

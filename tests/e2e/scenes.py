@@ -53,17 +53,19 @@ def page(name):
 
 PLAY_NOW = (510, 810)
 PLAY, RANK, SETTING = (400, 625), (310, 113), (490, 113)
-TAP_GAME, SORT_GAME = (150, 980), (400, 980)
+TAP_GAME, SORT_GAME = (275, 700), (525, 700)
+CLOSE = (752, 1224)  # a scene's close button
 # Inside the dialogs: their pictures' lower-left corners plus the design offsets.
 OPTIONS_AT = (40, 440)    # setting-.png, 720 x 400, centred
 CHOOSE_AT = (40, 340)     # dialog.png, 720 x 600, centred
-MUSIC = (OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 290)
-SOUND = (OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 188)
+MUSIC = (OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 235)
+SOUND = (OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 125)
 OK = (OPTIONS_AT[0] + 360, OPTIONS_AT[1] - 80)
 RACE = (CHOOSE_AT[0] + 225, CHOOSE_AT[1] + 197)
 ARCADE = (CHOOSE_AT[0] + 506, CHOOSE_AT[1] + 197)
 GO = (CHOOSE_AT[0] + 360, CHOOSE_AT[1] - 80)
 DIALOG_FADE = 0.5
+SETTLE = 0.5  # a new tap game ignores a losing first tap this long: it may be meant for the dialog
 
 
 def tap(game, point):

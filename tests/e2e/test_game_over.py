@@ -57,14 +57,14 @@ class GameOverTest(unittest.TestCase):
     def game(self):
         return Game(storage=storage_with_save(self, save_file()))
 
-    def test_every_lost_game_sounds_the_fail_once_after_its_click(self):
+    def test_every_mistake_or_miss_sounds_the_fail_once_after_its_click_and_a_clock_none(self):
         cases = [
             ("tap race, a wrong tap", tap_game(False, tap_beside_the_frog), [FAIL]),
-            ("tap race, the time is over", tap_game(False, tap_frog), [CLICK, FAIL]),
+            ("tap race, the time is over", tap_game(False, tap_frog), [CLICK]),
             ("tap arcade, a frog scrolls out", tap_game(True, tap_frog), [CLICK, FAIL]),
             ("sorting race, a wrong press", sorting(RACE, "press_right", "press_wrong", "press_wrong"),
              [CLICK, CLICK, FAIL, CLICK]),
-            ("sorting race, the time is over", sorting(RACE), [FAIL]),
+            ("sorting race, the time is over", sorting(RACE), []),
             ("sorting arcade, a wrong press", sorting(ARCADE, "press_right", "press_wrong"), [CLICK, CLICK, FAIL]),
             ("sorting arcade, a missed frog", sorting(ARCADE, "press_right"), [CLICK, FAIL]),
         ]

@@ -2,8 +2,9 @@
 options dialog with the options file, and the mode chooser."""
 import unittest
 
-from drive import Game
-from scenes import (ARCADE, DIALOG_FADE, GO, MUSIC, OK, PLAY, PLAY_NOW, RACE, RANK, SEP, SETTING, SORT_GAME, SOUND,
+from drive import Game, desktop_only
+from test_sorting_game import leaderboard_ids
+from scenes import (ARCADE, CLOSE, DIALOG_FADE, GO, MUSIC, OK, PLAY, PLAY_NOW, RACE, RANK, SEP, SETTING, SORT_GAME, SOUND,
                     TAP_GAME, centre, command, find, page, scene_type, tap, to_main_menu)
 
 
@@ -69,6 +70,16 @@ class MainMenuTest(unittest.TestCase):
         self.assertEqual(g.ok("messages")["messages"], [command("show_leaderboard")])
         self.assertEqual(effects(g), ["ButtonClick.wav"])
         self.assertEqual(scene_type(g), "CMainScene")
+
+    @desktop_only("the page shows its box as a card")
+    def test_the_leaderboards_box_names_each_board_by_its_game_and_mode(self):
+        g = self.game
+        ids = leaderboard_ids()
+        for board, score in [(4, 35), (1, 3), (1, 122), (4, 21), (3, 8)]:
+            g.ok("outgoing @cmd@ submit_score" + SEP + "%s,%d" % (ids[board], score))
+        tap(g, RANK)
+        self.assertIn('message box "Leaderboards": "Tap game: 122, 3\\nSorting game, race: 8\\n'
+                      'Sorting game, arcade: 35, 21"', g.log())
 
     def test_options_switch_music_and_sound_and_are_saved_on_closing(self):
         g = self.game
@@ -148,7 +159,7 @@ class ModeSceneTest(unittest.TestCase):
         self.assertEqual(scene["type"], "CModeScene")
         self.assertEqual(centre(find(scene, "TtfLabel", text="CHOOSE MODE")[0]), (400, 1200))
         items = {n["children"][0]["frame"]: centre(n) for n in find(scene, "CMenuItemFrame")}
-        self.assertEqual(items, {"mode11.png": TAP_GAME, "mode21.png": SORT_GAME})
+        self.assertEqual(items, {"mode11.png": TAP_GAME, "mode21.png": SORT_GAME, "exit1.png": CLOSE})
 
     def test_chooser_keeps_the_last_choice_and_go_waits_for_the_fade(self):
         g = self.game
@@ -169,13 +180,19 @@ class ModeSceneTest(unittest.TestCase):
         self.assertEqual(scene_type(g), "CPlayScene2")
         self.assertEqual(g.ok("messages")["messages"], [page("play"), command("hide_ad")])
 
-    def test_back_key_leads_to_the_main_menu_with_a_click(self):
-        g = self.game
-        g.ok("key back")
-        g.ok("advance 0.1")
-        self.assertEqual(scene_type(g), "CMainScene")
-        self.assertEqual(effects(g), ["ButtonClick.wav"])
-        self.assertEqual(g.ok("messages")["messages"], [page("main"), command("hide_ad")])
+    def test_back_key_and_close_button_lead_to_the_main_menu_with_a_click(self):
+        for leave in ["key back", "tap %g %g" % CLOSE]:
+            with self.subTest(leave):
+                g = self.game
+                g.ok(leave)
+                g.ok("advance 0.1")
+                self.assertEqual(scene_type(g), "CMainScene")
+                self.assertEqual(effects(g), ["ButtonClick.wav"])
+                self.assertEqual(g.ok("messages")["messages"], [page("main"), command("hide_ad")])
+                tap(g, PLAY)  # to the mode scene again
+                g.ok("advance 0.1")
+                g.ok("messages")
+                g.ok("audio")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
 """End-to-end: nothing is cut at the screen's edges or drawn over a frame: the
 close button, the first-play hint's hand over the fourth column, the featured
 card's text beside its icon's frame, and the promoted games' strip after a tap
-that moved a little."""
+that moved a little; and every button of every scene takes a thumb."""
 import unittest
 
 from drive import Game
-from scenes import find, walk
-from test_tap_game import frogs, to_tap_game
+from scenes import DIALOG_FADE, GO, OK, PLAY, PLAY_NOW, SETTING, SETTLE, TAP_GAME, centre, find, tap, walk
+from test_game_over import tap_beside_the_frog
+from test_sorting_game import RACE, Sorting, frame_of
+from test_tap_game import frogs, save_file, to_tap_game
 from test_window_play import FIELD_X, TILE
 
 ICON_FRAME_RIGHT, CARD_INNER_RIGHT = 164, 708  # in the featured card's picture, from its left
@@ -72,3 +74,64 @@ class ScreenEdgesTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+THUMB = 96
+
+
+def inside(inner, outer):
+    return outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def menus_and_the_tap_game(game):
+    """The menu scenes and dialogs on the way to a tap race, its review prompt, the race and its defeat dialog."""
+    game.ok("step 1")
+    yield "start scene"
+    for point, wait, where in [(PLAY_NOW, 2, "main menu"), (SETTING, DIALOG_FADE, "options dialog"),
+                               (OK, DIALOG_FADE + 0.1, None), (PLAY, 0.1, "mode scene"),
+                               (TAP_GAME, DIALOG_FADE, "choose dialog"), (GO, DIALOG_FADE + SETTLE, "review prompt")]:
+        tap(game, point)
+        game.ok("advance %g" % wait)
+        if where:
+            yield where
+    cancel = [n for n in find(tree(game), "CMenuItemFrame") if frame_of(n).startswith("cancel")][0]
+    tap(game, centre(cancel))
+    game.ok("advance %g" % (DIALOG_FADE + 0.1))
+    yield "tap race"
+    tap_beside_the_frog(game)
+    game.ok("advance 1.5")
+    yield "tap game's defeat dialog"
+
+
+def the_sorting_game(game):
+    s = Sorting(game, RACE)
+    yield "sorting race"
+    s.press_right()
+    s.press_wrong()
+    game.ok("advance 1")
+    yield "sorting game's defeat dialog"
+
+
+class ThumbSizedButtonsTest(unittest.TestCase):
+    def test_every_button_takes_a_thumb_around_its_picture_inside_the_screen_clear_of_the_others(self):
+        review_due = save_file(play_time=1200)
+        for walk_through in [menus_and_the_tap_game, the_sorting_game]:
+            with Game(files={"save.dat": review_due}) as g:
+                for where in walk_through(g):
+                    menus = [[b for b in m["children"] if "touch" in b] for m in find(tree(g), "Menu")]
+                    self.assertTrue(any(menus), where)
+                    for buttons in menus:
+                        areas = []
+                        for b in buttons:
+                            t = b["touch"]
+                            area = box(t)
+                            with self.subTest(where=where, button=frame_of(b)):
+                                self.assertGreaterEqual(min(t["w"], t["h"]), THUMB)
+                                self.assertTrue(inside(box(b), area), "the touch area holds the picture")
+                                self.assertTrue(inside(area, (0, 0, 800, 1280)), "inside the screen: %s" % (area,))
+                                self.assertFalse([a for a in areas if overlap(a, area)], "clear of its neighbours")
+                            areas.append(area)

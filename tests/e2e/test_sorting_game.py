@@ -260,6 +260,22 @@ class SortingGameTest(unittest.TestCase):
         self.assertEqual(len(s.dialogs()), 1)
         self.assertEqual(s.booked(), [])
 
+    def test_arcade_press_while_the_lowest_frog_is_wholly_under_the_top_bar_does_nothing(self):
+        s = self.play(ARCADE)
+        for _ in range(5):
+            s.press_right()
+        frogs = [n for n in s.mode_node()["children"] if n["type"] == "CFrog"]
+        self.assertEqual(len(frogs), 1)
+        self.assertGreaterEqual(frogs[0]["y"], 1090, "the one frog left is wholly under the top bar")
+        s.press("color")
+        s.press("gray")
+        self.game.ok("step 1")
+        self.assertEqual((s.score(), s.dialogs()), (5, []))
+        self.game.ok("advance 0.5")
+        s.press_right()  # now in sight
+        self.game.ok("step 1")
+        self.assertEqual(s.score(), 6)
+
     def test_replay_plays_a_fresh_game_and_share_leaves_for_the_mode_scene(self):
         s = self.play(RACE)
         answers = [

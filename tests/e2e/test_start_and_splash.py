@@ -98,6 +98,17 @@ class StartSceneTest(unittest.TestCase):
             command("openstore" + SEP + appid), {"title": "@analytics_event@", "text": "StartGame,0," + appid}])
         self.assertEqual(clicks(g), ["ButtonClick.wav"])
 
+    @desktop_only("the page's store tab is tested in tests/web")
+    def test_the_featured_card_opens_the_store_address_or_says_there_is_none(self):
+        appid = dict(shipped_games())[card_name(self.game)]
+        for flags, opened in [((), None), (("--store-url", "https://shop.test/{id}"), "https://shop.test/" + appid)]:
+            with Game(*flags) as g:
+                g.ok("step 1")
+                g.ok("tap 400 515")
+                log = g.log()
+                self.assertEqual('message box "Store"' in log, opened is None, flags)
+                self.assertEqual("openstore: " + opened in log if opened else "openstore: " in log, bool(opened))
+
     def test_pages_and_card_change_every_ten_seconds(self):
         g = self.game
         names = [card_name(g)]

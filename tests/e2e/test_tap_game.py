@@ -7,7 +7,7 @@ import struct
 import unittest
 
 from drive import PACKAGE, PONDARIA, Game
-from scenes import ARCADE, DIALOG_FADE, GO, PLAY, SEP, TAP_GAME, centre, find, scene_type, tap, to_main_menu
+from scenes import ARCADE, DIALOG_FADE, GO, PLAY, SEP, SETTLE, TAP_GAME, centre, find, scene_type, tap, to_main_menu
 
 MAGIC = 0x93E170A2
 BEAT_RACE_AT = 8  # offsets in save.dat
@@ -46,7 +46,7 @@ def to_tap_game(game, arcade=False):
     if arcade:
         tap(game, ARCADE)
     tap(game, GO)
-    game.ok("advance %g" % (DIALOG_FADE + 0.1))
+    game.ok("advance %g" % (DIALOG_FADE + SETTLE + 0.1))
     assert scene_type(game) == "CPlayScene1", scene_type(game)
 
 
@@ -225,6 +225,20 @@ class TapGameTest(unittest.TestCase):
         self.assertEqual(self.game.ok("messages")["messages"], [])
         self.tap(*self.frogs()[0])
         self.assertEqual(self.score(), "1")
+
+    def test_a_second_tap_on_replay_within_half_a_second_of_the_new_game_does_not_lose_it(self):
+        self.start(save=save_file())
+        self.lose()
+        replay = centre(find(self.tree(), frame="replay1.png")[-1])
+        self.tap(*replay)
+        self.game.ok("advance %g" % DIALOG_FADE)
+        self.assertIsNone(self.dialog(), "the new game")
+        self.game.ok("audio")
+        for wait, lost in [(SETTLE - 0.1, False), (0.2, True)]:  # on the new field's empty bottom row
+            self.game.ok("advance %g" % wait)
+            self.tap(*replay)
+            self.game.ok("advance 1")
+            self.assertEqual((self.dialog() is not None, self.effects()), (lost, ["Fail.mp3"] if lost else []))
 
     def test_share_sends_the_sentence_and_leads_to_the_modes(self):
         self.start(arcade=True, save=save_file())

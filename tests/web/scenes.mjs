@@ -5,17 +5,20 @@ import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { drive, launch, serve } from './harness.mjs';
 
-export const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [150, 980], SORT_GAME = [400, 980], GO = [400, 260];
+export const PLAY_NOW = [510, 810], PLAY = [400, 625], TAP_GAME = [275, 700], SORT_GAME = [525, 700], GO = [400, 260];
+export const RANK = [310, 113], SETTING = [490, 113], FEATURED = [400, 515];
 export const BASKETS = { color: [150, 250], gray: [650, 250] };   // the sorting game's
 const FIELD_BOTTOM = 160, FIELD_TOP = 1070;   // where the tap game's frogs are tapped
+export const DESIGN = { width: 800, height: 1280 };
 
-/// The page folder named on the command line, served from 127.0.0.1, and one
-/// Chromium, for every test of the file: { url, browser } once they start.
-export function servedPage() {
+/// The page folder named on the command line, served from 127.0.0.1 (with
+/// `extra` files: URL path -> file), and one Chromium, for every test of the
+/// file: { url, browser } once they start.
+export function servedPage(extra = {}) {
   const shared = {};
   before(async () => {
     assert.ok(process.argv[2], `usage: node ${process.argv[1]} PAGE-DIR`);
-    shared.server = await serve(process.argv[2]);
+    shared.server = await serve(process.argv[2], { extra });
     shared.url = shared.server.url;
     shared.browser = await launch();
   });
@@ -60,10 +63,15 @@ export async function frogs(page) {
   return found.sort((a, b) => a[1] - b[1]);
 }
 
+/// The sorting game's frogs in sight, lowest first: grey or coloured.
+export async function columnKinds(page) {
+  const column = [...walk(await scene(page))].filter((n) => n.type === 'CFrog').sort((a, b) => a.y - b.y);
+  return column.map((frog) => (frog.frame === 'frog-.png' ? 'gray' : 'color'));
+}
+
 /// The sorting game's lowest frog: grey or coloured.
 export async function lowestKind(page) {
-  const column = [...walk(await scene(page))].filter((n) => n.type === 'CFrog').sort((a, b) => a.y - b.y);
-  return column[0].frame === 'frog-.png' ? 'gray' : 'color';
+  return (await columnKinds(page))[0];
 }
 
 /// The texts of the defeat dialog on the scene, which must be there.
@@ -71,4 +79,21 @@ export async function dialogTexts(page) {
   const dialog = [...walk(await scene(page))].find((n) => n.type === 'CDefeatDialog');
   assert.ok(dialog, 'the race ended with its dialog');
   return [...walk(dialog)].filter((n) => n.text).map((n) => n.text);
+}
+
+/// The canvas's box in the page and the picture's box inside it (CSS pixels).
+export async function boxes(page) {
+  return page.evaluate(({ width, height }) => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const scale = Math.min(r.width / width, r.height / height);
+    const picture = { x: r.left + (r.width - width * scale) / 2, y: r.top + (r.height - height * scale) / 2,
+                      width: width * scale, height: height * scale };
+    return { canvas: { x: r.left, y: r.top, width: r.width, height: r.height }, picture, scale };
+  }, DESIGN);
+}
+
+/// Where design point (x, y) (origin lower left) lies on the page.
+export async function onPage(page, [x, y]) {
+  const { picture, scale } = await boxes(page);
+  return [picture.x + x * scale, picture.y + (DESIGN.height - y) * scale];
 }

@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import { openGame } from './harness.mjs';
 import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage, tap, walk } from './scenes.mjs';
 
-const SETTING = [490, 113], MUSIC = [579, 730], OK = [400, 360];
+const SETTING = [490, 113], MUSIC = [579, 675], OK = [400, 360];
 // save.dat: a header, the best scores, the statistics.
 const MAGIC = 0x93E170A2, BEST_SORTING_RACE_AT = 16, REVIEW_COUNT_AT = 1040, PLAY_TIME_AT = 1044, TIPS_SEEN_AT = 1060;
 

@@ -3,17 +3,27 @@
 // "Thanks for playing" card, whose button starts the game anew.
 //   node test_page_services.mjs PAGE-DIR
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 import { drive, openGame } from './harness.mjs';
 import { ok, servedPage } from './scenes.mjs';
 
-const served = servedPage();
+// The page as a site with a store sets it up: the same page, a store address in its settings.
+const withStore = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'pondaria-store-')), 'index.html');
+const index = fs.readFileSync(path.join(process.argv[2] || '.', 'index.html'), 'utf8');
+fs.writeFileSync(withStore, index.replace('"store-url": ""', '"store-url": "https://shop.test/app/{id}"'));
+process.on('exit', () => fs.rmSync(path.dirname(withStore), { recursive: true, force: true }));
+const served = servedPage({ '/with-store.html': withStore });
 
 test('the game\'s message box, store page and leaving reach the page', { timeout: 60000 }, async () => {
-  const { context, page, problems } = await openGame(served.browser, served.url + '?drive');
+  const log = [];
+  const { context, page, problems } = await openGame(served.browser, served.url + 'with-store.html?drive', { log });
   await ok(page, 'step 1');
   const tab = context.waitForEvent('page', { timeout: 10000 });
   await ok(page, 'outgoing @cmd@ openstore\u0001\u0002org.example.frog');
+  assert.ok(log.some((line) => line.includes('openstore: https://shop.test/app/org.example.frog')), log.join('\n'));
   await (await tab).close();   // the store address, unreachable here
   await ok(page, 'outgoing Hello there, pond');
   assert.equal(await page.locator('#card h2').textContent(), 'Hello');

@@ -11,7 +11,7 @@ const served = servedPage();
 const PACKAGE = 'org.pondaria.game';
 const PRIVATE = `/pondaria/${PACKAGE}`;
 const SETTING = [490, 113], OPTIONS_AT = [40, 440];
-const MUSIC = [OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 290], SOUND = [OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 188];
+const MUSIC = [OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 235], SOUND = [OPTIONS_AT[0] + 539, OPTIONS_AT[1] + 125];
 const OK = [OPTIONS_AT[0] + 360, OPTIONS_AT[1] - 80];
 const DIALOG_FADE = 0.5;
 

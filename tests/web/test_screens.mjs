@@ -8,27 +8,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame } from './harness.mjs';
-import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage } from './scenes.mjs';
+import { BASKETS, DESIGN, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, boxes, dialogTexts, frogs, lowestKind, ok, onPage, scene,
+         servedPage } from './scenes.mjs';
 
-const DESIGN = { width: 800, height: 1280 };
 const served = servedPage();
-
-// The canvas's box in the page and the picture's box inside it (CSS pixels).
-async function boxes(page) {
-  return page.evaluate(({ width, height }) => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    const scale = Math.min(r.width / width, r.height / height);
-    const picture = { x: r.left + (r.width - width * scale) / 2, y: r.top + (r.height - height * scale) / 2,
-                      width: width * scale, height: height * scale };
-    return { canvas: { x: r.left, y: r.top, width: r.width, height: r.height }, picture, scale };
-  }, DESIGN);
-}
-
-// Where design point (x, y) (origin lower left) lies on the page.
-async function onPage(page, [x, y]) {
-  const { picture, scale } = await boxes(page);
-  return [picture.x + x * scale, picture.y + (DESIGN.height - y) * scale];
-}
 
 // How a device touches a design point: the touch screen, or the mouse.
 const touch = (page, x, y) => page.touchscreen.tap(x, y);

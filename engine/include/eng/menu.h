@@ -35,6 +35,14 @@ public:
     /// The item that holds the current touch, or null.
     MenuItem* getTrackedItem() const { return tracked_; }
 
+    /// From now on an item smaller than `size` takes touches over an area of
+    /// at least that size around its picture, moved inside `bounds` (both in
+    /// world units), unless that area would overlap another shown item's
+    /// grown area: then it takes them over its picture only.
+    void setMinimumTouchSize(Size size, Rect bounds);
+    /// Where `item` takes touches, in world coordinates.
+    Rect touchArea(const MenuItem& item) const;
+
     void onEnter() override;
     void onExit() override;
 
@@ -50,10 +58,14 @@ private:
     bool isShown() const;
     bool takesTouchAt(const MenuItem* item, Vec2 world) const;
     MenuItem* itemAt(Vec2 world) const;
+    Rect pictureArea(const MenuItem& item) const;
+    Rect grownArea(const MenuItem& item) const;
 
     TouchListener* listener_ = nullptr; // retained while on stage
     MenuItem* tracked_ = nullptr;       // retained during its touch
     bool enabled_ = true;
+    Size minimumTouch_;
+    Rect touchBounds_;
 };
 
 } // namespace eng

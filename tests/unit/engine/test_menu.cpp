@@ -177,6 +177,33 @@ TEST_F(MenuTest, TopmostOfOverlappingItemsTakesTheTouch)
     EXPECT_EQ(pressed, std::vector<std::string>{"top"});
 }
 
+TEST_F(MenuTest, SmallItemsTakeTouchesOverTheMinimumSizeInsideTheBoundsAndOffEachOther)
+{
+    using eng::Rect;
+    EXPECT_EQ(menu->touchArea(*itemNamed("a")), Rect(200, 295, 100, 50)) << "the picture by default";
+    menu->setMinimumTouchSize({120, 96}, {0, 0, 800, 1280});
+    const struct {
+        const char* what;
+        Vec2 b; // in the menu's space, at (50, 20)
+        Rect a, bArea;
+    } cases[] = {
+        {"apart: both grown around their pictures", {400, 300}, {190, 272, 120, 96}, {390, 272, 120, 96}},
+        {"in the corner: moved inside the bounds", {700, 1220}, {190, 272, 120, 96}, {680, 1184, 120, 96}},
+        {"grown areas meeting edge to edge", {320, 300}, {190, 272, 120, 96}, {310, 272, 120, 96}},
+        {"grown areas overlapping: pictures only", {310, 300}, {200, 295, 100, 50}, {310, 295, 100, 50}},
+    };
+    for (const auto& c : cases) {
+        itemNamed("b")->setPosition(c.b);
+        EXPECT_EQ(menu->touchArea(*itemNamed("a")), c.a) << c.what;
+        EXPECT_EQ(menu->touchArea(*itemNamed("b")), c.bArea) << c.what;
+    }
+    itemNamed("b")->setPosition(400, 300);
+    tap({250, 280}); // below a's picture, inside its area
+    tap({250, 270}); // below its area
+    EXPECT_EQ(pressed, std::vector<std::string>{"a"});
+    EXPECT_EQ(reachedBehind, 1);
+}
+
 TEST_F(MenuTest, CallbackMayRemoveTheWholeMenu)
 {
     itemNamed("a")->setCallback([this](MenuItem* sender) {

@@ -24,7 +24,7 @@ public:
     std::vector<int> codes;
 };
 
-const eng::Vec2 kTapGame{150, 980}, kSortGame{400, 980};
+const eng::Vec2 kTapGame{275, 700}, kSortGame{525, 700};
 // The choose dialog's picture (720 x 600) is centred; its points are from its lower-left corner.
 const eng::Vec2 kRace{40 + 225, 340 + 197}, kArcade{40 + 506, 340 + 197}, kGo{40 + 360, 340 - 80};
 

@@ -78,4 +78,22 @@ TEST_F(CPlay2ArcadeModeTest, AWrongPressBelowTheLineFirstMovesBackUpAboveItFlash
     }
 }
 
+TEST_F(CPlay2ArcadeModeTest, APressWhileTheLowestFrogIsWhollyUnderTheTopBarDoesNothing)
+{
+    CPlay2ArcadeMode* arcade = Make<CPlay2ArcadeMode>(5, 235);
+    const std::vector<CFrog*> frogs = Frogs(arcade);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(arcade->Catch(frogs[i]->GetType()), kCaught) << i;
+    // Frog 5 stands at 1185, its 170-high picture wholly above the bar's edge at 1090.
+    EXPECT_FALSE(arcade->InSight(5));
+    for (CFrog::TYPE type : {frogs[5]->GetType(), Other(frogs[5]->GetType())})
+        EXPECT_EQ(arcade->Catch(type), kIgnored);
+    EXPECT_TRUE(arcade->Rules().Playing());
+    EXPECT_EQ(score, 5);
+    Seconds(0.1f); // 19 units down: its lowest part shows below the bar
+    EXPECT_TRUE(arcade->InSight(5));
+    EXPECT_EQ(arcade->Catch(frogs[5]->GetType()), kCaught);
+    EXPECT_EQ(score, 6);
+}
+
 } // namespace

@@ -170,10 +170,34 @@ TEST(CRaceRules, ClockRunsThirtySecondsFromTheFirstTapInTenths)
     EXPECT_EQ(rules.Judge(FrogAt(rules, 1)).Kind, CTapRules::Verdict::Ignored) << "over is over";
 }
 
+// A wrong first tap in the first half second may be a second tap on the
+// button of the dialog that just closed: it is ignored, and the clock waits.
+template <class Rules>
+void ExpectAWrongFirstTapToCountFromHalfASecond(long seed)
+{
+    Rules rules(Seeded(seed));
+    const int empty = (rules.FrogColumn(1) + 1) % 4;
+    for (int i = 0; i < 29; ++i)
+        rules.Step(kFrame);
+    EXPECT_EQ(rules.Judge(Centre(1, empty)).Kind, CTapRules::Verdict::Ignored) << "29 frames in";
+    EXPECT_FALSE(rules.IsOver());
+    rules.Step(kFrame);
+    EXPECT_EQ(rules.Judge(Centre(1, empty)).Kind, CTapRules::Verdict::Wrong) << "30 frames in";
+    EXPECT_TRUE(rules.IsOver());
+}
+
+TEST(CTapRules, AWrongFirstTapLosesOnlyFromHalfASecondIn)
+{
+    ExpectAWrongFirstTapToCountFromHalfASecond<CRaceRules>(5);
+    ExpectAWrongFirstTapToCountFromHalfASecond<CArcadeRules>(5);
+}
+
 TEST(CRaceRules, WrongFirstTapEndsAtOnceWithTheFullTime)
 {
     CRaceRules rules(Seeded(5));
     const int empty = (rules.FrogColumn(1) + 1) % 4;
+    for (int i = 0; i < 30; ++i)
+        rules.Step(kFrame);
     EXPECT_EQ(rules.Judge(Centre(1, empty)).Kind, CTapRules::Verdict::Wrong);
     for (int i = 0; i < 60; ++i)
         rules.Step(kFrame);

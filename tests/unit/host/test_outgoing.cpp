@@ -86,6 +86,15 @@ TEST_F(OutgoingTest, OpenStoreChecksTheAppId)
     }
 }
 
+TEST_F(OutgoingTest, WithoutAStoreAddressOpenStoreSaysSoInABox)
+{
+    OutgoingHandler noStore{services_, dir_.string() + "/", ""};
+    noStore.handle("@cmd@", "openstore\x01\x02org.good_game2");
+    ASSERT_EQ(services_.boxes.size(), 1u);
+    EXPECT_EQ(services_.boxes[0].first, "Store");
+    EXPECT_FALSE(services_.logged("openstore: ")) << "nothing is opened";
+}
+
 TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
 {
     for (int s = 1; s <= 12; ++s)
@@ -103,7 +112,16 @@ TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
     EXPECT_TRUE(services_.logged("refused"));
     cmd("show_leaderboard");
     ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_NE(services_.boxes[0].second.find("board.b: 7"), std::string::npos);
+    EXPECT_EQ(services_.boxes[0].second, "board.a: 12, 11, 10, 9, 8, 7, 6, 5, 4, 3\nboard.b: 7")
+        << "boards the game does not name show under their identifiers";
+}
+
+TEST(BoardsText, OneBoardALineByItsNameInTheGivenOrderThenTheUnnamed)
+{
+    const BoardNames names = {{"id.tap", "Tap game"}, {"id.sort.race", "Sorting game, race"}, {"id.gone", "Gone"}};
+    EXPECT_EQ(boardsText({{"id.sort.race", {35, 21, 4}}, {"id.tap", {122, 15, 3}}, {"id.old", {9}}}, names),
+              "Tap game: 122, 15, 3\nSorting game, race: 35, 21, 4\nid.old: 9");
+    EXPECT_EQ(boardsText({}, names), "No scores yet.");
 }
 
 TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles)
@@ -111,7 +129,7 @@ TEST_F(OutgoingTest, ShareExitAdsAndUnknownTitles)
     cmd("share\x01\x02I have beaten 5 frogs, could you beat me?");
     EXPECT_EQ(services_.clipboard, (std::vector<std::string>{"I have beaten 5 frogs, could you beat me?"}));
     cmd("hide_ad");
-    EXPECT_TRUE(services_.logged("hide_ad"));
+    EXPECT_TRUE(services_.logged("hide_ad (no ads on a desktop)"));
     EXPECT_EQ(services_.exits, 0);
     cmd("exit\x01\x02rate");
     EXPECT_EQ(services_.exits, 1);
