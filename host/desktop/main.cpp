@@ -115,8 +115,11 @@ int run(Settings settings, bool storageNamed)
 {
     Recording recording;
     bool replaying = !settings.replayFile.empty();
-    if (replaying && !prepareReplay(settings, storageNamed, recording))
+    std::string error;
+    if (replaying && !prepareReplay(settings, storageNamed, recording, error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
+    }
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;
@@ -161,7 +164,6 @@ int run(Settings settings, bool storageNamed)
         host.record(std::move(recorder));
     }
     host.start(int(pixels.width), int(pixels.height));
-    std::string error;
     if (replaying && !playRecording(recording, host, *output, error)) {
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -72,37 +73,44 @@ bool restoreRecordedFiles(const Recording& recording, const std::string& private
     return true;
 }
 
-bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error)
+bool ReplayRun::play(int64_t frames, std::string& error)
 {
     float dt = float(eng::SceneRunner::instance().getFrameInterval());
-    size_t next = 0;
-    const auto& inputs = recording.inputs;
-    while (!host.exitRequested()) {
-        for (; next < inputs.size() && inputs[next].first <= host.frames(); ++next) {
-            if (inputs[next].first < host.frames() || !apply(inputs[next].second, host, output)) {
-                error = "cannot replay '" + inputs[next].second + "' after frame " + std::to_string(inputs[next].first);
+    const auto& inputs = recording_.inputs;
+    for (int64_t played = 0; !done_; ++played) {
+        if (host_.exitRequested()) {
+            done_ = true;
+            break;
+        }
+        for (; next_ < inputs.size() && inputs[next_].first <= host_.frames(); ++next_) {
+            if (inputs[next_].first < host_.frames() || !apply(inputs[next_].second, host_, output_)) {
+                error =
+                    "cannot replay '" + inputs[next_].second + "' after frame " + std::to_string(inputs[next_].first);
                 return false;
             }
         }
-        if (host.frames() >= recording.endFrame)
+        done_ = host_.frames() >= recording_.endFrame;
+        if (done_ || played == frames)
             break;
-        host.frame(dt);
+        host_.frame(dt);
     }
     return true;
 }
 
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording)
+bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error)
 {
-    std::string error;
-    if (!recording.load(settings.replayFile, error)) {
-        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+    return ReplayRun(recording, host, output).play(std::numeric_limits<int64_t>::max(), error);
+}
+
+bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, std::string& error)
+{
+    if (!recording.load(settings.replayFile, error))
         return false;
-    }
     settings = recording.settings(settings);
     if (!storageNamed) {
         std::string dir = (std::filesystem::temp_directory_path() / "pondaria-replay-XXXXXX").string();
         if (!mkdtemp(dir.data())) {
-            std::fprintf(stderr, "pondaria: cannot make a replay directory\n");
+            error = "cannot make a replay directory";
             return false;
         }
         settings.storageDir = dir;
@@ -110,6 +118,6 @@ bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording)
     }
     if (restoreRecordedFiles(recording, settings.privateDir()))
         return true;
-    std::fprintf(stderr, "pondaria: cannot restore the recorded files into %s\n", settings.privateDir().c_str());
+    error = "cannot restore the recorded files into " + settings.privateDir();
     return false;
 }
