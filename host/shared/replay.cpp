@@ -73,26 +73,23 @@ bool restoreRecordedFiles(const Recording& recording, const std::string& private
     return true;
 }
 
-bool ReplayRun::play(int64_t frames, std::string& error)
+bool ReplayRun::play(int64_t steps, std::string& error)
 {
     float dt = float(eng::SceneRunner::instance().getFrameInterval());
     const auto& inputs = recording_.inputs;
-    for (int64_t played = 0; !done_; ++played) {
-        if (host_.exitRequested()) {
-            done_ = true;
-            break;
-        }
-        for (; next_ < inputs.size() && inputs[next_].first <= host_.frames(); ++next_) {
-            if (inputs[next_].first < host_.frames() || !apply(inputs[next_].second, host_, output_)) {
-                error =
-                    "cannot replay '" + inputs[next_].second + "' after frame " + std::to_string(inputs[next_].first);
+    for (; steps > 0 && !done_; --steps) {
+        if (next_ < inputs.size() && inputs[next_].first <= host_.frames()) {
+            const auto& [frame, line] = inputs[next_++];
+            if (frame < host_.frames() || !apply(line, host_, output_)) {
+                error = "cannot replay '" + line + "' after frame " + std::to_string(frame);
                 return false;
             }
+        } else if (host_.frames() >= recording_.endFrame) {
+            done_ = true;
+        } else {
+            host_.frame(dt);
+            done_ = host_.exitRequested();
         }
-        done_ = host_.frames() >= recording_.endFrame;
-        if (done_ || played == frames)
-            break;
-        host_.frame(dt);
     }
     return true;
 }

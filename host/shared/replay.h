@@ -23,12 +23,13 @@ bool restoreRecordedFiles(const Recording& recording, const std::string& private
 class ReplayRun {
 public:
     ReplayRun(const Recording& recording, GameHost& host, eng::Output& output)
-        : recording_(recording), host_(host), output_(output)
+        : recording_(recording), host_(host), output_(output), done_(host.exitRequested())
     {}
 
-    /// Plays at most `frames` more frames (frames drawn into the output);
-    /// false with `error` at an input it cannot read.
-    bool play(int64_t frames, std::string& error);
+    /// Plays at most `steps` more steps, each an input handed to the host or
+    /// a frame (drawn into the output); false with `error` at an input it
+    /// cannot read.
+    bool play(int64_t steps, std::string& error);
     /// The recording's last frame, or the game's exit, is reached.
     bool done() const { return done_; }
 
@@ -37,7 +38,7 @@ private:
     GameHost& host_;
     eng::Output& output_;
     size_t next_ = 0; // the first input not handed over yet
-    bool done_ = false;
+    bool done_;
 };
 
 /// Plays `recording` on the started `host` (frames drawn into `output`) up to

@@ -86,7 +86,7 @@ void startDrive()
 }
 
 // A slice of the replay each animation frame: even one that runs for a day of
-// frames never blocks the page. Its frames build their pictures without
+// frames, or hands the game millions of inputs at once, never blocks the page. Its frames build their pictures without
 // drawing them, as headless ones do; the canvas shows the last of each slice.
 void replaySlice()
 {
