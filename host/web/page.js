@@ -79,10 +79,14 @@
       request.onblocked = () => {
         blocked = true;
         console.warn('pondaria: another tab holds the game\'s storage open: waiting for it to close');
+        loading.hidden = true;
         showCard(otherTab, 'Close the other tab to play here.', 'Reload', () => location.reload());
       };
       request.onsuccess = () => {
-        if (blocked) card.hidden = true;
+        if (blocked) {
+          card.hidden = true;
+          loading.hidden = false;
+        }
         IDBFS.dbs[storage] = request.result;
         resolve(true);
       };
