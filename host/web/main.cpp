@@ -206,15 +206,15 @@ EMSCRIPTEN_KEEPALIVE void pondaria_resume()
     emscripten_resume_main_loop();
 }
 
-/// The page was hidden or shown again.
+/// The page was hidden or shown again; a replay plays only its recorded ones.
 EMSCRIPTEN_KEEPALIVE void pondaria_background()
 {
-    if (page && page->host)
+    if (page && page->host && !page->replay)
         page->host->enterBackground();
 }
 EMSCRIPTEN_KEEPALIVE void pondaria_foreground()
 {
-    if (page && page->host)
+    if (page && page->host && !page->replay)
         page->host->enterForeground();
 }
 }
