@@ -86,8 +86,9 @@ void startDrive()
 }
 
 // A slice of the replay each animation frame: even one that runs for a day of
-// frames, or hands the game millions of inputs at once, never blocks the page. Its frames build their pictures without
-// drawing them, as headless ones do; the canvas shows the last of each slice.
+// frames, or hands the game millions of inputs at once, never blocks the page.
+// Its frames build their pictures without drawing them, as headless ones do;
+// the canvas shows the last of each slice.
 void replaySlice()
 {
     double until = emscripten_get_now() + kReplaySliceMs;
@@ -105,7 +106,7 @@ void replaySlice()
     emscripten_cancel_main_loop();
     dropReplay();
     if (!played) {
-        refuse("cannot replay the recording: " + error);
+        refuse(error);
         return;
     }
     startDrive();
@@ -116,9 +117,9 @@ int start(Settings settings)
 {
     std::string replayFile = settings.replayFile;
     bool replaying = !replayFile.empty();
-    std::string error;
     // A replay plays in a folder of its own, never over the player's files.
     if (replaying) {
+        std::string error;
         bool prepared = prepareReplay(settings, false, page->recording, error);
         std::remove(replayFile.c_str()); // read: the page need not keep its bytes
         if (!prepared) {

@@ -138,7 +138,7 @@ const refusals = [
   { name: 'a line no recorder writes', query: 'unreadable.rec',
     says: /^cannot replay the recording: unreadable\.rec:8: cannot read 'volume 11'$/ },
   { name: 'an input the game has not', query: 'unplayable.rec',
-    says: /^cannot replay the recording: cannot replay 'juggle 3' after frame 2$/ },
+    says: /^cannot replay 'juggle 3' after frame 2$/ },
 ];
 
 for (const { name, query, says } of refusals) {
