@@ -125,7 +125,7 @@
   async function fetchRecording(limit) {
     const url = new URL(params.get('replay'), location.href);
     if (url.origin !== location.origin) throw new Error('it is not on this page\'s server');
-    const response = await fetch(url, { credentials: 'same-origin' });
+    const response = await fetch(url);
     const refuse = (why) => {
       response.body?.cancel();
       throw new Error(why);
