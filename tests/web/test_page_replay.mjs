@@ -5,7 +5,7 @@
 //   node test_page_replay.mjs PAGE-DIR
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, serve, watchConsole } from './harness.mjs';
+import { drive, launch, serve, watchConsole } from './harness.mjs';
 
 const PACKAGE = 'org.pondaria.game';
 const LIMIT = 64 << 20;   // the largest recording the game replays
@@ -118,7 +118,8 @@ test('a replay naming the player\'s folder leaves the player\'s stored files byt
                         lines: ['file save.dat 00000000', `file planted.txt ${hex('planted')}`,
                                 `@1 put More/planted.txt ${hex('planted')}`] });
   const replay = await openReplay(context, '?replay=hostile.rec&drive');
-  if (!replay.refusal) assert.equal((await replay.page.evaluate(() => window.pondaria.drive('step 1'))).includes('"ok":true'), true);
+  // Once played (it may be refused for its package), a command copies what it wrote, were that the player's store.
+  if (!replay.refusal) assert.equal((await drive(replay.page, 'step 1')).ok, true);
   await replay.page.close();
 
   assert.deepEqual(await storedFiles(reader), before);
