@@ -1,7 +1,8 @@
 // ?replay= as hostile input: a replay never reaches the player's IndexedDB
 // files whatever its recording names; each refusal (an HTTP status, the size
 // cap, a line, a redirect off the page's server) is a card and a console line
-// naming why; a replay that runs for a day of frames leaves the page responsive.
+// naming why; a replay that runs for a day of frames leaves the page responsive,
+// and hiding the tab meanwhile hands the game no pause of its own.
 //   node test_page_replay.mjs PAGE-DIR
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -10,6 +11,7 @@ import { drive, launch, serve, watchConsole } from './harness.mjs';
 const PACKAGE = 'org.pondaria.game';
 const LIMIT = 64 << 20;   // the largest recording the game replays
 const FAR_END = 24 * 60 * 60 * 60;   // a day of frames, the most a recording may last
+const LATE = 300000, PLAY_NOW = '510 810';   // a tap on "Play Now" late enough to come after the page's own events
 
 function recording({ packageName = PACKAGE, lines = [], end = 3 } = {}) {
   return ['pondaria-recording 1', 'screen 800x1280', `package ${packageName}`, 'user web', 'resources /Resources/',
@@ -45,6 +47,7 @@ before(async () => {
       '/unreadable.rec': text(recording({ lines: ['volume 11'] })),
       '/unplayable.rec': text(recording({ lines: ['@2 juggle 3'] })),
       '/far.rec': text(recording({ end: FAR_END })),
+      '/late.rec': text(recording({ end: LATE + 300, lines: [`@${LATE} touch 0 0 ${PLAY_NOW}`, `@${LATE} touch 2 0 ${PLAY_NOW}`] })),
       '/sized.rec': oversized(true),
       '/streamed.rec': oversized(false),
       '/here.rec': redirect(() => '/plain.rec'),
@@ -181,6 +184,25 @@ test('a replay that lasts a day of frames leaves the page ready and responsive w
   });
   assert.ok(frames[0] < frames[1] && frames[1] < frames[2], `the replay goes on between animation frames: ${frames}`);
   assert.ok(frames[2] < FAR_END, 'and is far from its end');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('hiding the tab during a replay hands the game no pause its recording has not', { timeout: 60000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 1280 } });
+  const page = await context.newPage();
+  const problems = watchConsole(page);
+  await page.goto(pageServer.url + '?replay=late.rec&drive');
+  const hiddenAt = await page.evaluate(async () => {
+    await window.pondaria.ready;
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    const frames = Module._pondaria_frames();
+    await window.pondaria.replayed;
+    return frames;
+  });
+  assert.ok(hiddenAt < LATE, `hidden at frame ${hiddenAt}, before the tap`);
+  assert.equal((await drive(page, 'tree')).scene?.type, 'CMainScene', 'the recorded tap led on to the menu');
   assert.deepEqual(problems, []);
   await context.close();
 });
