@@ -106,28 +106,25 @@ bool ReplayPlayer::readInput()
     return pending_ = false;
 }
 
-bool ReplayPlayer::playDueInputs()
-{
-    while (error_.empty() && pending_ && frame_ <= host_.frames()) {
-        if (frame_ < host_.frames() || !isRecordableInput(input_) || !apply(input_, host_, output_)) {
-            error_ = "cannot replay " + quoteShort(input_, 60) + " after frame " + std::to_string(frame_);
-            return false;
-        }
-        readInput();
-    }
-    return error_.empty();
-}
-
-bool ReplayPlayer::play(int64_t frames)
+bool ReplayPlayer::play(int64_t steps)
 {
     float dt = float(eng::SceneRunner::instance().getFrameInterval());
-    for (int64_t played = 0;; ++played) {
-        if (host_.exitRequested() || !playDueInputs() || host_.frames() >= recording_.endFrame)
+    for (; steps > 0; --steps) {
+        if (host_.exitRequested() || !error_.empty())
             return false;
-        if (played == frames)
-            return true;
-        host_.frame(dt);
+        if (pending_ && frame_ <= host_.frames()) {
+            if (frame_ < host_.frames() || !isRecordableInput(input_) || !apply(input_, host_, output_)) {
+                error_ = "cannot replay " + quoteShort(input_, 60) + " after frame " + std::to_string(frame_);
+                return false;
+            }
+            readInput();
+        } else if (host_.frames() >= recording_.endFrame) {
+            return false;
+        } else {
+            host_.frame(dt);
+        }
     }
+    return true;
 }
 
 bool playRecording(const Recording& recording, GameHost& host, eng::Output& output, std::string& error)

@@ -40,21 +40,22 @@ bool putRecordedFile(const input::Put& file, const std::string& privateDir);
 /// Puts the recorded private files into `privateDir`; false if one cannot be written.
 bool restoreRecordedFiles(const Recording& recording, const std::string& privateDir);
 
-/// A recording played on a started host (frames drawn into `output`), some
-/// frames at a time, its inputs read from its file as they come.
+/// A recording played on a started host (frames drawn into `output`) a slice
+/// at a time, so that a page can play a long one between its animation
+/// frames; its inputs are read from its file as they come.
 class ReplayPlayer {
 public:
     ReplayPlayer(const Recording& recording, GameHost& host, eng::Output& output);
 
-    /// Plays on for at most `frames` frames; false once the replay is over:
-    /// at its last frame, when the game left, or at an input it cannot
-    /// replay (then error() says which).
-    bool play(int64_t frames);
+    /// Plays on for at most `steps` steps, each one input or one frame, so
+    /// that millions of inputs at one frame make slices too; false once the
+    /// replay is over: at its last frame, when the game left, or at an input
+    /// it cannot replay (then error() says which).
+    bool play(int64_t steps);
     const std::string& error() const { return error_; }
 
 private:
     bool readInput();
-    bool playDueInputs();
 
     const Recording& recording_;
     GameHost& host_;

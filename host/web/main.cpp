@@ -1,9 +1,11 @@
 // pondaria in a browser page: the game on the page's animation frames, its
 // files in IndexedDB, the phone's services in the page. Opened with ?drive
 // (or ?replay=URL) the page's clock stops and the page's script drives the
-// game through window.pondaria.drive, as headless mode is driven.
+// game through window.pondaria.drive, as headless mode is driven; a replay
+// first plays in slices between the page's animation frames.
 #include "framepacer.h"
 #include "gamehost.h"
+#include "hostinput.h"
 #include "pagedrive.h"
 #include "pagestorage.h"
 #include "recording.h"
@@ -15,6 +17,7 @@
 #include "eng/audio.h"
 #include "eng/events.h"
 #include "eng/output.h"
+#include "eng/renderer.h"
 #include "eng/scenerunner.h"
 
 #include <cstdio>
@@ -26,6 +29,7 @@ namespace {
 
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 1280;
+constexpr double kReplaySliceMs = 8; // of each animation frame, so the page stays responsive
 
 struct Page {
     Settings settings;
@@ -33,6 +37,8 @@ struct Page {
     std::unique_ptr<GameHost> host;
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
+    Recording recording; // while a replay plays
+    std::unique_ptr<ReplayPlayer> replay;
     FramePacer pacer{0}; // on the page's clock
     bool exact = false;  // one frame interval a frame, so that a recording replays
     ReplayFolder replayFolder;
@@ -67,14 +73,62 @@ void refuse(const std::string& error)
     EM_ASM({ pondariaPage.refuse(UTF8ToString($0)); }, error.c_str());
 }
 
+// What a replay holds goes back to the game once it ends or is refused: the
+// recording's file, from which its inputs were read as they came, included.
+void dropReplay()
+{
+    page->replay.reset();
+    if (!page->recording.path.empty())
+        std::remove(page->recording.path.c_str());
+    page->recording = Recording();
+}
+
+// The page's script moves time from now on.
+void startDrive()
+{
+    page->drive = std::make_unique<PageDrive>(*page->host, *page->output);
+    eng::SceneRunner::instance().draw();
+}
+
+// A slice of the replay each animation frame: even one that runs for a day of
+// frames, or hands the game millions of inputs at once, never blocks the page.
+// Its frames build their pictures without drawing them, as headless ones do;
+// the canvas shows the last of each slice.
+void replaySlice()
+{
+    double until = emscripten_get_now() + kReplaySliceMs;
+    eng::Renderer& renderer = page->output->renderer();
+    renderer.setRasterising(false);
+    bool more = true;
+    while (more && emscripten_get_now() < until)
+        more = page->replay->play(1);
+    renderer.setRasterising(true);
+    if (more) {
+        eng::SceneRunner::instance().draw();
+        return;
+    }
+    emscripten_cancel_main_loop();
+    std::string error = page->replay->error();
+    dropReplay();
+    if (!error.empty()) {
+        refuse(error);
+        return;
+    }
+    startDrive();
+    EM_ASM({ pondariaPage.replayed(); });
+}
+
 int start(Settings settings)
 {
-    Recording recording;
     bool replaying = !settings.replayFile.empty();
     // A replay plays in a folder of its own, never over the player's files.
-    if (std::string error; replaying && !prepareReplay(settings, false, recording, page->replayFolder, error)) {
-        refuse(error);
-        return 1;
+    if (replaying) {
+        std::string error;
+        if (!prepareReplay(settings, false, page->recording, page->replayFolder, error)) {
+            dropReplay();
+            refuse("cannot replay the recording: " + error);
+            return 1;
+        }
     }
     bool stopped = settings.drive || replaying; // the page's script moves time
     // The wall clock then moves with the frames (a recording needs it to replay).
@@ -104,14 +158,11 @@ int start(Settings settings)
         page->host->record(std::move(recorder));
     }
     page->host->start(int(pixels.width), int(pixels.height));
-    std::string error;
-    if (replaying && !playRecording(recording, *page->host, *page->output, error)) {
-        refuse(error);
-        return 1;
-    }
-    if (stopped) {
-        page->drive = std::make_unique<PageDrive>(*page->host, *page->output);
-        eng::SceneRunner::instance().draw();
+    if (replaying) {
+        page->replay = std::make_unique<ReplayPlayer>(page->recording, *page->host, *page->output);
+        emscripten_set_main_loop(replaySlice, 0, false);
+    } else if (stopped) {
+        startDrive();
     } else {
         page->pacer = FramePacer(emscripten_get_now() / 1000);
         emscripten_set_main_loop(frame, 0, false); // the browser's animation frames
@@ -140,6 +191,12 @@ EMSCRIPTEN_KEEPALIVE int pondaria_take_committed()
     return PageStorage::takeCommitted();
 }
 
+/// The largest recording the game replays, in bytes: the page fetches no more.
+EMSCRIPTEN_KEEPALIVE double pondaria_max_recording_bytes()
+{
+    return double(kMaxRecordingBytes);
+}
+
 /// Frames run so far: where a recording taken now ends.
 EMSCRIPTEN_KEEPALIVE double pondaria_frames()
 {
@@ -161,15 +218,15 @@ EMSCRIPTEN_KEEPALIVE void pondaria_back()
     page->input.key(eng::KeyCode::Back, false);
 }
 
-/// The page was hidden or shown again.
+/// The page was hidden or shown again; a replay plays only its recorded ones.
 EMSCRIPTEN_KEEPALIVE void pondaria_background()
 {
-    if (page && page->host)
+    if (page && page->host && !page->replay)
         page->host->enterBackground();
 }
 EMSCRIPTEN_KEEPALIVE void pondaria_foreground()
 {
-    if (page && page->host)
+    if (page && page->host && !page->replay)
         page->host->enterForeground();
 }
 }

@@ -1,6 +1,7 @@
 // The page around the game: its settings and URL parameters as the game's
-// flags, its files in IndexedDB, the loading bar, full screen, hiding and
-// showing, the cards the game asks for, the browser's back, and the drive API.
+// flags, its files in IndexedDB, the recording a replay fetches, the loading
+// bar, full screen, hiding and showing, the cards the game asks for, the
+// browser's back, and the drive API.
 'use strict';
 (function () {
   const storage = '/pondaria';
@@ -10,9 +11,13 @@
   const loading = document.getElementById('loading');
   const card = document.getElementById('card');
   const params = new URLSearchParams(location.search);
-  let resolveReady, rejectReady;
+  const replaying = params.has('replay');
+  let resolveReady, rejectReady, resolveReplayed, rejectReplayed;
   const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
+  // A replay's end: the drive API's commands wait for it.
+  const replayed = new Promise((resolve, reject) => { resolveReplayed = resolve; rejectReplayed = reject; });
   ready.catch(() => {});
+  replayed.catch(() => {});
 
   // The game's flags: the page's settings, then what the address asks for.
   // Addresses the game fetches or opens stay the page's own settings: a link
@@ -23,13 +28,14 @@
       if (value !== '') args.push('--' + name, String(value));
     if (params.has('drive')) args.push('--drive');
     if (params.has('epoch')) args.push('--epoch', params.get('epoch'));
-    if (params.has('replay')) args.push('--replay', replayFile);
+    if (replaying) args.push('--replay', replayFile);
     if (params.has('record')) args.push('--record', recordFile);
     for (const name of params.keys())
       if (!['drive', 'epoch', 'replay', 'record'].includes(name)) console.log('pondaria: ignoring the page parameter ' + name);
     return args;
   }
 
+  const otherTab = 'The game is open in another tab';
   function showCard(title, text, label, action) {
     card.querySelector('h2').textContent = title;
     card.querySelector('p').textContent = text;
@@ -46,7 +52,7 @@
   // as it does from a replay, which takes no input of the player's.
   let ended = false;
   function keepBackInThePage() {
-    if (params.has('replay')) return;
+    if (replaying) return;
     if (!(history.state && history.state.pondaria)) history.pushState({ pondaria: true }, '');
     window.addEventListener('popstate', () => {
       if (ended) return;
@@ -57,8 +63,10 @@
     });
   }
 
-  // Without IndexedDB the game plays on, but keeps nothing past the page.
-  const keeping = Boolean(window.indexedDB);
+  // Without IndexedDB the game plays on, but keeps nothing past the page. A
+  // replay never touches the player's store: it plays in the page's memory,
+  // dropped with the page, whatever its recording names.
+  let keeping = Boolean(window.indexedDB) && !replaying;
 
   // Copies the storage folder to IndexedDB; resolves when it is there. One
   // copy runs at a time: a second waits for the first.
@@ -72,29 +80,106 @@
     return persisting;
   }
 
-  // Mounts the storage and reads it back before the game starts; fetches a replay.
-  function prepare() {
+  // Opens the game's database for the storage (which then uses this
+  // connection), so that another tab holding it at another version shows a
+  // card instead of an endless "Loading". Resolves to false when the storage
+  // is not kept; rejects when the game must not start.
+  function openDatabase() {
+    const { IDBFS } = Module;
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open(storage, IDBFS.DB_VERSION);
+      let blocked = false;
+      request.onupgradeneeded = () => {   // as the storage makes it
+        const files = request.result.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
+          ? request.transaction.objectStore(IDBFS.DB_STORE_NAME) : request.result.createObjectStore(IDBFS.DB_STORE_NAME);
+        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onblocked = () => {
+        blocked = true;
+        console.warn('pondaria: another tab holds the game\'s storage open: waiting for it to close');
+        loading.hidden = true;
+        showCard(otherTab, 'Close the other tab to play here.', 'Reload', () => location.reload());
+      };
+      request.onsuccess = () => {
+        if (blocked) {
+          card.hidden = true;
+          loading.hidden = false;
+        }
+        IDBFS.dbs[storage] = request.result;
+        resolve(true);
+      };
+      request.onerror = (event) => {
+        event.preventDefault();
+        if (request.error.name === 'VersionError') {
+          reject(Object.assign(new Error('another tab holds the game\'s storage at a newer version: close it, then reload this page'),
+                               { title: otherTab }));
+          return;
+        }
+        console.warn('pondaria: storage not kept: ' + request.error);
+        resolve(false);
+      };
+    });
+  }
+
+  // Reads the storage back before the game starts.
+  async function readStorage() {
     const FS = Module.FS;
     FS.mkdir(storage);
-    if (keeping) {
-      FS.mount(Module.IDBFS, {}, storage);
-      Module.addRunDependency('storage');
-      FS.syncfs(true, (error) => {
-        if (error) console.warn('pondaria: storage not read: ' + error);
-        Module.removeRunDependency('storage');
-      });
-    } else {
-      console.warn('pondaria: storage not kept: this browser gives the page no IndexedDB');
+    if (!keeping) {
+      if (!replaying) console.warn('pondaria: storage not kept: this browser gives the page no IndexedDB');
+      return;
     }
-    if (params.has('replay')) {
-      Module.addRunDependency('replay');
-      const url = new URL(params.get('replay'), location.href);
-      const fetched = url.origin === location.origin ? fetch(url).then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error('HTTP ' + r.status)))
-                                                     : Promise.reject(new Error('not on this page\'s server'));
-      fetched.then((bytes) => FS.writeFile(replayFile, new Uint8Array(bytes)))
-             .catch((error) => page.refuse('cannot read the replay ' + url + ': ' + error.message))
-             .finally(() => Module.removeRunDependency('replay'));
+    keeping = await openDatabase();
+    if (!keeping) return;
+    FS.mount(Module.IDBFS, {}, storage);
+    await new Promise((resolve) => FS.syncfs(true, (error) => {
+      if (error) console.warn('pondaria: storage not read: ' + error);
+      resolve();
+    }));
+  }
+
+  // The recording ?replay= names: from the page's own server only (a redirect
+  // off it is refused too) and no larger than the game replays, kept in one copy.
+  async function fetchRecording(limit) {
+    const url = new URL(params.get('replay'), location.href);
+    if (url.origin !== location.origin) throw new Error('it is not on this page\'s server');
+    const response = await fetch(url);
+    const refuse = (why) => {
+      response.body?.cancel();
+      throw new Error(why);
+    };
+    if (new URL(response.url).origin !== location.origin) refuse('it redirects off this page\'s server to ' + response.url);
+    if (!response.ok) refuse(`HTTP ${response.status} ${response.statusText}`.trim());
+    const tooLarge = `it is larger than the game replays (${limit} bytes)`;
+    if (!response.headers.has('Content-Encoding') && Number(response.headers.get('Content-Length')) > limit) refuse(tooLarge);
+    const chunks = [];
+    let size = 0;
+    for (const reader = response.body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > limit) {
+        reader.cancel();
+        throw new Error(tooLarge);
+      }
+      chunks.push(value);
     }
+    if (chunks.length === 1) return chunks[0];
+    const bytes = new Uint8Array(size);
+    chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);
+    return bytes;
+  }
+
+  // The game starts once its storage is read and a replay's recording is in
+  // its file; it never starts when either is refused.
+  function prepare() {
+    Module.addRunDependency('prepare');
+    const recording = replaying && fetchRecording(Module._pondaria_max_recording_bytes()).then(
+      (bytes) => Module.FS.writeFile(replayFile, bytes, { canOwn: true }),
+      (error) => { throw new Error(`cannot replay ${params.get('replay')}: ${error.message}`); });
+    Promise.all([readStorage(), recording])
+      .then(() => Module.removeRunDependency('prepare'))
+      .catch((error) => page.refuse(error.message, error.title));
   }
 
   // What the game calls (see host/web/*.cpp).
@@ -102,13 +187,22 @@
     persist,
     // The game's frames wait for this copy (see host/web/main.cpp).
     persistThenResume() { persist().then(() => Module._pondaria_resume()); },
-    started() { loading.hidden = true; keepBackInThePage(); resolveReady(); },
-    refuse(error) {
+    started() {
+      loading.hidden = true;
+      keepBackInThePage();
+      resolveReady();
+      if (!replaying) resolveReplayed();
+    },
+    replayed: () => resolveReplayed(),
+    // The game's errors name the recording by the page's copy of it.
+    refuse(error, title = 'The game cannot start') {
       ended = true;
+      if (replaying) error = error.replaceAll(replayFile, params.get('replay'));
       loading.hidden = true;
       console.error('pondaria: ' + error);
-      showCard('The game cannot start', error, 'Reload', () => location.reload());
+      showCard(title, error, 'Reload', () => location.reload());
       rejectReady(new Error(error));
+      rejectReplayed(new Error(error));
     },
     showMessage(title, text) { showCard(title, text, 'OK', () => { card.hidden = true; }); },
     showExitCard() {
@@ -130,9 +224,10 @@
   let turn = Promise.resolve();
   window.pondaria = {
     ready,
+    replayed,
     drive(line) {
       const run = async () => {
-        await ready;
+        await replayed;
         const answer = Module.ccall('pondaria_drive', 'string', ['string'], [String(line)]);
         if (Module._pondaria_take_committed()) await persist();
         return answer;

@@ -58,8 +58,9 @@ function indexWith(pageDir, settings, file) {
   fs.writeFileSync(file, html.replace(block, `window.pondariaSettings = ${JSON.stringify(merged)};`));
 }
 
+// Started, and a replay played to its end.
 async function started(page) {
-  await page.evaluate(() => window.pondaria.ready);
+  await page.evaluate(() => window.pondaria.replayed);
 }
 
 // Writes the seed files into the page's storage, keeps them in IndexedDB and

@@ -14,11 +14,16 @@ const types = {
 };
 
 /// Serves the files of `root` (and of `extra`: URL path -> file) on 127.0.0.1
-/// at `port` (0: any free one). Resolves to { url, close }.
-export function serve(root, { port = 0, extra = {} } = {}) {
+/// at `port` (0: any free one); `routes` (URL path -> function(request,
+/// response)) answer their paths themselves. Resolves to { url, close }.
+export function serve(root, { port = 0, extra = {}, routes = {} } = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (routes[urlPath]) {
+      routes[urlPath](request, response);
+      return;
+    }
     const file = extra[urlPath] || path.join(base, urlPath === '/' ? 'index.html' : urlPath);
     if (!extra[urlPath] && !file.startsWith(base + path.sep)) {
       response.writeHead(403).end();

@@ -1,11 +1,12 @@
 // The page's life and storage: a hidden tab pauses the game and showing it
 // resumes; a reload keeps the best scores, the options and the review counter;
 // two tabs of the page never tear a file; with IndexedDB refused or full the
-// game plays on with a console warning.
+// game plays on with a console warning; another tab holding the storage at
+// another version gets a card asking to close it.
 //   node test_lifecycle.mjs PAGE-DIR
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openGame } from './harness.mjs';
+import { openGame, watchConsole } from './harness.mjs';
 import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage, tap, walk } from './scenes.mjs';
 
 const SETTING = [490, 113], MUSIC = [579, 675], OK = [400, 360];
@@ -157,3 +158,54 @@ for (const [name, breakIt] of Object.entries(brokenStorage)) {
     await context.close();
   });
 }
+
+// Another tab of the origin holding the game's database open at `version`,
+// never closing it for another's upgrade; close() lets it go.
+async function otherTab(context, version) {
+  const tab = await context.newPage();
+  await tab.goto(served.url + 'icon.png');   // any document of the origin
+  await tab.evaluate((version) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/pondaria', version);
+    request.onsuccess = () => { window.held = request.result; resolve(); };
+    request.onerror = () => reject(request.error);
+  }), version);
+  return { close: () => tab.evaluate(() => window.held.close()) };
+}
+
+// The game's card, once there is one.
+async function cardOf(page) {
+  await page.waitForFunction(() => !document.getElementById('card').hidden, null, { timeout: 30000 });
+  return page.evaluate(() => ['h2', 'p'].map((part) => document.querySelector(`#card ${part}`).textContent));
+}
+
+test('another tab holding the storage at a newer version: a card asks to close it', { timeout: 60000 }, async () => {
+  const context = await served.browser.newContext({ viewport: { width: 800, height: 1280 } });
+  await otherTab(context, 1000);
+  const page = await context.newPage();
+  const log = [];
+  watchConsole(page, (line) => log.push(line));
+  await page.goto(address());
+  const [title, text] = await cardOf(page);
+  assert.equal(title, 'The game is open in another tab');
+  assert.match(await page.evaluate(() => window.pondaria.ready.catch((error) => error.message)), /another tab.*newer version/);
+  assert.ok(log.includes(`error: pondaria: ${text}`), log.join('\n'));
+  assert.ok(await page.evaluate(() => document.getElementById('loading').hidden), 'no endless "Loading"');
+  await context.close();
+});
+
+test('another tab holding the storage open at an older version: a card asks to close it, then the game starts', { timeout: 60000 }, async () => {
+  const context = await served.browser.newContext({ viewport: { width: 800, height: 1280 } });
+  const other = await otherTab(context, 1);
+  const page = await context.newPage();
+  const log = [];
+  const problems = watchConsole(page, (line) => log.push(line));
+  await page.goto(address());
+  assert.deepEqual(await cardOf(page), ['The game is open in another tab', 'Close the other tab to play here.']);
+  assert.ok(log.some((line) => line.startsWith('warning: pondaria: another tab holds the game\'s storage open')), log.join('\n'));
+  await other.close();
+  await page.evaluate(() => window.pondaria.ready);
+  assert.equal(await page.evaluate(() => document.getElementById('card').hidden), true);
+  assert.deepEqual(await race(page, 1), ['You have beaten 1 frog.\n\nThe highest is 1'], 'and the game plays');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
