@@ -141,8 +141,8 @@ const refusals = [
     says: /^cannot replay http:\/\/127\.0\.0\.1:\d+\/plain\.rec: it is not on this page's server$/ },
   { name: 'a line no recorder writes', query: 'unreadable.rec',
     says: /^cannot replay the recording: unreadable\.rec:8: cannot read 'volume 11'$/ },
-  { name: 'an input the game has not', query: 'unplayable.rec',
-    says: /^cannot replay 'juggle 3' after frame 2$/ },
+  { name: 'an input the game has not, refused before the replay runs', query: 'unplayable.rec',
+    says: /^cannot replay the recording: unplayable\.rec:8: not an input a recording may hold: 'juggle 3'$/ },
 ];
 
 for (const { name, query, says } of refusals) {
