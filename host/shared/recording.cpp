@@ -1,10 +1,12 @@
 // The recording file: text lines of words. A header
 //   pondaria-recording 1 / screen WxH / package P / user U / resources DIR /
-//   store-url URL / epoch SECONDS / file NAME HEX (one per private file)
+//   content DIGEST / store-url URL / epoch SECONDS / file NAME HEX (one per private file)
+// (recordings made before "content" lines lack one, and name no version).
 // then "@F INPUT..." (an input after F frames), "@F" (got this far) and "end F".
 // Inputs are in the words of hostinput.h.
 #include "recording.h"
 
+#include "contentdigest.h"
 #include "hex.h"
 #include "hostinput.h"
 #include "numbers.h"
@@ -39,6 +41,7 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     write("package " + recordWord(s.packageName));
     write("user " + recordWord(s.userId));
     write("resources " + recordWord(s.resourcesDir));
+    write("content " + recordWord(contentDigest(s.resourcesDir)));
     write("store-url " + recordWord(s.storeUrl));
     write("epoch " + std::to_string(epoch));
     namespace fs = std::filesystem;
@@ -167,6 +170,8 @@ bool Recording::readLine(const std::string& line)
         userId = recordText(a);
     else if (head == "resources")
         resourcesDir = recordText(a);
+    else if (head == "content")
+        contentDigest = recordText(a);
     else if (head == "store-url")
         storeUrl = recordText(a);
     else

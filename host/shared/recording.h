@@ -39,6 +39,7 @@ struct Recording {
     int width = 0, height = 0;
     int64_t epoch = 0;
     std::string packageName, userId, resourcesDir, storeUrl;
+    std::string contentDigest; // of the resources it was played with; empty in older recordings
     std::vector<std::pair<std::string, std::string>> files; // private files at start: name, bytes
     std::vector<std::pair<int64_t, std::string>> inputs;    // frame, input line
     int64_t endFrame = 0;                                   // frames the run lasted
