@@ -65,8 +65,8 @@ Api::Api(RunStore& store, Verifier& verifier, ApiLimits limits, Clock clock, Log
       limits_(limits),
       clock_(clock),
       log_(std::move(log)),
-      byPlayer_(limits.submitBurst, limits.submitsPerMinutePerPlayer, clock),
-      byAddress_(limits.submitBurst, limits.submitsPerMinutePerAddress, clock)
+      byPlayer_(double(limits.submitBurst), double(limits.playerRunsPerMinute), clock),
+      byAddress_(double(limits.submitBurst), double(limits.addressRunsPerMinute), clock)
 {}
 
 ApiResponse Api::handle(const ApiRequest& request)

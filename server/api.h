@@ -32,7 +32,7 @@ struct ApiLimits {
     size_t maxRecording = size_t(4) << 20;
     int64_t maxBoardRows = 100;
     int64_t neighbours = 2; // rows on each side of a player's own
-    double submitBurst = 10, submitsPerMinutePerPlayer = 10, submitsPerMinutePerAddress = 30;
+    int64_t submitBurst = 10, playerRunsPerMinute = 10, addressRunsPerMinute = 30;
 };
 
 class Api {

@@ -42,7 +42,10 @@ const char kUsage[] = "usage: pondaria-server [FLAGS]\n"
                       "  --cpu-seconds N     CPU time of one replay (10)\n"
                       "  --memory-mb N       address space of one replay (2048)\n"
                       "  --max-frames N      frames of one replay (216000, an hour)\n"
-                      "  --max-recording N   bytes of one recording (4194304)\n";
+                      "  --max-recording N   bytes of one recording (4194304)\n"
+    "  --burst N           runs one player or address may send at once (10)\n"
+    "  --player-rate N     runs a minute from one player, after the burst (10)\n"
+    "  --address-rate N    runs a minute from one address, after the burst (30)\n";
 
 // Flags into `o`; false with `error`.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error)
@@ -60,6 +63,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
         {"--memory-mb", &memoryMb, 64, 1 << 20},
         {"--max-frames", &o.limits.maxFrames, 1, int64_t(24) * 60 * 60 * 60},
         {"--max-recording", &recording, 1024, int64_t(64) << 20},
+        {"--burst", &o.api.submitBurst, 1, 1000000},
+        {"--player-rate", &o.api.playerRunsPerMinute, 1, 1000000},
+        {"--address-rate", &o.api.addressRunsPerMinute, 1, 1000000},
     };
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
