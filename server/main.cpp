@@ -43,9 +43,9 @@ const char kUsage[] = "usage: pondaria-server [FLAGS]\n"
                       "  --memory-mb N       address space of one replay (2048)\n"
                       "  --max-frames N      frames of one replay (216000, an hour)\n"
                       "  --max-recording N   bytes of one recording (4194304)\n"
-    "  --burst N           runs one player or address may send at once (10)\n"
-    "  --player-rate N     runs a minute from one player, after the burst (10)\n"
-    "  --address-rate N    runs a minute from one address, after the burst (30)\n";
+                      "  --burst N           runs one player or address may send at once (10)\n"
+                      "  --player-rate N     runs a minute from one player, after the burst (10)\n"
+                      "  --address-rate N    runs a minute from one address, after the burst (30)\n";
 
 // Flags into `o`; false with `error`.
 bool parseOptions(int argc, char** argv, Options& o, std::string& error)
@@ -98,13 +98,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
     return true;
 }
 
-std::unique_ptr<Database> openDatabase(const Options& o)
+// How each connection of the store is opened.
+RunStore::Opener databaseOpener(const Options& o)
 {
     if (o.database.rfind("postgresql://", 0) == 0 || o.database.rfind("postgres://", 0) == 0)
-        return openPostgres(o.database);
+        return [url = o.database] { return openPostgres(url); };
     if (!o.database.empty())
         throw DatabaseError("--database takes a postgresql:// address");
-    return openSqlite((fs::path(o.data) / "pondaria.db").string());
+    return [path = (fs::path(o.data) / "pondaria.db").string()] { return openSqlite(path); };
 }
 
 double secondsSince1970()
@@ -149,7 +150,7 @@ int run(const Options& o)
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-    RunStore store(openDatabase(o));
+    RunStore store(databaseOpener(o), int(o.threads));
     WorkerVerifier verifier(o.verifier, o.resources, scratch.string(), o.limits, int(o.workers));
     if (verifier.content().empty()) {
         log(o.resources + ": no content to replay runs with");
@@ -160,6 +161,8 @@ int run(const Options& o)
     int64_t threads = o.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     http.set_payload_max_length(requestCap(o));
+    // Headers and body go out as they are written, not after the client's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
     auto handler = [&api](const httplib::Request& in, httplib::Response& out) { serve(api, in, out); };

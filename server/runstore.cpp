@@ -38,23 +38,54 @@ BoardRow boardRow(const Database::Row& row, int64_t rank)
 
 } // namespace
 
-RunStore::RunStore(std::unique_ptr<Database> database) : db_(std::move(database))
+RunStore::RunStore(Opener open, int connections) : open_(std::move(open)), unopened_(connections)
 {
     migrate();
 }
 
+RunStore::Lease::~Lease()
+{
+    if (!db_)
+        return;
+    std::lock_guard<std::mutex> lock(store_.mutex_);
+    store_.idle_.push_back(std::move(db_));
+    store_.returned_.notify_one();
+}
+
+RunStore::Lease RunStore::lease()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    returned_.wait(lock, [&] { return !idle_.empty() || unopened_ > 0; });
+    if (!idle_.empty()) {
+        std::unique_ptr<Database> db = std::move(idle_.back());
+        idle_.pop_back();
+        return Lease(*this, std::move(db));
+    }
+    --unopened_;
+    lock.unlock();
+    try {
+        return Lease(*this, open_());
+    } catch (...) {
+        std::lock_guard<std::mutex> again(mutex_);
+        ++unopened_;
+        returned_.notify_one();
+        throw;
+    }
+}
+
+// `work(db)` in a transaction on a connection of its own.
 template <typename F>
 auto RunStore::inTransaction(F&& work)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    db_->query(db_->beginWrite());
+    Lease db = lease();
+    db->query(db->beginWrite());
     try {
-        auto result = work();
-        db_->query("COMMIT");
+        auto result = work(db);
+        db->query("COMMIT");
         return result;
     } catch (...) {
         try {
-            db_->query("ROLLBACK");
+            db->query("ROLLBACK");
         } catch (const DatabaseError&) {
             // the connection is gone, and the transaction with it
         }
@@ -65,19 +96,19 @@ auto RunStore::inTransaction(F&& work)
 void RunStore::migrate()
 {
     for (;;) {
-        bool migrated = inTransaction([&] {
-            if (std::string lock = db_->migrationLock(); !lock.empty())
-                db_->query(lock);
-            db_->query("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
-            auto rows = db_->query("SELECT version FROM schema_version");
+        bool migrated = inTransaction([&](Lease& db) {
+            if (std::string lock = db->migrationLock(); !lock.empty())
+                db->query(lock);
+            db->query("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
+            auto rows = db->query("SELECT version FROM schema_version");
             if (rows.empty())
-                db_->query("INSERT INTO schema_version (version) VALUES (0)");
+                db->query("INSERT INTO schema_version (version) VALUES (0)");
             size_t version = rows.empty() ? 0 : size_t(number(rows[0][0]));
             if (version >= kMigrations.size())
                 return false;
             for (const std::string& statement : kMigrations[version])
-                db_->query(statement);
-            db_->query("UPDATE schema_version SET version = $1", {int64_t(version + 1)});
+                db->query(statement);
+            db->query("UPDATE schema_version SET version = $1", {int64_t(version + 1)});
             return true;
         });
         if (!migrated)
@@ -87,15 +118,15 @@ void RunStore::migrate()
 
 int64_t RunStore::schemaVersion()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return number(db_->query("SELECT version FROM schema_version").at(0).at(0));
+    Lease db = lease();
+    return number(db->query("SELECT version FROM schema_version").at(0).at(0));
 }
 
 std::optional<Run> RunStore::find(const std::string& id)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto rows = db_->query(
-        "SELECT id, board, player, name, score, recording_digest, accepted_at FROM runs WHERE id = $1", {id});
+    Lease db = lease();
+    auto rows =
+        db->query("SELECT id, board, player, name, score, recording_digest, accepted_at FROM runs WHERE id = $1", {id});
     if (rows.empty())
         return std::nullopt;
     const auto& r = rows[0];
@@ -104,54 +135,54 @@ std::optional<Run> RunStore::find(const std::string& id)
 
 bool RunStore::insert(const Run& run)
 {
-    return inTransaction([&] {
-        bool added = !db_->query("INSERT INTO runs (id, board, player, name, score, recording_digest, recording,"
-                                 " accepted_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
-                                 " ON CONFLICT (id) DO NOTHING RETURNING id",
-                                 {run.id, run.board, run.player, run.name, run.score, run.recordingDigest,
-                                  run.recording, run.acceptedAt})
+    return inTransaction([&](Lease& db) {
+        bool added = !db->query("INSERT INTO runs (id, board, player, name, score, recording_digest, recording,"
+                                " accepted_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
+                                " ON CONFLICT (id) DO NOTHING RETURNING id",
+                                {run.id, run.board, run.player, run.name, run.score, run.recordingDigest, run.recording,
+                                 run.acceptedAt})
                           .empty();
         if (added)
-            db_->query("INSERT INTO best (board, player, run, name, score, accepted_at)"
-                       " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (board, player) DO UPDATE SET"
-                       " run = excluded.run, name = excluded.name, score = excluded.score,"
-                       " accepted_at = excluded.accepted_at WHERE excluded.score > best.score",
-                       {run.board, run.player, run.id, run.name, run.score, run.acceptedAt});
+            db->query("INSERT INTO best (board, player, run, name, score, accepted_at)"
+                      " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (board, player) DO UPDATE SET"
+                      " run = excluded.run, name = excluded.name, score = excluded.score,"
+                      " accepted_at = excluded.accepted_at WHERE excluded.score > best.score",
+                      {run.board, run.player, run.id, run.name, run.score, run.acceptedAt});
         return added;
     });
 }
 
 bool RunStore::claimPlayer(const std::string& player, const std::string& keyHash)
 {
-    return inTransaction([&] {
-        db_->query("INSERT INTO players (id, key_hash) VALUES ($1, $2) ON CONFLICT (id) DO NOTHING", {player, keyHash});
-        return db_->query("SELECT key_hash FROM players WHERE id = $1", {player}).at(0).at(0) == keyHash;
+    return inTransaction([&](Lease& db) {
+        db->query("INSERT INTO players (id, key_hash) VALUES ($1, $2) ON CONFLICT (id) DO NOTHING", {player, keyHash});
+        return db->query("SELECT key_hash FROM players WHERE id = $1", {player}).at(0).at(0) == keyHash;
     });
 }
 
 std::vector<BoardRow> RunStore::top(const std::string& board, int64_t limit)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    Lease db = lease();
     std::vector<BoardRow> rows;
-    for (const auto& row : db_->query(kRowColumns + kBoardOrder + " LIMIT $2", {board, limit}))
+    for (const auto& row : db->query(kRowColumns + kBoardOrder + " LIMIT $2", {board, limit}))
         rows.push_back(boardRow(row, int64_t(rows.size()) + 1));
     return rows;
 }
 
 std::vector<BoardRow> RunStore::around(const std::string& board, const std::string& player, int64_t neighbours)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto own = db_->query("SELECT score, accepted_at, run FROM best WHERE board = $1 AND player = $2", {board, player});
+    Lease db = lease();
+    auto own = db->query("SELECT score, accepted_at, run FROM best WHERE board = $1 AND player = $2", {board, player});
     if (own.empty())
         return {};
     std::vector<Database::Value> at = {board, number(own[0][0]), number(own[0][1]), own[0][2]};
-    int64_t rank = 1 + number(db_->query("SELECT COUNT(*) FROM best WHERE board = $1 AND " + kBetter, at).at(0).at(0));
+    int64_t rank = 1 + number(db->query("SELECT COUNT(*) FROM best WHERE board = $1 AND " + kBetter, at).at(0).at(0));
     at.push_back(neighbours);
     auto above =
-        db_->query(kRowColumns + " AND " + kBetter + " ORDER BY score, accepted_at DESC, run DESC LIMIT $5", at);
+        db->query(kRowColumns + " AND " + kBetter + " ORDER BY score, accepted_at DESC, run DESC LIMIT $5", at);
     std::reverse(above.begin(), above.end());
-    auto mine = db_->query(kRowColumns + " AND player = $2", {board, player});
-    auto below = db_->query(kRowColumns + " AND " + kWorse + kBoardOrder + " LIMIT $5", at);
+    auto mine = db->query(kRowColumns + " AND player = $2", {board, player});
+    auto below = db->query(kRowColumns + " AND " + kWorse + kBoardOrder + " LIMIT $5", at);
     std::vector<BoardRow> rows;
     int64_t next = rank - int64_t(above.size());
     for (const auto* part : {&above, &mine, &below})
@@ -162,8 +193,8 @@ std::vector<BoardRow> RunStore::around(const std::string& board, const std::stri
 
 std::optional<std::string> RunStore::recording(const std::string& id)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto rows = db_->query("SELECT recording FROM runs WHERE id = $1", {id});
+    Lease db = lease();
+    auto rows = db->query("SELECT recording FROM runs WHERE id = $1", {id});
     if (rows.empty())
         return std::nullopt;
     return rows[0][0];

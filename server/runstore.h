@@ -5,7 +5,9 @@
 
 #include "database.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,8 +30,10 @@ struct BoardRow {
 
 class RunStore {
 public:
-    /// Takes `database` and brings its schema to the newest version.
-    explicit RunStore(std::unique_ptr<Database> database);
+    using Opener = std::function<std::unique_ptr<Database>()>;
+    /// Uses up to `connections` databases from `open`, one for each request
+    /// at a time, and brings the schema to the newest version.
+    RunStore(Opener open, int connections);
 
     /// The schema version the database is at.
     int64_t schemaVersion();
@@ -51,10 +55,26 @@ public:
     std::optional<std::string> recording(const std::string& id);
 
 private:
+    /// A connection of the pool, given back when it goes.
+    class Lease {
+    public:
+        Lease(RunStore& store, std::unique_ptr<Database> db) : store_(store), db_(std::move(db)) {}
+        Lease(Lease&&) = default;
+        ~Lease();
+        Database* operator->() { return db_.get(); }
+
+    private:
+        RunStore& store_;
+        std::unique_ptr<Database> db_;
+    };
+    Lease lease();
     void migrate();
     template <typename F>
     auto inTransaction(F&& work);
 
-    std::unique_ptr<Database> db_;
-    std::mutex mutex_; // one statement at a time on the one connection
+    Opener open_;
+    std::mutex mutex_;
+    std::condition_variable returned_;
+    std::vector<std::unique_ptr<Database>> idle_;
+    int unopened_; // connections that may still be opened
 };

@@ -2,6 +2,7 @@
 #include "database.h"
 
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace {
 
@@ -19,14 +20,21 @@ public:
         query("PRAGMA journal_mode=WAL", {});
         query("PRAGMA synchronous=NORMAL", {});
     }
-    ~SqliteDatabase() override { sqlite3_close(db_); }
+    ~SqliteDatabase() override
+    {
+        for (auto& [sql, statement] : prepared_)
+            sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
 
     std::vector<Row> query(const std::string& sql, const std::vector<Value>& params) override
     {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-            fail();
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(statement, sqlite3_finalize);
+        sqlite3_stmt* statement = prepare(sql);
+        // Ready for its next use however this one ends.
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> reset(statement, [](sqlite3_stmt* s) {
+            sqlite3_clear_bindings(s);
+            return sqlite3_reset(s);
+        });
         for (size_t i = 0; i < params.size(); ++i) {
             int at = int(i) + 1;
             int bound = std::holds_alternative<int64_t>(params[i])
@@ -54,6 +62,17 @@ public:
     std::string beginWrite() const override { return "BEGIN IMMEDIATE"; }
 
 private:
+    // The store's statements are few and run again and again: each is prepared once.
+    sqlite3_stmt* prepare(const std::string& sql)
+    {
+        auto known = prepared_.find(sql);
+        if (known != prepared_.end())
+            return known->second;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+            fail();
+        return prepared_[sql] = statement;
+    }
     static int bindText(sqlite3_stmt* statement, int at, const std::string& text)
     {
         return sqlite3_bind_text64(statement, at, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -61,6 +80,7 @@ private:
     [[noreturn]] void fail() { throw DatabaseError(std::string("sqlite: ") + sqlite3_errmsg(db_)); }
 
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 } // namespace
