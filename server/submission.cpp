@@ -1,6 +1,8 @@
 // The submission's schema: a table of its fields and the check of each.
 #include "submission.h"
 
+#include "playername.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr size_t kMaxName = 32;
 constexpr int64_t kMaxScore = int64_t(1) << 53; // the largest a JSON reader anywhere keeps exact
 
 bool wordOf(const std::string& text, size_t min, size_t max, const char* extra)
@@ -17,13 +18,6 @@ bool wordOf(const std::string& text, size_t min, size_t max, const char* extra)
     return text.size() >= min && text.size() <= max && std::all_of(text.begin(), text.end(), [&](unsigned char c) {
                return std::isalnum(c) || (c != 0 && std::strchr(extra, c));
            });
-}
-
-// Printable ASCII, without spaces at either end.
-bool isValidName(const std::string& name)
-{
-    return !name.empty() && name.size() <= kMaxName && name.front() != ' ' && name.back() != ' ' &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 // A recording is lines of printable ASCII (its writer escapes every other byte).
@@ -45,7 +39,7 @@ const TextField kTextFields[] = {
     {"player", &Submission::player, isValidId, "8 to 64 letters, digits, '-' or '_'"},
     {"key", &Submission::key, [](const std::string& k) { return wordOf(k, 16, 128, "-_"); },
      "16 to 128 letters, digits, '-' or '_'"},
-    {"name", &Submission::name, isValidName, "1 to 32 printable characters, no space at either end"},
+    {"name", &Submission::name, isValidPlayerName, "1 to 32 printable characters, no space at either end"},
     {"recording", &Submission::recording, isRecordingText, "lines of printable text"},
 };
 
@@ -70,10 +64,12 @@ bool parseSubmission(const std::string& body, size_t maxRecording, Submission& o
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (!json.is_object())
         return refuse(400, "the body is not a JSON object");
-    for (const auto& [key, value] : json.items())
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         if (key != "score" && std::none_of(std::begin(kTextFields), std::end(kTextFields),
                                            [&](const TextField& f) { return key == f.name; }))
             return refuse(400, "unknown field \"" + key.substr(0, 64) + "\"");
+    }
     for (const TextField& field : kTextFields) {
         auto it = json.find(field.name);
         if (it == json.end() || !it->is_string())
