@@ -3,7 +3,6 @@
 // it in a process of its own, bounded in time, memory and files.
 //   pondaria-verify --resources DIR --scratch DIR --content DIGEST --max-frames N RECORDING
 #include "gamehost.h"
-#include "hostwords.h"
 #include "json.h"
 #include "numbers.h"
 #include "replay.h"
@@ -70,15 +69,12 @@ int refuse(const std::string& reason)
 // The last score the run submitted for each board, from the game's outgoing commands.
 std::map<std::string, long long> submittedScores(const std::vector<GameHost::Message>& messages)
 {
-    const std::string prefix = std::string("submit_score") + HostWords::kSeparator;
     std::map<std::string, long long> scores;
-    for (const auto& [title, text] : messages) {
-        auto comma = text.rfind(',');
-        int64_t score = 0;
-        if (title == HostWords::kCommand && text.rfind(prefix, 0) == 0 && comma != std::string::npos &&
-            comma >= prefix.size() && parseInt(text.substr(comma + 1), INT64_MIN, INT64_MAX, score))
-            scores[text.substr(prefix.size(), comma - prefix.size())] = score;
-    }
+    std::string board;
+    long long score = 0;
+    for (const auto& [title, text] : messages)
+        if (OutgoingHandler::isScoreSubmitted(title, text, board, score))
+            scores[board] = score;
     return scores;
 }
 

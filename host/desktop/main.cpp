@@ -7,6 +7,7 @@
 #include "interruptibleinput.h"
 #include "playkeys.h"
 #include "replay.h"
+#include "runsender.h"
 #include "settings.h"
 #include "stopsignals.h"
 #include "virtualclock.h"
@@ -111,12 +112,30 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers)
     return 0;
 }
 
+// The private folder's part for the world boards: the player, the runs waiting to be sent.
+std::string worldBoardsDir(const Settings& s)
+{
+    return s.privateDir() + "leaderboard/";
+}
+
+// With world boards the run is recorded (into their folder unless --record
+// names a file), so each finished game goes with its recording.
+void recordForWorldBoards(Settings& s)
+{
+    if (s.leaderboardUrl.empty() || !s.recordFile.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(worldBoardsDir(s), ec);
+    s.recordFile = worldBoardsDir(s) + "session.rec";
+}
+
 int run(Settings settings, bool storageNamed)
 {
     Recording recording;
     bool replaying = !settings.replayFile.empty();
     if (replaying && !prepareReplay(settings, storageNamed, recording))
         return 1;
+    recordForWorldBoards(settings);
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;
@@ -150,7 +169,17 @@ int run(Settings settings, bool storageNamed)
     // A window plays sound; the mixer is loaded when the game first asks for it.
     if (!settings.headless)
         eng::Audio::instance().openDeviceOnFirstUse();
+    // Declared before the host, which hands them its finished games until it goes.
+    std::unique_ptr<RunOutbox> outbox;
+    std::unique_ptr<RunSender> sender;
     GameHost host(settings, {!settings.headless, exact, settings.drive, replaying});
+    if (!settings.leaderboardUrl.empty()) {
+        outbox = std::make_unique<RunOutbox>(worldBoardsDir(settings), settings.playerName);
+        sender = std::make_unique<RunSender>(settings.leaderboardUrl, *outbox, [](const std::string& line) {
+            std::fprintf(stderr, "pondaria: %s\n", line.c_str());
+        });
+        host.keepRuns(outbox.get(), [&sender] { sender->wake(); });
+    }
     eng::Size pixels = output->pixelSize();
     if (!settings.recordFile.empty()) {
         auto recorder = std::make_unique<Recorder>();

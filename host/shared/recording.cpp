@@ -36,6 +36,7 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     file_ = std::fopen(path.c_str(), "w");
     if (!file_)
         return false;
+    path_ = path;
     write(kMagic);
     write("screen " + std::to_string(width) + "x" + std::to_string(height));
     write("package " + recordWord(s.packageName));
@@ -84,6 +85,11 @@ void Recorder::files(int64_t frame, const std::string& root, const std::string& 
     std::sort(found.begin(), found.end());
     for (const fs::path& path : found)
         input(frame, formatInput(input::Put{fs::relative(path, root, ec).string(), readWhole(path)}));
+}
+
+std::string Recorder::sofar(int64_t endFrame) const
+{
+    return readWhole(path_) + "end " + std::to_string(endFrame) + "\n";
 }
 
 void Recorder::write(const std::string& line)
@@ -193,5 +199,7 @@ Settings Recording::settings(Settings base) const
         base.resourcesDir = resourcesDir;
     base.storeUrl = storeUrl;
     base.featuredUrl.clear();
+    // A replay is not a game played: it sends nothing to the world boards.
+    base.leaderboardUrl.clear();
     return base;
 }

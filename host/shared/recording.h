@@ -26,10 +26,14 @@ public:
     /// Every file under `root`/`under` as "put" inputs: what a download left,
     /// which a replay cannot fetch again.
     void files(int64_t frame, const std::string& root, const std::string& under);
+    /// The recording so far, ended as if the run stopped after `endFrame`
+    /// frames (a finished game is sent to the world boards with it).
+    std::string sofar(int64_t endFrame) const;
 
 private:
     void write(const std::string& line);
 
+    std::string path_;
     std::FILE* file_ = nullptr;
     int64_t last_ = 0;
 };
