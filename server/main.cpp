@@ -156,6 +156,8 @@ int run(const Options& o)
         log(o.resources + ": no content to replay runs with");
         return 1;
     }
+    if (verifier.confinement() == 0)
+        log("this kernel has no Landlock: replays are bounded, but not kept from writing outside their folder");
     Api api(store, verifier, o.api, secondsSince1970, log);
     httplib::Server http;
     int64_t threads = o.threads;

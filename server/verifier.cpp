@@ -1,6 +1,7 @@
 // The worker: fork, bounds, exec of pondaria-verify; its one line of answer read back.
 #include "verifier.h"
 
+#include "confinement.h"
 #include "contentdigest.h"
 
 #include <cerrno>
@@ -36,8 +37,8 @@ std::vector<char*> pointers(std::vector<std::string>& words)
 }
 
 // Only async-signal-safe calls between fork and exec: the server has threads.
-[[noreturn]] void startWorker(const WorkerLimits& limits, const char* folder, int answer, int log, char** argv,
-                              char** envp)
+[[noreturn]] void startWorker(const WorkerLimits& limits, int landlock, const char* folder, int answer, int log,
+                              char** argv, char** envp)
 {
     auto limit = [](int resource, rlim_t soft, rlim_t hard) {
         rlimit r{soft, hard};
@@ -49,7 +50,8 @@ std::vector<char*> pointers(std::vector<std::string>& words)
                  limit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1) &&
                  limit(RLIMIT_AS, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes)) &&
                  limit(RLIMIT_FSIZE, rlim_t(limits.fileBytes), rlim_t(limits.fileBytes)) &&
-                 limit(RLIMIT_NOFILE, 64, 64) && limit(RLIMIT_CORE, 0, 0);
+                 limit(RLIMIT_NOFILE, 64, 64) && limit(RLIMIT_CORE, 0, 0) &&
+                 (landlock == 0 || confineTo(folder, landlock));
     if (ready)
         execve(argv[0], argv, envp);
     _exit(127);
@@ -144,6 +146,7 @@ WorkerVerifier::WorkerVerifier(std::string program, std::string resourcesDir, st
       resourcesDir_(std::move(resourcesDir)),
       scratchRoot_(std::move(scratchRoot)),
       content_(contentDigest(resourcesDir_)),
+      landlock_(landlockVersion()),
       limits_(limits),
       free_(concurrency)
 {}
@@ -191,7 +194,7 @@ Verdict WorkerVerifier::run(const std::string& folder)
     auto deadline = Clock::now() + std::chrono::seconds(limits_.wallSeconds);
     pid_t pid = fork();
     if (pid == 0)
-        startWorker(limits_, folder.c_str(), answerPipe[1], log, argv.data(), envp.data());
+        startWorker(limits_, landlock_, folder.c_str(), answerPipe[1], log, argv.data(), envp.data());
     close(answerPipe[1]);
     close(log);
     std::string answer;

@@ -39,11 +39,14 @@ public:
 
     /// The content digest runs must name: that of the server's resources.
     const std::string& content() const { return content_; }
+    /// The kernel's Landlock version the replays are confined with; 0: only the bounds hold.
+    int confinement() const { return landlock_; }
 
 private:
     Verdict run(const std::string& folder);
 
     std::string program_, resourcesDir_, scratchRoot_, content_;
+    int landlock_;
     WorkerLimits limits_;
     std::mutex mutex_;
     std::condition_variable freed_;
