@@ -112,23 +112,6 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers)
     return 0;
 }
 
-// The private folder's part for the world boards: the player, the runs waiting to be sent.
-std::string worldBoardsDir(const Settings& s)
-{
-    return s.privateDir() + "leaderboard/";
-}
-
-// With world boards the run is recorded (into their folder unless --record
-// names a file), so each finished game goes with its recording.
-void recordForWorldBoards(Settings& s)
-{
-    if (s.leaderboardUrl.empty() || !s.recordFile.empty())
-        return;
-    std::error_code ec;
-    std::filesystem::create_directories(worldBoardsDir(s), ec);
-    s.recordFile = worldBoardsDir(s) + "session.rec";
-}
-
 int run(Settings settings, bool storageNamed)
 {
     Recording recording;

@@ -36,6 +36,20 @@ bool write(const std::string& path, const std::string& text)
 
 } // namespace
 
+std::string worldBoardsDir(const Settings& s)
+{
+    return s.privateDir() + "leaderboard/";
+}
+
+void recordForWorldBoards(Settings& s)
+{
+    if (s.leaderboardUrl.empty() || !s.recordFile.empty())
+        return;
+    std::error_code ec;
+    fs::create_directories(worldBoardsDir(s), ec);
+    s.recordFile = worldBoardsDir(s) + "session.rec";
+}
+
 RunOutbox::RunOutbox(std::string folder, const std::string& playerName) : folder_(std::move(folder))
 {
     loadOrMakePlayer();

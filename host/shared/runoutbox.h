@@ -4,8 +4,17 @@
 // never lost, and (being sent under one run id) never counted twice.
 #pragma once
 
+#include "settings.h"
+
 #include <string>
 #include <vector>
+
+/// The private folder's part for the world boards: the player, the runs waiting to be sent.
+std::string worldBoardsDir(const Settings& settings);
+
+/// With a leaderboard-url the run is recorded (into worldBoardsDir unless a
+/// recording file is named), so each finished game goes with its recording.
+void recordForWorldBoards(Settings& settings);
 
 class RunOutbox {
 public:

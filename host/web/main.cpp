@@ -8,6 +8,7 @@
 #include "pagestorage.h"
 #include "recording.h"
 #include "replay.h"
+#include "runsender.h"
 #include "settings.h"
 #include "virtualclock.h"
 #include "webservices.h"
@@ -29,6 +30,9 @@ constexpr int kDesignHeight = 1280;
 struct Page {
     Settings settings;
     std::unique_ptr<eng::Output> output;
+    // Before the host, which hands them its finished games until it goes.
+    std::unique_ptr<RunOutbox> outbox;
+    std::unique_ptr<RunSender> sender;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
@@ -74,6 +78,7 @@ int start(Settings settings)
         refuse("cannot replay the recording");
         return 1;
     }
+    recordForWorldBoards(settings);
     bool stopped = settings.drive || replaying; // the page's script moves time
     // The wall clock then moves with the frames (a recording needs it to replay).
     page->exact = stopped || !settings.recordFile.empty();
@@ -92,6 +97,13 @@ int start(Settings settings)
     page->host =
         std::make_unique<GameHost>(settings, HostMode{false, page->exact, settings.drive, replaying}, makeServices);
     page->input = page->host->inputHandlers(*page->output);
+    if (!settings.leaderboardUrl.empty()) {
+        page->outbox = std::make_unique<RunOutbox>(worldBoardsDir(settings), settings.playerName);
+        page->sender = std::make_unique<RunSender>(settings.leaderboardUrl, *page->outbox, [](const std::string& line) {
+            std::fprintf(stderr, "pondaria: %s\n", line.c_str());
+        });
+        page->host->keepRuns(page->outbox.get(), [] { page->sender->wake(); });
+    }
     eng::Size pixels = page->output->pixelSize();
     if (!settings.recordFile.empty()) {
         auto recorder = std::make_unique<Recorder>();

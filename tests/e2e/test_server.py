@@ -4,14 +4,12 @@ recorded, are verified by replay and ranked; every forged run and every bad
 request is refused with its status and reason."""
 import os
 import re
-import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 import gameprocess
-from drive import PACKAGE, PONDARIA, Game
+from drive import PONDARIA, Game
 from scenes import tap
 from serverprocess import Postgres, Server
 from test_game_over import tree, until_dialog
@@ -208,54 +206,6 @@ class SqliteServerTest(unittest.TestCase):
         server.kill()
         again = self.server(data=server.data)
         self.assertEqual([row["run"] for row in again.board(BOARD)[1]["top"]], ["run-00000001"])
-
-
-class GameSendsRunsTest(unittest.TestCase):
-    """The game's side: with a leaderboard-url, each finished game is sent with
-    its recording; runs that cannot be sent wait in the private folder and go
-    once the server is there, once."""
-
-    def outbox(self, storage):
-        folder = os.path.join(storage, PACKAGE, "leaderboard", "outbox")
-        return os.listdir(folder) if os.path.isdir(folder) else []
-
-    def until_ranked(self, server, seconds=60):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            rows = server.board(BOARD)[1]["top"]
-            if rows:
-                return rows
-            time.sleep(0.05)
-        raise AssertionError("no run reached the server:\n" + server.log())
-
-    def test_a_game_played_offline_is_sent_once_when_the_server_is_there(self):
-        server = Server()
-        self.addCleanup(server.close)
-        storage = tempfile.mkdtemp(prefix="pondaria-server-game-")
-        self.addCleanup(shutil.rmtree, storage, True)
-        # A port where nothing listens: the server's own, once it is gone.
-        away = Server()
-        away.close()
-        game = Game("--leaderboard-url", away.url, "--player-name", "Ana Frog", storage=storage,
-                    files={"save.dat": save_file()})
-        try:
-            play_tap_race(game, 5)
-        finally:
-            game.close()
-        self.assertEqual(len(self.outbox(storage)), 1)
-        game = Game("--leaderboard-url", server.url, storage=storage)
-        try:
-            game.ok("step 1")
-            rows = self.until_ranked(server)
-            game.ok("quit")
-            game.wait_exit()
-            self.assertEqual(game.log().count("leaderboard: 200 "), 1)
-        finally:
-            game.close()
-        self.assertEqual([(r["score"], r["name"]) for r in rows], [(5, "Ana Frog")])
-        self.assertEqual(self.outbox(storage), [])
-        status, recording = server.request("GET", "/v1/runs/%s/recording" % rows[0]["run"])
-        self.assertEqual(replayed_scores(recording), [(BOARD, "5")])
 
 
 class PostgresServerTest(SqliteServerTest):

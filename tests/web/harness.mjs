@@ -14,11 +14,19 @@ const types = {
 };
 
 /// Serves the files of `root` (and of `extra`: URL path -> file) on 127.0.0.1
-/// at `port` (0: any free one). Resolves to { url, close }.
-export function serve(root, { port = 0, extra = {} } = {}) {
+/// at `port` (0: any free one); requests under /v1/ go on to `api` when it is
+/// given (a server beside the page, on the page's origin). Resolves to { url, close }.
+export function serve(root, { port = 0, extra = {}, api = null } = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (api && urlPath.startsWith('/v1/')) {
+      const onward = http.request(new URL(request.url, api), { method: request.method, headers: request.headers },
+        (answer) => { response.writeHead(answer.statusCode, answer.headers); answer.pipe(response); });
+      onward.on('error', () => response.writeHead(502).end());
+      request.pipe(onward);
+      return;
+    }
     const file = extra[urlPath] || path.join(base, urlPath === '/' ? 'index.html' : urlPath);
     if (!extra[urlPath] && !file.startsWith(base + path.sep)) {
       response.writeHead(403).end();

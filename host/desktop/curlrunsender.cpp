@@ -1,19 +1,19 @@
-// POST /v1/runs with libcurl; retries wait longer each time, up to some minutes.
+// The desktop's sender: a thread that posts with libcurl.
+#include "curlapi.h"
 #include "runsender.h"
 
-#include "curlapi.h"
-
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 constexpr long kTimeoutSeconds = 30;
 constexpr size_t kMaxAnswer = 64 * 1024;
-constexpr std::chrono::seconds kFirstRetry{5}, kLastRetry{300};
 
 size_t keepAnswer(char* data, size_t size, size_t count, void* answer)
 {
@@ -22,68 +22,79 @@ size_t keepAnswer(char* data, size_t size, size_t count, void* answer)
     return size * count;
 }
 
-// Statuses worth another try: the server busy, down or rate limiting.
-bool tryAgain(long status)
-{
-    return status == 0 || status == 408 || status == 429 || status >= 500;
-}
-
 } // namespace
 
+struct RunSender::State {
+    State(std::string url, RunOutbox& outbox, Log log) : url(std::move(url)), outbox(outbox), log(std::move(log)) {}
+    enum class Outcome { Answered, TryLater };
+    void loop();
+    Outcome send(const std::string& file);
+
+    std::string url;
+    RunOutbox& outbox;
+    Log log;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool stopping = false, pending = true;
+    std::thread thread; // last: it starts once the rest is ready
+};
+
 RunSender::RunSender(std::string serverUrl, RunOutbox& outbox, Log log)
-    : url_(std::move(serverUrl)), outbox_(outbox), log_(std::move(log)), thread_([this] { loop(); })
-{}
+    : state_(std::make_unique<State>(runsUrl(serverUrl), outbox, std::move(log)))
+{
+    state_->thread = std::thread([state = state_.get()] { state->loop(); });
+}
 
 RunSender::~RunSender()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->stopping = true;
     }
-    woken_.notify_one();
-    thread_.join();
+    state_->woken.notify_one();
+    state_->thread.join();
 }
 
 void RunSender::wake()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending_ = true;
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->pending = true;
     }
-    woken_.notify_one();
+    state_->woken.notify_one();
 }
 
-void RunSender::loop()
+void RunSender::State::loop()
 {
-    auto retry = kFirstRetry;
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        pending_ = false;
+    std::chrono::seconds retry(kFirstRetry);
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopping) {
+        pending = false;
         lock.unlock();
         bool allSent = true;
-        for (const std::string& file : outbox_.waiting())
+        for (const std::string& file : outbox.waiting())
             if (send(file) == Outcome::TryLater) {
                 allSent = false;
                 break;
             }
         lock.lock();
         if (allSent) {
-            retry = kFirstRetry;
-            woken_.wait(lock, [&] { return stopping_ || pending_; });
+            retry = std::chrono::seconds(kFirstRetry);
+            woken.wait(lock, [&] { return stopping || pending; });
         } else {
-            woken_.wait_for(lock, retry, [&] { return stopping_ || pending_; });
-            retry = std::min(retry * 2, kLastRetry);
+            woken.wait_for(lock, retry, [&] { return stopping || pending; });
+            retry = std::min(retry * 2, std::chrono::seconds(kLastRetry));
         }
     }
 }
 
-RunSender::Outcome RunSender::send(const std::string& file)
+RunSender::State::Outcome RunSender::State::send(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::string body(std::istreambuf_iterator<char>(in), {});
     const Curl* api = curl();
     if (!api || !api->posts()) {
-        log_("leaderboard: libcurl unavailable; runs wait in the outbox");
+        log("leaderboard: libcurl unavailable; runs wait in the outbox");
         return Outcome::TryLater;
     }
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(api->easyInit(), api->easyCleanup);
@@ -93,10 +104,10 @@ RunSender::Outcome RunSender::send(const std::string& file)
         return Outcome::TryLater;
     CURL* h = handle.get();
     const auto setopt = api->easySetopt;
-    std::string url = url_ + (url_.empty() || url_.back() != '/' ? "/" : "") + "v1/runs", answer;
+    std::string answer;
     setopt(h, CURLOPT_URL, url.c_str());
     if (setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK) {
-        log_("leaderboard: this libcurl cannot limit requests to http and https");
+        log("leaderboard: this libcurl cannot limit requests to http and https");
         return Outcome::TryLater;
     }
     setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -112,11 +123,11 @@ RunSender::Outcome RunSender::send(const std::string& file)
     if (rc == CURLE_OK)
         api->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (tryAgain(status)) {
-        log_("leaderboard: the run waits for " + url_ + " (" +
-             (rc == CURLE_OK ? "status " + std::to_string(status) : std::string(api->easyStrerror(rc))) + ")");
+        log("leaderboard: the run waits for " + url + " (" +
+            (rc == CURLE_OK ? "status " + std::to_string(status) : std::string(api->easyStrerror(rc))) + ")");
         return Outcome::TryLater;
     }
-    log_("leaderboard: " + std::to_string(status) + " " + answer);
+    log("leaderboard: " + std::to_string(status) + " " + answer);
     std::remove(file.c_str());
     return Outcome::Answered;
 }

@@ -1,0 +1,14 @@
+// What both hosts' senders agree on.
+#include "runsender.h"
+
+std::string RunSender::runsUrl(const std::string& serverUrl)
+{
+    return serverUrl + (serverUrl.empty() || serverUrl.back() != '/' ? "/" : "") + "v1/runs";
+}
+
+// Another try for no answer, a busy or failing server, or its rate limit; any
+// other answer is final (a refusal says why, and sending the run again would not change it).
+bool RunSender::tryAgain(long status)
+{
+    return status == 0 || status == 408 || status == 429 || status >= 500;
+}
