@@ -24,6 +24,7 @@ struct Options {
     std::string database; // empty: SQLite in the data folder
     std::string resources = PONDARIA_RESOURCES_DIR;
     std::string verifier; // empty: pondaria-verify beside this program
+    std::string page;     // the browser version's folder, served beside the API (empty: none)
     int64_t workers = std::max(1u, std::thread::hardware_concurrency() / 2);
     int64_t threads = 16;
     WorkerLimits limits;
@@ -37,6 +38,7 @@ const char kUsage[] = "usage: pondaria-server [FLAGS]\n"
                       "  --database URL      a postgresql:// address instead of SQLite\n"
                       "  --resources DIR     the content runs are replayed with (the build's Resources/)\n"
                       "  --verifier PROGRAM  the replaying program (pondaria-verify beside this one)\n"
+                      "  --page DIR          also serve the browser version's files of DIR, on the API's own origin\n"
                       "  --workers N         replays at the same time (half the cores)\n"
                       "  --threads N         requests at the same time (16)\n"
                       "  --cpu-seconds N     CPU time of one replay (10)\n"
@@ -53,7 +55,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error)
     int64_t cpu = o.limits.cpuSeconds, memoryMb = o.limits.memoryBytes >> 20, recording = int64_t(o.api.maxRecording);
     const std::vector<std::pair<const char*, std::string*>> texts = {
         {"--host", &o.host},           {"--data", &o.data},         {"--database", &o.database},
-        {"--resources", &o.resources}, {"--verifier", &o.verifier},
+        {"--resources", &o.resources}, {"--verifier", &o.verifier}, {"--page", &o.page},
     };
     const std::vector<std::tuple<const char*, int64_t*, int64_t, int64_t>> numbers = {
         {"--port", &o.port, 0, 65535},
@@ -167,6 +169,10 @@ int run(const Options& o)
     http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
+    if (!o.page.empty() && !http.set_mount_point("/", o.page)) {
+        log(o.page + ": no such folder for the page");
+        return 1;
+    }
     auto handler = [&api](const httplib::Request& in, httplib::Response& out) { serve(api, in, out); };
     for (auto route : {&httplib::Server::Get, &httplib::Server::Post, &httplib::Server::Put, &httplib::Server::Delete,
                        &httplib::Server::Patch})
