@@ -119,7 +119,7 @@ ApiResponse Api::submit(const ApiRequest& request)
     std::string who = "run " + run.run + " of player " + run.player + " on " + run.board + ": ";
     if (!verdict.refusal.empty()) {
         log_("refused " + who + verdict.refusal);
-        return refused({422, verdict.refusal});
+        return refused({verdict.serverFault ? 503 : 422, verdict.refusal});
     }
     auto replayed = verdict.scores.find(run.board);
     if (replayed == verdict.scores.end()) {

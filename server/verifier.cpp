@@ -120,6 +120,11 @@ std::string lastLogLine(const fs::path& log, const std::string& folder)
     return last.substr(0, 200);
 }
 
+Verdict cannotVerify()
+{
+    return {{}, "the server cannot verify runs now", true};
+}
+
 Verdict readVerdict(const std::string& answer, const std::string& logLine)
 {
     nlohmann::json json = nlohmann::json::parse(answer, nullptr, false);
@@ -161,7 +166,7 @@ Verdict WorkerVerifier::verify(const std::string& recording)
     std::string folder = (fs::path(scratchRoot_) / "verify-XXXXXX").string();
     Verdict verdict;
     if (!mkdtemp(folder.data())) {
-        verdict.refusal = "the server cannot verify runs now";
+        verdict = cannotVerify();
     } else {
         std::ofstream(fs::path(folder) / "run.rec", std::ios::binary) << recording;
         verdict = run(folder);
@@ -189,7 +194,7 @@ Verdict WorkerVerifier::run(const std::string& folder)
     if (log < 0 || pipe2(answerPipe, O_CLOEXEC) != 0) {
         if (log >= 0)
             close(log);
-        return {{}, "the server cannot verify runs now"};
+        return cannotVerify();
     }
     auto deadline = Clock::now() + std::chrono::seconds(limits_.wallSeconds);
     pid_t pid = fork();
@@ -201,7 +206,7 @@ Verdict WorkerVerifier::run(const std::string& folder)
     bool answered = pid > 0 && readAnswer(answerPipe[0], deadline, answer);
     close(answerPipe[0]);
     if (pid < 0)
-        return {{}, "the server cannot verify runs now"};
+        return cannotVerify();
     bool killed = false;
     int status = reap(pid, answered ? deadline : Clock::now(), killed);
     if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || (WTERMSIG(status) == SIGKILL && !killed)))

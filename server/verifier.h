@@ -11,7 +11,8 @@
 /// What a replay gave: the last score submitted for each board, or why it could not.
 struct Verdict {
     std::map<std::string, int64_t> scores;
-    std::string refusal; // empty when the run replayed to its end
+    std::string refusal;      // empty when the run replayed to its end
+    bool serverFault = false; // the refusal is the server's (no worker could run), not the run's
 };
 
 class Verifier {
