@@ -23,7 +23,7 @@ public:
 
 struct WorkerLimits {
     int cpuSeconds = 10;                    // a 30 s race takes a small part of one
-    int64_t memoryBytes = int64_t(2) << 30; // address space, the game's libraries included
+    int64_t memoryBytes = int64_t(512) << 20; // address space, the game's libraries included
     int64_t maxFrames = 60 * 60 * 60;       // an hour of play
     int64_t fileBytes = int64_t(16) << 20;  // the largest file the worker may write
     int wallSeconds = 30;                   // also when it waits on something rather than compute
