@@ -120,6 +120,15 @@ void log(const std::string& line)
     std::fprintf(stderr, "pondaria-server: %s\n", line.c_str());
 }
 
+// What replays of a server that was killed left (each server has a data folder of its own).
+void removeLeftScratch(const fs::path& scratch)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("verify-", 0) == 0)
+            fs::remove_all(it->path(), ec);
+}
+
 // JSON escapes a recording's quotes and backslashes: at most twice its size, and the other fields.
 size_t requestCap(const Options& o)
 {
@@ -146,6 +155,7 @@ int run(const Options& o)
         log(scratch.string() + ": " + ec.message());
         return 1;
     }
+    removeLeftScratch(scratch);
     // Stop signals are taken by one thread, which stops the server; every other thread blocks them.
     sigset_t stops;
     sigemptyset(&stops);

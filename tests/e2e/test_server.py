@@ -200,12 +200,15 @@ class SqliteServerTest(unittest.TestCase):
         self.assertEqual(server.request("GET", "/v1/runs")[0], 405)
         self.assertEqual(server.request("GET", "/v2/boards")[0], 404)
 
-    def test_a_restarted_server_keeps_its_boards(self):
+    def test_a_restarted_server_keeps_its_boards_and_clears_what_its_replays_left(self):
         server = self.server()
         self.assertEqual(server.send_run(run(1))[0], 200)
         server.kill()
+        left = os.path.join(server.data, "scratch", "verify-left1")
+        os.makedirs(os.path.join(left, "storage"))
         again = self.server(data=server.data)
         self.assertEqual([row["run"] for row in again.board(BOARD)[1]["top"]], ["run-00000001"])
+        self.assertFalse(os.path.exists(left))
 
 
 class PostgresServerTest(SqliteServerTest):
