@@ -26,6 +26,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kMaxAnswer = 64 * 1024;
 
+// AddressSanitizer reserves terabytes of address space at start, so a build
+// with it (the tests' sanitized one) cannot bound a worker's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceBounded = false;
+#elif defined(__has_feature)
+constexpr bool kAddressSpaceBounded = !__has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSpaceBounded = true;
+#endif
+
 // argv or envp for execve, from strings that outlive it.
 std::vector<char*> pointers(std::vector<std::string>& words)
 {
@@ -48,7 +58,7 @@ std::vector<char*> pointers(std::vector<std::string>& words)
     bool ready = input >= 0 && dup2(input, 0) == 0 && dup2(answer, 1) == 1 && dup2(log, 2) == 2 &&
                  syscall(SYS_close_range, 3, ~0u, 0) == 0 && chdir(folder) == 0 &&
                  limit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1) &&
-                 limit(RLIMIT_AS, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes)) &&
+                 (!kAddressSpaceBounded || limit(RLIMIT_AS, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes))) &&
                  limit(RLIMIT_FSIZE, rlim_t(limits.fileBytes), rlim_t(limits.fileBytes)) &&
                  limit(RLIMIT_NOFILE, 64, 64) && limit(RLIMIT_CORE, 0, 0) &&
                  (landlock == 0 || confineTo(folder, landlock));
