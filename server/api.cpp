@@ -115,27 +115,32 @@ ApiResponse Api::submit(const ApiRequest& request)
     };
     if (std::optional<Run> stored = store_.find(run.run))
         return knownAnswer(*stored);
-    Verdict verdict = verifier_.verify(run.recording);
-    std::string who = "run " + run.run + " of player " + run.player + " on " + run.board + ": ";
-    if (!verdict.refusal.empty()) {
-        log_("refused " + who + verdict.refusal);
-        return refused({verdict.serverFault ? 503 : 422, verdict.refusal});
-    }
-    auto replayed = verdict.scores.find(run.board);
-    if (replayed == verdict.scores.end()) {
-        log_("refused " + who + "no score for the board");
-        return refused({422, "the replay submitted no score for " + run.board});
-    }
-    if (replayed->second != run.score) {
-        log_("refused " + who + "claimed " + std::to_string(run.score) + ", the replay scored " +
-             std::to_string(replayed->second));
-        return refused({422, "the claimed score " + std::to_string(run.score) + " is not the replay's " +
-                                 std::to_string(replayed->second)});
-    }
+    if (std::optional<Refusal> refusal = judge(run, verifier_.verify(run.recording)))
+        return refused(*refusal);
     Run verified{run.run, run.board, run.player, run.name, run.score, digest, run.recording, int64_t(clock_() * 1000)};
     if (!store_.insert(verified))
         return knownAnswer(store_.find(run.run).value());
     return accepted(run, run.score);
+}
+
+// Why the replay refuses the run, logged, or nothing when it scored what was claimed.
+std::optional<Refusal> Api::judge(const Submission& run, const Verdict& verdict)
+{
+    std::string who = "run " + run.run + " of player " + run.player + " on " + run.board + ": ";
+    auto replayed = verdict.scores.find(run.board);
+    if (!verdict.refusal.empty()) {
+        log_("refused " + who + verdict.refusal);
+        return Refusal{verdict.serverFault ? 503 : 422, verdict.refusal};
+    }
+    if (replayed == verdict.scores.end()) {
+        log_("refused " + who + "no score for the board");
+        return Refusal{422, "the replay submitted no score for " + run.board};
+    }
+    if (replayed->second == run.score)
+        return std::nullopt;
+    std::string scored = std::to_string(replayed->second);
+    log_("refused " + who + "claimed " + std::to_string(run.score) + ", the replay scored " + scored);
+    return Refusal{422, "the claimed score " + std::to_string(run.score) + " is not the replay's " + scored};
 }
 
 ApiResponse Api::accepted(const Submission& run, int64_t score)

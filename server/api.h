@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 struct ApiRequest {
@@ -45,6 +46,7 @@ public:
 
 private:
     ApiResponse submit(const ApiRequest& request);
+    std::optional<Refusal> judge(const Submission& run, const Verdict& verdict);
     ApiResponse accepted(const Submission& run, int64_t score);
     ApiResponse refused(const Refusal& refusal);
     ApiResponse board(const std::string& board, const ApiRequest& request);
