@@ -152,17 +152,10 @@ int run(Settings settings, bool storageNamed)
     // A window plays sound; the mixer is loaded when the game first asks for it.
     if (!settings.headless)
         eng::Audio::instance().openDeviceOnFirstUse();
-    // Declared before the host, which hands them its finished games until it goes.
-    std::unique_ptr<RunOutbox> outbox;
-    std::unique_ptr<RunSender> sender;
+    std::unique_ptr<WorldBoards> worldBoards; // declared before the host, which hands them its games until it goes
     GameHost host(settings, {!settings.headless, exact, settings.drive, replaying});
-    if (!settings.leaderboardUrl.empty()) {
-        outbox = std::make_unique<RunOutbox>(worldBoardsDir(settings), settings.playerName);
-        sender = std::make_unique<RunSender>(settings.leaderboardUrl, *outbox, [](const std::string& line) {
-            std::fprintf(stderr, "pondaria: %s\n", line.c_str());
-        });
-        host.keepRuns(outbox.get(), [&sender] { sender->wake(); });
-    }
+    if (!settings.leaderboardUrl.empty())
+        worldBoards = std::make_unique<WorldBoards>(settings, host);
     eng::Size pixels = output->pixelSize();
     if (!settings.recordFile.empty()) {
         auto recorder = std::make_unique<Recorder>();

@@ -1,5 +1,9 @@
-// What both hosts' senders agree on.
+// What both hosts' senders agree on, and the world boards of a host.
 #include "runsender.h"
+
+#include "gamehost.h"
+
+#include <cstdio>
 
 std::string RunSender::runsUrl(const std::string& serverUrl)
 {
@@ -11,4 +15,12 @@ std::string RunSender::runsUrl(const std::string& serverUrl)
 bool RunSender::tryAgain(long status)
 {
     return status == 0 || status == 408 || status == 429 || status >= 500;
+}
+
+WorldBoards::WorldBoards(const Settings& settings, GameHost& host)
+    : outbox_(worldBoardsDir(settings), settings.playerName),
+      sender_(settings.leaderboardUrl, outbox_,
+              [](const std::string& line) { std::fprintf(stderr, "pondaria: %s\n", line.c_str()); })
+{
+    host.keepRuns(&outbox_, [this] { sender_.wake(); });
 }

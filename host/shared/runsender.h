@@ -36,3 +36,17 @@ private:
     struct State; // the host's own
     std::unique_ptr<State> state_;
 };
+
+class GameHost;
+
+/// A host's world boards, when it has a leaderboard-url: the outbox that
+/// keeps each game `host` finishes, and its sender. Made after the host and
+/// held apart from it, so the host goes first.
+class WorldBoards {
+public:
+    WorldBoards(const Settings& settings, GameHost& host);
+
+private:
+    RunOutbox outbox_;
+    RunSender sender_;
+};

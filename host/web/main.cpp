@@ -30,9 +30,7 @@ constexpr int kDesignHeight = 1280;
 struct Page {
     Settings settings;
     std::unique_ptr<eng::Output> output;
-    // Before the host, which hands them its finished games until it goes.
-    std::unique_ptr<RunOutbox> outbox;
-    std::unique_ptr<RunSender> sender;
+    std::unique_ptr<WorldBoards> worldBoards; // before the host, which hands them its games until it goes
     std::unique_ptr<GameHost> host;
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
@@ -97,13 +95,8 @@ int start(Settings settings)
     page->host =
         std::make_unique<GameHost>(settings, HostMode{false, page->exact, settings.drive, replaying}, makeServices);
     page->input = page->host->inputHandlers(*page->output);
-    if (!settings.leaderboardUrl.empty()) {
-        page->outbox = std::make_unique<RunOutbox>(worldBoardsDir(settings), settings.playerName);
-        page->sender = std::make_unique<RunSender>(settings.leaderboardUrl, *page->outbox, [](const std::string& line) {
-            std::fprintf(stderr, "pondaria: %s\n", line.c_str());
-        });
-        page->host->keepRuns(page->outbox.get(), [] { page->sender->wake(); });
-    }
+    if (!settings.leaderboardUrl.empty())
+        page->worldBoards = std::make_unique<WorldBoards>(settings, *page->host);
     eng::Size pixels = page->output->pixelSize();
     if (!settings.recordFile.empty()) {
         auto recorder = std::make_unique<Recorder>();
