@@ -21,15 +21,15 @@ POSTGRES_BIN = "/usr/lib/postgresql/15/bin"
 
 
 class Server:
-    """pondaria-server on 127.0.0.1 and a free port, with `flags`; its data in a
-    folder of its own unless `data` names one."""
+    """pondaria-server on 127.0.0.1 and `port` (0: a free one), with `flags`;
+    its data in a folder of its own unless `data` names one."""
 
-    def __init__(self, *flags, data=None):
+    def __init__(self, *flags, data=None, port=0):
         self.dir = tempfile.mkdtemp(prefix="pondaria-server-")
         self.data = data or os.path.join(self.dir, "data")
         self.log_path = os.path.join(self.dir, "server.log")
         with open(self.log_path, "wb") as log:
-            self.proc = gameprocess.start([SERVER, "--port", "0", "--data", self.data] + list(flags),
+            self.proc = gameprocess.start([SERVER, "--port", str(port), "--data", self.data] + list(flags),
                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         self.port = self._wait_listening()
         self.url = "http://127.0.0.1:%d" % self.port

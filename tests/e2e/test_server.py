@@ -20,15 +20,16 @@ KEY = "key-of-the-test-player-0001"
 RECORDINGS = {}  # score -> the text of a recorded tap race that scored it
 
 
-def play_tap_race(game, frogs_tapped):
-    """Plays a tap race, `frogs_tapped` frogs and then the time runs out, and quits."""
+def play_tap_race(game, frogs_tapped, then_quit=True):
+    """Plays a tap race, `frogs_tapped` frogs and then the time runs out, and quits unless told not to."""
     to_tap_game(game)
     for _ in range(frogs_tapped):
         tap(game, frogs(tree(game))[0])
         game.ok("advance 0.3")
     until_dialog(game, 35)
-    game.ok("quit")
-    game.wait_exit()
+    if then_quit:
+        game.ok("quit")
+        game.wait_exit()
 
 
 def record_tap_race(frogs_tapped):

@@ -54,6 +54,20 @@ class WorldBoardsTest(unittest.TestCase):
         self.assertRegex(rows[0]["name"], r"^Frog \d{4}$")
         self.assertReplaysTo(server, rows[0]["run"], 3)
 
+    def test_a_run_that_could_not_be_sent_goes_on_a_later_try(self):
+        # The server's address, with nobody there when the game ends.
+        away = Server()
+        away.close()
+        game = Game(*leaderboard(away.url), files={"save.dat": save_file()})
+        try:
+            play_tap_race(game, 2, then_quit=False)
+            server = Server(port=away.port)
+            self.addCleanup(server.close)
+            rows = self.until_ranked(server)
+        finally:
+            game.close()
+        self.assertEqual([r["score"] for r in rows], [2])
+
     @desktop_only("a page's storage lasts as long as its browser")
     def test_a_game_played_offline_is_sent_once_when_the_server_is_there(self):
         server = self.server()

@@ -23,7 +23,8 @@ export function serve(root, { port = 0, extra = {}, api = null } = {}) {
     if (api && urlPath.startsWith('/v1/')) {
       const onward = http.request(new URL(request.url, api), { method: request.method, headers: request.headers },
         (answer) => { response.writeHead(answer.statusCode, answer.headers); answer.pipe(response); });
-      onward.on('error', () => response.writeHead(502).end());
+      // Nobody there: no answer at all, as from the server's own address.
+      onward.on('error', () => request.socket.destroy());
       request.pipe(onward);
       return;
     }
