@@ -4,6 +4,7 @@ recorded, are verified by replay and ranked; every forged run and every bad
 request is refused with its status and reason."""
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -113,6 +114,10 @@ class SqliteServerTest(unittest.TestCase):
     def test_every_forged_run_is_refused_with_its_reason_and_never_ranked(self):
         server = self.server("--cpu-seconds", "1", "--max-frames", "3000000")
         self.assertAccepted(server.send_run(run(1)), 5, 1)
+        outside = tempfile.mkdtemp(prefix="pondaria-server-outside-")
+        self.addCleanup(shutil.rmtree, outside, True)
+        escaping = re.sub(r"\npackage \S+\n", "\npackage %s%s/planted\n" % ("../" * 16, outside.lstrip("/")),
+                          RECORDINGS[5])
         # Within the frames allowed, but many seconds of CPU time.
         endless = re.sub(r"\nend \d+\n", "\nend 2900000\n", RECORDINGS[5])
         forged = [
@@ -132,12 +137,14 @@ class SqliteServerTest(unittest.TestCase):
             ("a run id reused for another run", run(1, played=3), 409, "the run id was used for another run"),
             ("a recording that is not one", run(9, recording="pondaria-recording 1\nscreen 1x1\n"), 422,
              "cannot be replayed"),
+            ("a recording whose files lie outside its folder", run(10, recording=escaping), 422, "cannot be replayed"),
         ]
         for name, body, status, reason in forged:
             with self.subTest(name):
                 self.assertRefused(server.send_run(body), status, reason)
         self.assertEqual([row["run"] for row in server.board(BOARD)[1]["top"]], ["run-00000001"])
         self.assertIn("claimed 4, the replay scored 3", server.log())
+        self.assertEqual(os.listdir(outside), [])
 
     def test_bad_requests_are_refused_with_their_reason(self):
         server = self.server("--max-recording", "8192")
