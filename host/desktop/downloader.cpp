@@ -3,11 +3,9 @@
 // nothing never maps it and the many libraries it needs.
 #include "downloader.h"
 
-#include "lazylibrary.h"
+#include "curlapi.h"
 
 #include "eng/atomicfile.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,36 +24,6 @@ struct Downloader::Transfer {
     bool tooLarge = false;
     std::thread thread;
 };
-
-namespace {
-
-// The libcurl entry points the transfers use.
-struct Curl {
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_perform) easyPerform = nullptr;
-    decltype(&curl_easy_strerror) easyStrerror = nullptr;
-};
-
-// Loaded and initialised once, by whichever transfer comes first; null when
-// the library is missing or does not initialise.
-const Curl* curl()
-{
-    static const Curl* loaded = []() -> const Curl* {
-        const LazyLibrary library(PONDARIA_CURL_LIBRARY);
-        static Curl api;
-        decltype(&curl_global_init) globalInit = nullptr;
-        bool complete =
-            library.load(globalInit, "curl_global_init") && library.load(api.easyInit, "curl_easy_init") &&
-            library.load(api.easyCleanup, "curl_easy_cleanup") && library.load(api.easySetopt, "curl_easy_setopt") &&
-            library.load(api.easyPerform, "curl_easy_perform") && library.load(api.easyStrerror, "curl_easy_strerror");
-        return complete && globalInit(CURL_GLOBAL_DEFAULT) == 0 ? &api : nullptr;
-    }();
-    return loaded;
-}
-
-} // namespace
 
 Downloader::Downloader(DownloadOptions options) : options_(std::move(options))
 {

@@ -7,6 +7,7 @@
 #include "interruptibleinput.h"
 #include "playkeys.h"
 #include "replay.h"
+#include "runsender.h"
 #include "settings.h"
 #include "stopsignals.h"
 #include "storagelock.h"
@@ -117,7 +118,8 @@ int run(Settings settings, bool storageNamed)
     Recording recording;
     ReplayFolder replayFolder;
     bool replaying = !settings.replayFile.empty();
-    if (std::string error; replaying && !prepareReplay(settings, storageNamed, recording, replayFolder, error)) {
+    if (std::string error;
+        replaying && !prepareReplay(settings, storageNamed ? nullptr : &replayFolder, recording, error)) {
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
     }
@@ -126,6 +128,7 @@ int run(Settings settings, bool storageNamed)
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
     }
+    recordForWorldBoards(settings);
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;
@@ -159,7 +162,10 @@ int run(Settings settings, bool storageNamed)
     // A window plays sound; the mixer is loaded when the game first asks for it.
     if (!settings.headless)
         eng::Audio::instance().openDeviceOnFirstUse();
+    std::unique_ptr<WorldBoards> worldBoards; // declared before the host, which hands them its games until it goes
     GameHost host(settings, {!settings.headless, exact, settings.drive, replaying});
+    if (!settings.leaderboardUrl.empty())
+        worldBoards = std::make_unique<WorldBoards>(settings, host);
     eng::Size pixels = output->pixelSize();
     if (!settings.recordFile.empty()) {
         auto recorder = std::make_unique<Recorder>();

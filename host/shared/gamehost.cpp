@@ -168,7 +168,21 @@ void GameHost::onOutgoing(const std::string& title, const std::string& text)
         downloadTargets_[request.url] = request.target;
     if (mode_.recording)
         messages_.push_back({title, text});
+    keepRun(title, text);
     outgoing_.handle(title, text);
+}
+
+// A finished game for the world boards, with its recording up to the end of this frame.
+void GameHost::keepRun(const std::string& title, const std::string& text)
+{
+    std::string board;
+    long long score = 0;
+    if (!outbox_ || !recorder_ || !OutgoingHandler::isScoreSubmitted(title, text, board, score))
+        return;
+    if (!outbox_->add(board, score, recorder_->sofar(frames_ + 1)))
+        services_->log("leaderboard: cannot keep the run in " + settings_.privateDir() + "leaderboard/");
+    else if (runAdded_)
+        runAdded_();
 }
 
 void GameHost::deliverDownloads()

@@ -7,6 +7,7 @@
 #include "hostinput.h"
 #include "outgoing.h"
 #include "recording.h"
+#include "runoutbox.h"
 #include "settings.h"
 #include "stopsignals.h"
 
@@ -63,6 +64,13 @@ public:
     eng::InputHandlers inputHandlers(eng::Output& output);
     /// Writes every input from now on to `recorder`.
     void record(std::unique_ptr<Recorder> recorder) { recorder_ = std::move(recorder); }
+    /// Each score the game submits from now on goes into `outbox` with the
+    /// recording of the run (the host records), and `added` is called.
+    void keepRuns(RunOutbox* outbox, std::function<void()> added)
+    {
+        outbox_ = outbox;
+        runAdded_ = std::move(added);
+    }
 
     /// True once the game asked to leave or a stop signal came: every loop of frames ends then.
     bool exitRequested() const { return services_->exitRequested() || stopSignalled(); }
@@ -78,6 +86,7 @@ private:
     void keepDownloaded(const DownloadReport& report);
     void deliverDownloads();
     void note(const HostInput& input);
+    void keepRun(const std::string& title, const std::string& text);
 
     Settings settings_;
     std::unique_ptr<DesktopServices> services_;
@@ -85,6 +94,8 @@ private:
     HostMode mode_;
     int64_t frames_ = 0;
     std::unique_ptr<Recorder> recorder_;
+    RunOutbox* outbox_ = nullptr;
+    std::function<void()> runAdded_;
     std::vector<Message> messages_;
     std::vector<DownloadReport> delivered_;
     std::map<std::string, std::string> downloadTargets_; // url -> path in the private directory

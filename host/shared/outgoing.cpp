@@ -36,6 +36,19 @@ OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& priv
       storeTemplate_(std::move(storeTemplate))
 {}
 
+bool OutgoingHandler::isScoreSubmitted(const std::string& title, const std::string& text, std::string& board,
+                                       long long& score)
+{
+    const std::string command = "submit_score" + kSeparator;
+    if (title != HostWords::kCommand || text.rfind(command, 0) != 0)
+        return false;
+    auto comma = text.rfind(',');
+    if (comma == std::string::npos || comma < command.size() || !parseScore(text.substr(comma + 1), score))
+        return false;
+    board = text.substr(command.size(), comma - command.size());
+    return true;
+}
+
 bool OutgoingHandler::isValidAppId(const std::string& id)
 {
     return !id.empty() &&

@@ -17,6 +17,11 @@ public:
     /// Acts on one message and returns at once (downloads run elsewhere).
     void handle(const std::string& title, const std::string& text);
 
+    /// True when (title, text) is the game's "submit_score" command, with its
+    /// board and score.
+    static bool isScoreSubmitted(const std::string& title, const std::string& text, std::string& board,
+                                 long long& score);
+
     /// True when `id` is safe to put into a store address.
     static bool isValidAppId(const std::string& id);
 

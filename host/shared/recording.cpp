@@ -1,10 +1,12 @@
 // The recording file: text lines of words. A header
 //   pondaria-recording 1 / screen WxH / package P / user U / resources DIR /
-//   store-url URL / epoch SECONDS / file NAME HEX (one per private file)
+//   content DIGEST / store-url URL / epoch SECONDS / file NAME HEX (one per private file)
+// (recordings made before "content" lines lack one, and name no version).
 // then "@F INPUT..." (an input after F frames), "@F" (got this far) and "end F".
 // Inputs are in the words of hostinput.h.
 #include "recording.h"
 
+#include "contentdigest.h"
 #include "hex.h"
 #include "hostinput.h"
 #include "numbers.h"
@@ -68,11 +70,13 @@ bool Recorder::open(const std::string& path, const Settings& s, int width, int h
     file_ = std::fopen(path.c_str(), "w");
     if (!file_)
         return false;
+    path_ = path;
     write(kMagic);
     write("screen " + std::to_string(width) + "x" + std::to_string(height));
     write("package " + recordWord(s.packageName));
     write("user " + recordWord(s.userId));
     write("resources " + recordWord(s.resourcesDir));
+    write("content " + recordWord(contentDigest(s.resourcesDir)));
     write("store-url " + recordWord(s.storeUrl));
     write("epoch " + std::to_string(epoch));
     std::error_code ec;
@@ -124,6 +128,15 @@ void Recorder::files(int64_t frame, const std::string& root, const std::string& 
         if (isRecordablePath(name) && readPrivateFile(path, bytes))
             input(frame, formatInput(input::Put{name, bytes}));
     }
+}
+
+std::string Recorder::sofar(int64_t endFrame) const
+{
+    std::vector<unsigned char> bytes;
+    // Past the cap no replay takes it: there is nothing to send.
+    if (!eng::FileUtils::readRegularFile(path_, bytes, kMaxRecordingBytes, eng::FileUtils::Links::Follow))
+        return {};
+    return std::string(bytes.begin(), bytes.end()) + "end " + std::to_string(endFrame) + "\n";
 }
 
 void Recorder::write(const std::string& line)
@@ -252,6 +265,8 @@ bool Recording::readLine(const std::string& line, int64_t& lastFrame, std::strin
     }
     if (head == "user")
         userId = recordText(a);
+    else if (head == "content")
+        contentDigest = recordText(a);
     else if (head == "store-url")
         storeUrl = recordText(a);
     else if (head != "resources") // where it was recorded; a replay plays on its own
@@ -269,5 +284,7 @@ Settings Recording::settings(Settings base) const
     base.userId = userId;
     base.storeUrl = storeUrl;
     base.featuredUrl.clear();
+    // A replay is not a game played: it sends nothing to the world boards.
+    base.leaderboardUrl.clear();
     return base;
 }

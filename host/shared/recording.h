@@ -28,10 +28,15 @@ public:
     /// Every file under `root`/`under` as "put" inputs: what a download left,
     /// which a replay cannot fetch again.
     void files(int64_t frame, const std::string& root, const std::string& under);
+    /// The recording so far, ended as if the run stopped after `endFrame`
+    /// frames (a finished game is sent to the world boards with it); empty
+    /// past the size a replay takes.
+    std::string sofar(int64_t endFrame) const;
 
 private:
     void write(const std::string& line);
 
+    std::string path_;
     std::FILE* file_ = nullptr;
     int64_t last_ = 0;
 };
@@ -70,6 +75,7 @@ struct Recording {
     int width = 0, height = 0;
     int64_t epoch = 0;
     std::string packageName, userId, storeUrl;
+    std::string contentDigest; // of the resources it was played with; empty in older recordings
     std::vector<std::pair<std::string, std::string>> files; // private files at start: name, bytes
     int64_t endFrame = 0;                                   // frames the run lasted
 

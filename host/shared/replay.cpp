@@ -136,19 +136,18 @@ bool playRecording(const Recording& recording, GameHost& host, eng::Output& outp
     return error.empty();
 }
 
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder,
-                   std::string& error)
+bool prepareReplay(Settings& settings, ReplayFolder* folder, Recording& recording, std::string& error)
 {
     if (!recording.load(settings.replayFile, error))
         return false;
     settings = recording.settings(settings);
-    if (!storageNamed) {
-        if (!folder.make()) {
+    if (folder) {
+        if (!folder->make()) {
             error = "cannot make a replay directory";
             return false;
         }
-        settings.storageDir = folder.path();
-        std::fprintf(stderr, "pondaria: replaying into %s\n", folder.path().c_str());
+        settings.storageDir = folder->path();
+        std::fprintf(stderr, "pondaria: replaying into %s\n", folder->path().c_str());
     }
     if (restoreRecordedFiles(recording, settings.privateDir()))
         return true;

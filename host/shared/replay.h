@@ -27,11 +27,10 @@ private:
 };
 
 /// Loads the recording `settings.replayFile` names and takes its settings; its
-/// storage is `folder`, made now, unless `storageNamed`, so a replay never
-/// overwrites a player's files; the recorded private files are put there.
-/// False with `error` on failure.
-bool prepareReplay(Settings& settings, bool storageNamed, Recording& recording, ReplayFolder& folder,
-                   std::string& error);
+/// storage is `folder`, made now, unless that is null (the storage was named),
+/// so a replay never overwrites a player's files; the recorded private files
+/// are put there. False with `error` on failure.
+bool prepareReplay(Settings& settings, ReplayFolder* folder, Recording& recording, std::string& error);
 
 /// Puts a file a download left back under `privateDir`; false for a path a
 /// recording may not hold, or when it cannot be written.

@@ -4,6 +4,7 @@
 #include "hostinput.h"
 #include "numbers.h"
 #include "outsidetext.h"
+#include "playername.h"
 
 #include "eng/fileutils.h"
 
@@ -92,6 +93,14 @@ std::string applyPackage(Settings& s, const std::string& v)
     return {};
 }
 
+std::string applyPlayerName(Settings& s, const std::string& v)
+{
+    if (!isValidPlayerName(v))
+        return "needs 1 to " + std::to_string(kMaxPlayerName) + " printable characters, no space at either end";
+    s.playerName = v;
+    return {};
+}
+
 std::string applyStoreUrl(Settings& s, const std::string& v)
 {
     if (v.find("{id}") == std::string::npos)
@@ -133,6 +142,10 @@ const std::vector<Option>& options()
         {"max-unpacked", "BYTES", "largest total size unpacked from an archive", positive(&Settings::maxUnpackedBytes)},
         {"max-entries", "COUNT", "most entries unpacked from an archive", positive(&Settings::maxArchiveEntries)},
         {"download-timeout", "SECONDS", "time allowed for one download", applyTimeout},
+        {"leaderboard-url", "URL", "world leaderboard server: finished games are sent there (empty: none)",
+         text(&Settings::leaderboardUrl)},
+        {"player-name", "NAME", "name on the world boards (default: Frog and four digits of the player id)",
+         applyPlayerName},
         {"record", "FILE", "record the run's settings, clock and inputs into FILE (virtual clock)",
          nonEmpty(&Settings::recordFile)},
         {"replay", "FILE", "play a recording back headless (storage: a new directory unless --storage)",

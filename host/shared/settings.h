@@ -24,9 +24,11 @@ struct Settings {
     int64_t maxDownloadBytes = 20 * 1024 * 1024;
     int64_t maxUnpackedBytes = 64 * 1024 * 1024;
     int64_t maxArchiveEntries = 1000;
-    int downloadTimeout = 60; // seconds for a whole transfer
-    std::string recordFile;   // write the run's recording here
-    std::string replayFile;   // play this recording back (headless)
+    int downloadTimeout = 60;   // seconds for a whole transfer
+    std::string leaderboardUrl; // world leaderboard server; empty: the local board only
+    std::string playerName;     // on the world boards; empty: Frog and four digits of the player id
+    std::string recordFile;     // write the run's recording here
+    std::string replayFile;     // play this recording back (headless)
 
     /// The game's private directory: storage + package + "/", as the game forms it.
     std::string privateDir() const;

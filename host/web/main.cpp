@@ -10,6 +10,7 @@
 #include "pagestorage.h"
 #include "recording.h"
 #include "replay.h"
+#include "runsender.h"
 #include "settings.h"
 #include "virtualclock.h"
 #include "webservices.h"
@@ -34,6 +35,7 @@ constexpr double kReplaySliceMs = 8; // of each animation frame, so the page sta
 struct Page {
     Settings settings;
     std::unique_ptr<eng::Output> output;
+    std::unique_ptr<WorldBoards> worldBoards; // before the host, which hands them its games until it goes
     std::unique_ptr<GameHost> host;
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
@@ -124,12 +126,13 @@ int start(Settings settings)
     // A replay plays in a folder of its own, never over the player's files.
     if (replaying) {
         std::string error;
-        if (!prepareReplay(settings, false, page->recording, page->replayFolder, error)) {
+        if (!prepareReplay(settings, &page->replayFolder, page->recording, error)) {
             dropReplay();
             refuse("cannot replay the recording: " + error);
             return 1;
         }
     }
+    recordForWorldBoards(settings);
     bool stopped = settings.drive || replaying; // the page's script moves time
     // The wall clock then moves with the frames (a recording needs it to replay).
     page->exact = stopped || !settings.recordFile.empty();
@@ -148,6 +151,8 @@ int start(Settings settings)
     page->host =
         std::make_unique<GameHost>(settings, HostMode{false, page->exact, settings.drive, replaying}, makeServices);
     page->input = page->host->inputHandlers(*page->output);
+    if (!settings.leaderboardUrl.empty())
+        page->worldBoards = std::make_unique<WorldBoards>(settings, *page->host);
     eng::Size pixels = page->output->pixelSize();
     if (!settings.recordFile.empty()) {
         auto recorder = std::make_unique<Recorder>();

@@ -149,11 +149,22 @@ RECORDINGS = {
     "escape": b"pondaria-recording 1\nscreen 8x8\npackage ../../x\nfile ..%2Fx 41\n@1 put ../../../x 41\nend 1\n",
 }
 
+RUN = (b'{"run":"run-00000001","board":"b.one","score":%d,"player":"player-0001","key":"key-0123456789abcdef",'
+       b'"name":"Frog 0001","recording":"pondaria-recording 1\\nscreen 8x8\\npackage p\\n'
+       b'@1 outgoing %%40cmd%%40 submit_score%%01%%02b.one,7\\nend 2\\n"}')
+RUNS = {
+    "accepted": b"/v1/runs\n" + RUN % 7,
+    "claimed_more": b"/v1/runs\n" + RUN % 8,
+    "unknown_field": b'/v1/runs\n{"extra":1}',
+    "board": b"/v1/boards/b.one?limit=3",
+    "recording": b"/v1/runs/run-00000001/recording\n",
+}
+
 for target, seeds in (("fuzz_decrypt", DECRYPT), ("fuzz_filepackage", PACKAGE),
                       ("fuzz_ini", INI), ("fuzz_savefile", SAVE), ("fuzz_options", OPTIONS),
                       ("fuzz_spritesheet", SHEETS), ("fuzz_cptimage", PICTURES), ("fuzz_unpacker", ARCHIVES),
                       ("fuzz_leaderboard", LEADERBOARDS), ("fuzz_config", CONFIGS), ("fuzz_drive", DRIVE),
-                      ("fuzz_recording", RECORDINGS)):
+                      ("fuzz_recording", RECORDINGS), ("fuzz_runsubmission", RUNS)):
     d = os.path.join(out, target)
     os.makedirs(d, exist_ok=True)
     for name, data in seeds.items():

@@ -5,10 +5,12 @@
 // page transport (tests/e2e/drive.py) runs it.
 //   node bridge.mjs PAGE-DIR [--package NAME] [--epoch SECONDS] [--seed DIR]
 //                   [--viewport WxH] [--record FILE | --replay FILE] [--featured FILE]
+//                   [--leaderboard URL]
 // --seed DIR: the files of DIR become the game's private files before it starts.
 // --record FILE: the run is recorded (?record) into FILE when the bridge ends.
 // --replay FILE: the page plays the recording FILE (?replay), then takes commands.
 // --featured FILE: the page's own server answers the featured-content request with FILE.
+// --leaderboard URL: the page's leaderboard-url is its own origin, whose /v1/ goes on to URL.
 // `shot FILE` writes the picture into FILE, as the desktop does. Lines starting
 // with "@" are the bridge's own:
 //   @read NAME     a private file's bytes (or, NAME starting with "/", any file's
@@ -36,6 +38,7 @@ function options(argv) {
     else if (name === '--record') o.record = value;
     else if (name === '--replay') o.replay = value;
     else if (name === '--featured') o.featured = value;
+    else if (name === '--leaderboard') o.leaderboard = value;
     else if (name === '--viewport' && /^\d+x\d+$/.test(value)) o.viewport = value.split('x').map(Number);
     else usage(`unknown option ${name} ${value}`);
   }
@@ -45,7 +48,7 @@ function options(argv) {
 }
 
 function usage(why) {
-  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH] [--record FILE | --replay FILE] [--featured FILE]\n`);
+  process.stderr.write(`bridge: ${why}\nusage: node bridge.mjs PAGE-DIR [--package NAME] [--epoch S] [--seed DIR] [--viewport WxH] [--record FILE | --replay FILE] [--featured FILE] [--leaderboard URL]\n`);
   process.exit(2);
 }
 
@@ -132,8 +135,10 @@ async function main() {
   const extra = { '/': index, '/index.html': index };
   if (o.replay) extra['/recording.rec'] = path.resolve(o.replay);
   if (o.featured) extra['/more/start.php'] = path.resolve(o.featured);
-  const server = await serve(o.page, { extra });
-  indexWith(o.page, { package: o.package, ...(o.featured ? { 'featured-url': server.url.slice(0, -1) } : {}) }, index);
+  const server = await serve(o.page, { extra, api: o.leaderboard });
+  const origin = server.url.slice(0, -1);
+  indexWith(o.page, { package: o.package, ...(o.featured ? { 'featured-url': origin } : {}),
+                      ...(o.leaderboard ? { 'leaderboard-url': origin } : {}) }, index);
   const browser = await launch();
   let status = 0;
   try {

@@ -15,13 +15,23 @@ const types = {
 
 /// Serves the files of `root` (and of `extra`: URL path -> file) on 127.0.0.1
 /// at `port` (0: any free one); `routes` (URL path -> function(request,
-/// response)) answer their paths themselves. Resolves to { url, close }.
-export function serve(root, { port = 0, extra = {}, routes = {} } = {}) {
+/// response)) answer their paths themselves, and requests under /v1/ go on to
+/// `api` when it is given (a server beside the page, on the page's origin).
+/// Resolves to { url, close }.
+export function serve(root, { port = 0, extra = {}, routes = {}, api = null } = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (routes[urlPath]) {
       routes[urlPath](request, response);
+      return;
+    }
+    if (api && urlPath.startsWith('/v1/')) {
+      const onward = http.request(new URL(request.url, api), { method: request.method, headers: request.headers },
+        (answer) => { response.writeHead(answer.statusCode, answer.headers); answer.pipe(response); });
+      // Nobody there: no answer at all, as from the server's own address.
+      onward.on('error', () => request.socket.destroy());
+      request.pipe(onward);
       return;
     }
     const file = extra[urlPath] || path.join(base, urlPath === '/' ? 'index.html' : urlPath);

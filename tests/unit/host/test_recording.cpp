@@ -2,6 +2,7 @@
 // files are refused with the line at fault.
 #include <gtest/gtest.h>
 
+#include "contentdigest.h"
 #include "recording.h"
 
 #include <cstdlib>
@@ -35,7 +36,9 @@ TEST_F(RecordingTest, WrittenRecordingReadsBack)
     Settings s;
     s.storageDir = (dir_ / "storage").string();
     s.packageName = "org.test";
-    s.resourcesDir = "/res with space/";
+    s.resourcesDir = (dir_ / "res with space/").string();
+    fs::create_directories(s.resourcesDir);
+    std::ofstream(s.resourcesDir + "res.txt") << "content";
     fs::create_directories(s.privateDir());
     std::ofstream(s.privateDir() + "save.dat", std::ios::binary) << std::string("\0\xff\x01 z", 5);
     {
@@ -52,6 +55,8 @@ TEST_F(RecordingTest, WrittenRecordingReadsBack)
     EXPECT_EQ(rec.width, 400);
     EXPECT_EQ(rec.height, 640);
     EXPECT_EQ(rec.epoch, 1234);
+    EXPECT_NE(rec.contentDigest, "");
+    EXPECT_EQ(rec.contentDigest, contentDigest(s.resourcesDir));
     ASSERT_EQ(rec.files.size(), 1u);
     EXPECT_EQ(rec.files[0].first, "save.dat");
     EXPECT_EQ(rec.files[0].second, std::string("\0\xff\x01 z", 5));

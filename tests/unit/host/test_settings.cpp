@@ -32,6 +32,8 @@ TEST_F(SettingsTest, DefaultsWithoutFileOrFlags)
     EXPECT_EQ(r.settings.storageDir, (dir_ / "data" / "pondaria").string());
     EXPECT_EQ(r.settings.resourcesDir, "/res/");
     EXPECT_EQ(r.settings.featuredUrl, "");
+    EXPECT_EQ(r.settings.leaderboardUrl, "");
+    EXPECT_EQ(r.settings.playerName, "");
     EXPECT_EQ(r.settings.maxDownloadBytes, 20 * 1024 * 1024);
     EXPECT_FALSE(r.settings.headless);
 }
@@ -76,6 +78,10 @@ TEST_F(SettingsTest, BadInputGivesOneLineErrors)
         {"--package", "org.1x"},
         {"--package", "single"},
         {"--store-url", "https://x/without-placeholder"},
+        {"--player-name", ""},
+        {"--player-name", " Frog"},
+        {"--player-name", std::string(33, 'F')},
+        {"--player-name", "Fr\xc3\xb6g"},
         {"--config", "/nonexistent/pondaria.conf"},
         {"positional"},
     };
