@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Serves a page folder (build-web/page/) on 127.0.0.1 as a real host would:
+a file's brotli or gzip copy when the browser takes it, files named by their
+content kept for a year and never asked for again, every other file
+revalidated at each load (an unchanged one answers 304).
+
+    serve.py FOLDER [--port N]
+
+Prints the address once it listens; port 0 takes any free one.
+"""
+import argparse
+import http.server
+import os
+import pathlib
+import re
+import sys
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
+    ".webmanifest": "application/manifest+json", ".rec": "text/plain; charset=utf-8",
+}
+# The copies a file may have beside it, the browser's name for each, best first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+# pondaria.0123456789abcdef.wasm: named by its content, so it never changes.
+HASHED = re.compile(r"\.[0-9a-f]{16}\.[a-z]+$")
+FOREVER = "public, max-age=31536000, immutable"
+REVALIDATE = "no-cache"
+
+
+def accepted(header):
+    """The encodings an Accept-Encoding header takes (those not given q=0)."""
+    names = set()
+    for item in header.split(","):
+        name, _, params = item.partition(";")
+        if not re.fullmatch(r"\s*q\s*=\s*0(\.0*)?\s*", params):
+            names.add(name.strip().lower())
+    return names
+
+
+class PageHandler(http.server.BaseHTTPRequestHandler):
+    root = None  # the folder served, resolved
+
+    def do_GET(self):
+        self.answer(with_body=True)
+
+    def do_HEAD(self):
+        self.answer(with_body=False)
+
+    def file(self):
+        """The file the request names inside the folder, or None."""
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        if path.endswith("/"):
+            path += "index.html"
+        file = (self.root / path.lstrip("/")).resolve()
+        return file if file.is_relative_to(self.root) and file.is_file() else None
+
+    def answer(self, with_body):
+        file = self.file()
+        if not file:
+            self.send_error(404)
+            return
+        encoding, sent = None, file
+        taken = accepted(self.headers.get("Accept-Encoding", ""))
+        for name, suffix in ENCODINGS:
+            copy = file.with_name(file.name + suffix)
+            if name in taken and copy.is_file():
+                encoding, sent = name, copy
+                break
+        stat = sent.stat()
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+        unchanged = tag in (t.strip() for t in self.headers.get("If-None-Match", "").split(","))
+        self.send_response(304 if unchanged else 200)
+        self.send_header("Content-Type", TYPES.get(file.suffix, "application/octet-stream"))
+        self.send_header("Cache-Control", FOREVER if HASHED.search(file.name) else REVALIDATE)
+        self.send_header("ETag", tag)
+        self.send_header("Vary", "Accept-Encoding")
+        if unchanged:
+            self.end_headers()
+            return
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Content-Length", str(stat.st_size))
+        self.end_headers()
+        if with_body:
+            self.wfile.write(sent.read_bytes())
+
+    def log_message(self, format, *args):
+        pass  # a line a file would bury the address
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("folder", type=pathlib.Path)
+    parser.add_argument("--port", type=int, default=8080)
+    args = parser.parse_args()
+    if not (args.folder / "index.html").is_file():
+        parser.exit(1, f"serve.py: {args.folder} holds no index.html\n")
+    PageHandler.root = args.folder.resolve()
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), PageHandler)
+    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
