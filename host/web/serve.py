@@ -40,6 +40,7 @@ def accepted(header):
 
 
 class PageHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"  # a page's requests share a connection, as with any host
     root = None  # the folder served, resolved
 
     def do_GET(self):
