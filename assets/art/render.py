@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Render one picture of the art to a PNG of its final size.
 
-    render.py SOURCE TARGET OUT.png   the picture TARGET names, from SOURCE
-    render.py SOURCE TARGET OUT.png SIDE   the same, scaled to SIDE pixels
-                                      on its longer side
-    render.py --sheet SOURCE OUT.png  the whole SOURCE file, every picture
-                                      in its preview place (for looking at)
+    render.py SOURCE TARGET OUT.png        the picture TARGET names, from SOURCE
+    render.py SOURCE TARGET OUT.png SIDE   the same, SIDE pixels on its longer side
+    render.py --sheet SOURCE OUT.png       the whole SOURCE file, every picture
+                                           in its preview place (for looking at)
 
 A family file holds several pictures, each a direct child <svg id="NAME"
 width=W height=H> of the root; NAME is TARGET's file name without its
