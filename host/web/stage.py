@@ -7,11 +7,13 @@ file that shrinks.
 
     stage.py LINKED PAGE PROGRAM FILE...
 
-LINKED holds PROGRAM.js, .wasm and .data as the linker wrote them; each FILE
-is copied into PAGE as it is, but index.html (which gets the names), a JPEG
-index.html names in url(...) (put inline, so it shows with the page's first
-bytes) and sw.js, when given (which gets the build's digest and its files).
-What an earlier build wrote in PAGE goes.
+LINKED holds PROGRAM.js, .wasm and .data as the linker wrote them, and any
+other file the page loads by name (each goes to PAGE named by its content,
+and what names it gets that name); each FILE is copied into PAGE as it is,
+but index.html and the scripts (which get the names), a JPEG index.html
+names in url(...) (put inline, so it shows with the page's first bytes) and
+sw.js, when given (which gets the build's digest and its files). What an
+earlier build wrote in PAGE goes.
 """
 import base64
 import hashlib
@@ -41,34 +43,38 @@ def write_copy(path, suffix, command):
         packed.unlink()
 
 
-def write_program(linked, page, program):
-    """The program and what it loads under their content's names; returns the
-    name of the program and of each file the page fetches first."""
-    names = {}
-    for kind in ("wasm", "data"):
-        data = (linked / f"{program}.{kind}").read_bytes()
-        names[f"{program}.{kind}"] = f"{program}.{digest(data)}.{kind}"
-        (page / names[f"{program}.{kind}"]).write_bytes(data)
-    text = (linked / f"{program}.js").read_text(encoding="utf-8")
+def renamed(text, names):
+    """TEXT with every quoted name of NAMES replaced by the name it maps to."""
     for name, hashed in names.items():
-        assert f'"{name}"' in text, f"{program}.js no longer names {name}"
         text = text.replace(f'"{name}"', f'"{hashed}"')
-    script = f"{program}.{digest(text.encode())}.js"
-    (page / script).write_text(text, encoding="utf-8")
-    return script, names.values()
+    return text
 
 
-def page_text(index, program, script, early, pictures):
-    """index.html naming the program, asking at once for what it loads (the
-    two arrive beside the program instead of after it), with its pictures inline."""
-    links = "".join(f'<link rel="preload" href="{name}" as="fetch" crossorigin>\n' for name in early)
+def write_named(linked, page):
+    """Every file of LINKED in PAGE under its content's name, the scripts among
+    them naming the others by theirs; returns {name: name in PAGE}."""
+    names = {}
+    # A script is named after the files it names.
+    for path in sorted(linked.iterdir(), key=lambda p: (p.suffix == ".js", p.name)):
+        data = path.read_bytes()
+        if path.suffix == ".js":
+            data = renamed(data.decode("utf-8"), names).encode("utf-8")
+        names[path.name] = f"{path.stem}.{digest(data)}{path.suffix}"
+        (page / names[path.name]).write_bytes(data)
+    return names
+
+
+def page_text(index, names, early, pictures):
+    """index.html with the names of the build's files, asking at once for
+    EARLY (they arrive beside the program instead of after it), with its
+    pictures inline."""
+    links = "".join(f'<link rel="preload" href="{names[name]}" as="fetch" crossorigin>\n' for name in early)
     text = index.read_text(encoding="utf-8")
-    loads = f'src="{program}.js"'
-    assert loads in text and "</head>" in text, f"{index} no longer loads {program}.js in its body"
+    assert "</head>" in text, f"{index} has no head"
     for picture in pictures:
         inline = "data:image/jpeg;base64," + base64.b64encode(picture.read_bytes()).decode()
         text = text.replace(f"url({picture.name})", f"url({inline})")
-    return text.replace(loads, f'src="{script}"').replace("</head>", links + "</head>", 1)
+    return renamed(text, names).replace("</head>", links + "</head>", 1)
 
 
 def worker_text(template, page):
@@ -85,15 +91,20 @@ def main(linked, page, program, *files):
     files = {pathlib.Path(file).name: pathlib.Path(file) for file in files}
     shutil.rmtree(page, ignore_errors=True)
     page.mkdir(parents=True)
-    script, early = write_program(linked, page, program)
-    index = files.get("index.html")
-    pictures = [file for name, file in files.items()
-                if index and name.endswith(".jpg") and f"url({name})" in index.read_text(encoding="utf-8")]
+    names = write_named(linked, page)
+    early = [f"{program}.wasm", f"{program}.data"]
+    index = files["index.html"].read_text(encoding="utf-8")
+    pictures = [file for name, file in files.items() if name.endswith(".jpg") and f"url({name})" in index]
     for name, file in files.items():
         if name == "index.html":
-            (page / name).write_text(page_text(file, program, script, early, pictures), encoding="utf-8")
+            (page / name).write_text(page_text(file, names, early, pictures), encoding="utf-8")
+        elif name.endswith(".js") and name != "sw.js":
+            (page / name).write_text(renamed(file.read_text(encoding="utf-8"), names), encoding="utf-8")
         elif name != "sw.js" and file not in pictures:
             shutil.copyfile(file, page / name)
+    texts = "".join(p.read_text(encoding="utf-8") for p in page.iterdir() if p.suffix in (".js", ".html"))
+    unnamed = [name for name in names.values() if f'"{name}"' not in texts]
+    assert not unnamed, f"nothing in the page names {unnamed}"
     if "sw.js" in files:
         (page / "sw.js").write_text(worker_text(files["sw.js"], page), encoding="utf-8")
     with ThreadPoolExecutor() as pool:

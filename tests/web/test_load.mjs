@@ -1,8 +1,10 @@
 // The page's start on a slow network, served as a host serves it
 // (host/web/serve.py): the start scene's picture shows before the program has
 // arrived, the WebAssembly and the data are asked for before the program
-// ends arriving, and the game starts; and a file of the game that does not
-// arrive stops the page with a card saying so, never a page that stays still.
+// ends arriving, and the game starts; the start scene plays while the rest of
+// the game's files stream in, the splash waiting for them; and a file of the
+// game that does not arrive stops the page with a card saying so, never a
+// page that stays still.
 //   node test_load.mjs PAGE-DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -67,14 +69,51 @@ test('on a slow network the start scene shows at once and the game starts', { ti
   }
 });
 
-test('a file of the game that does not arrive shows a card saying so', { timeout: 120000 }, async () => {
-  for (const [ending, says] of [['.data', /did not arrive: .*pondaria\.[0-9a-f]+\.data/], ['.wasm', /wasm/]]) {
+// The colour of the screen's pixel at (x, y).
+async function pixel(page, [x, y]) {
+  const shot = await page.screenshot({ type: 'png', scale: 'css' });
+  return page.evaluate(async ({ bytes, x, y }) => {
+    const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    c.drawImage(image, 0, 0);
+    return [...c.getImageData(x, y, 1, 1).data.slice(0, 3)];
+  }, { bytes: [...shot], x, y });
+}
+
+// Takes the screen's pixel at `point` until `wanted` holds for its colour.
+async function until(page, point, wanted) {
+  while (!wanted(await pixel(page, point)));
+}
+
+test('the start scene plays while the rest streams in, and the splash waits for it', { timeout: 120000 }, async () => {
+  const { page, close } = await openSlow(pageDir);
+  try {
+    await page.evaluate(() => window.pondaria.ready);
+    assert.equal(await page.evaluate(() => Module.pondariaContentArriving), true, 'started before the rest arrived');
+    // The phone shows the 800 x 1280 picture at 0.4875, 110 pixels from the top.
+    const scale = 390 / 800, top = (844 - 1280 * scale) / 2;
+    await page.touchscreen.tap(510 * scale, top + (1280 - 810) * scale);   // "Play Now"
+    const sky = [200, top + 20];   // the splash's white, the main menu's sky
+    const white = ([r, g, b]) => r > 245 && g > 245 && b > 245;
+    await until(page, sky, white);
+    assert.equal(await page.evaluate(() => Module.pondariaContentArriving), true, 'the splash shows while the rest arrives');
+    await page.waitForFunction(() => !Module.pondariaContentArriving, null, { timeout: 60000 });
+    await until(page, sky, (colour) => !white(colour));   // the main menu, once the splash's loads are done
+    assert.equal(await page.locator('#card').isVisible(), false);
+  } finally {
+    await close();
+  }
+});
+
+test('a file of the game that does not arrive shows a card saying so', { timeout: 180000 }, async () => {
+  // The start's data and WebAssembly stop the start; the streamed files' index, the streaming.
+  for (const [ending, says] of [['.data', /did not arrive: .*pondaria\.[0-9a-f]+\.data/], ['.wasm', /wasm/],
+                                 ['.json', /did not arrive: pondaria-content\.[0-9a-f]+\.json: HTTP 404/]]) {
     const { page, close } = await openSlow(pageWithout(ending));
     try {
-      const refused = await page.evaluate(() => window.pondaria.ready.then(() => 'started', (e) => e.message));
-      assert.match(refused, says, ending);
-      assert.equal(await page.locator('#card').isVisible(), true, ending);
+      await page.locator('#card').waitFor({ state: 'visible', timeout: 60000 });
       assert.match(await page.locator('#card p').textContent(), says, ending);
+      assert.equal(await page.locator('#loading').isVisible(), false, ending);
     } finally {
       await close();
     }
