@@ -75,9 +75,10 @@ async function visit(url, network) {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const net = watchNetwork(cdp);
     const first = { ...await started(page, url), bytes: net.bytes() };
-    // The rest of the visit: what the page still fetches while an app's
-    // service worker keeps its copy (its requests revalidate what the page
-    // fetched, and are not counted).
+    // The rest of the visit: the files that stream in after the start, and
+    // the app's service worker keeping its copy (its requests revalidate what
+    // the page fetched, and are not counted).
+    await page.waitForFunction(() => !window.Module.pondariaContentArriving, null, { timeout: 120000 });
     await page.evaluate(() => document.querySelector('link[rel=manifest]') && navigator.serviceWorker.ready);
     await page.waitForTimeout(1000);
     first.whole = net.bytes();

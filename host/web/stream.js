@@ -25,15 +25,20 @@
 
   function failed(error) {
     window.pondariaPage.refuse('a file of the game did not arrive: ' + error.message);
+    throw error;
   }
 
+  // window.pondaria.arrived: resolves once every file is there.
   if (exact) {
-    Module.preRun.push(() => {
+    window.pondaria.arrived = new Promise((resolve, reject) => Module.preRun.push(() => {
       Module.addRunDependency('content');
-      unpack().then(() => Module.removeRunDependency('content'), failed);
-    });
+      unpack().then(() => Module.removeRunDependency('content'), failed).then(resolve, reject);
+    }));
   } else {
     Module.pondariaContentArriving = true;
-    window.pondaria.ready.then(() => unpack().then(() => { Module.pondariaContentArriving = false; }, failed), () => {});
+    window.pondaria.arrived = window.pondaria.ready.then(() => unpack().then(() => {
+      Module.pondariaContentArriving = false;
+    }, failed));
   }
+  window.pondaria.arrived.catch(() => {});
 })();
