@@ -6,7 +6,9 @@
 // and runs as on the desktop.
 'use strict';
 (function () {
+  // In double quotes: the build puts the names it gives them by their content there.
   const data = "pondaria-content.data", index = "pondaria-content.json";
+  // The parameters under which the page's clock is exact (see page.js's flags).
   const params = new URLSearchParams(location.search);
   const exact = ['drive', 'replay', 'record'].some((name) => params.has(name));
 
