@@ -17,12 +17,13 @@ const build = path.resolve(option('--build', path.join(path.dirname(fileURLToPat
 const runs = Number(option('--runs', '5'));
 const pages = { game: [path.join(build, 'page'), 'pondaria'], peer: [path.join(build, 'bench', 'page'), 'page_peer'] };
 
+// The program's files, named NAME.DIGEST.EXT by the build.
 function sizes(dir, name) {
   const out = {};
   for (const ext of ['js', 'wasm', 'data']) {
-    const file = path.join(dir, `${name}.${ext}`);
-    if (!fs.existsSync(file)) continue;
-    const bytes = fs.readFileSync(file);
+    const file = fs.readdirSync(dir).find((f) => f.startsWith(name + '.') && f.endsWith('.' + ext));
+    if (!file) continue;
+    const bytes = fs.readFileSync(path.join(dir, file));
     out[ext] = { raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   }
   return out;

@@ -1,11 +1,12 @@
 #!/usr/bin/env node
 // The page's frames and heap, beside the desktop's heap. In headless Chromium
 // on 127.0.0.1, at the page's own pace (no ?drive): the animation-frame
-// callbacks a second and how many of them drew (a WebGL draw call since the
-// last one), on the idle main menu and during a tap race. Then, with ?drive,
-// the C++ heap in use (the drive protocol's `memory`) after each scene of one
-// walk, with the page's whole WebAssembly memory, beside `pondaria --headless
-// --drive` on the same walk.
+// callbacks a second, how many of them drew (a WebGL draw call since the
+// last one) and the milliseconds the game spends in each, on the idle main
+// menu and during a tap race. Then, with ?drive, the C++ heap in use (the
+// drive protocol's `memory`) after each scene of one walk, with the page's
+// whole WebAssembly memory, beside `pondaria --headless --drive` on the same
+// walk.
 //   bench/bench_web_frames.mjs [--build DIR] [--native DIR] [--seconds S]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -29,23 +30,29 @@ const WALK = [
   ['key back', 0.6, null], ['key back', 0.6, 'main-again'],
 ];
 
-// Counts, from before the page's script runs, animation-frame callbacks and
-// the frames among them with a WebGL draw call.
+// Counts, from before the page's script runs, animation-frame callbacks, the
+// frames among them with a WebGL draw call, and the time the page's own
+// callbacks take (the game's frame work).
 function countFrames() {
-  window.frameCount = { callbacks: 0, drawn: 0 };
+  window.frameCount = { callbacks: 0, drawn: 0, busy: 0 };
   let drew = false;
   for (const gl of [WebGLRenderingContext, WebGL2RenderingContext])
     for (const call of ['drawArrays', 'drawElements']) {
       const original = gl.prototype[call];
       gl.prototype[call] = function (...a) { drew = true; return original.apply(this, a); };
     }
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((at) => {
+    const start = performance.now();
+    try { callback(at); } finally { window.frameCount.busy += performance.now() - start; }
+  });
   const tick = () => {
     window.frameCount.callbacks += 1;
     if (drew) window.frameCount.drawn += 1;
     drew = false;
-    requestAnimationFrame(tick);
+    request(tick);
   };
-  requestAnimationFrame(tick);
+  request(tick);
 }
 
 async function rates(page) {
@@ -53,7 +60,8 @@ async function rates(page) {
   await page.waitForTimeout(seconds * 1000);
   const end = await page.evaluate(() => ({ ...window.frameCount, at: performance.now() }));
   const span = (end.at - start.at) / 1000;
-  return { callbacks: (end.callbacks - start.callbacks) / span, drawn: (end.drawn - start.drawn) / span };
+  const callbacks = end.callbacks - start.callbacks;
+  return { callbacks: callbacks / span, drawn: (end.drawn - start.drawn) / span, busy: (end.busy - start.busy) / callbacks };
 }
 
 async function clickDesign(page, [x, y]) {
@@ -111,7 +119,8 @@ const browser = await launch();
 try {
   const { idle, race } = await frames(browser, server.url);
   for (const [name, r] of Object.entries({ idle, race }))
-    console.log(`BM_WebFrames/${name}`.padEnd(28), `callbacks_per_s=${r.callbacks.toFixed(1)}`.padEnd(24), `drawn_per_s=${r.drawn.toFixed(1)}`);
+    console.log(`BM_WebFrames/${name}`.padEnd(28), `callbacks_per_s=${r.callbacks.toFixed(1)}`.padEnd(24), `drawn_per_s=${r.drawn.toFixed(1)}`.padEnd(20),
+                `busy_ms_per_callback=${r.busy.toFixed(3)}`);
 
   const context = await browser.newContext({ viewport: { width: 800, height: 1280 } });
   const page = await context.newPage();

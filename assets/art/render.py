@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Render one picture of the art to a PNG of its final size.
 
-    render.py SOURCE TARGET OUT.png   the picture TARGET names, from SOURCE
-    render.py --sheet SOURCE OUT.png  the whole SOURCE file, every picture
-                                      in its preview place (for looking at)
+    render.py SOURCE TARGET OUT.png        the picture TARGET names, from SOURCE
+    render.py SOURCE TARGET OUT.png SIDE   the same, SIDE pixels on its longer side
+    render.py --sheet SOURCE OUT.png       the whole SOURCE file, every picture
+                                           in its preview place (for looking at)
 
 A family file holds several pictures, each a direct child <svg id="NAME"
 width=W height=H> of the root; NAME is TARGET's file name without its
@@ -86,12 +87,16 @@ def main(argv):
         root = load(argv[1])
         rasterise(root, *size_of(root), argv[2])
         return 0
-    if len(argv) != 3:
-        fail("usage: render.py SOURCE TARGET OUT.png | --sheet SOURCE OUT.png")
-    source, target, out = argv
+    if len(argv) not in (3, 4) or (len(argv) == 4 and not argv[3].isdigit()):
+        fail("usage: render.py SOURCE TARGET OUT.png [SIDE] | --sheet SOURCE OUT.png")
+    source, target, out = argv[:3]
     name = os.path.splitext(os.path.basename(target))[0]
     root = load(source)
-    rasterise(root, *pick(root, name), out)
+    w, h = pick(root, name)
+    if len(argv) == 4:
+        side = int(argv[3])
+        w, h = (side, round(h * side / w)) if w >= h else (round(w * side / h), side)
+    rasterise(root, w, h, out)
     return 0
 
 

@@ -62,8 +62,9 @@ music() {
   done
   sx "${bars[@]}" "$work/pad.wav"
   sx -m "$work/melody.wav" "$work/pad.wav" -c 2 "$work/mix.wav" reverb 40 50 60 norm -3
-  # Trim to exactly 32 beats so the loop keeps time.
-  sx "$work/mix.wav" -C 128 "$out" trim 0 "$(secs $((32 * beat_ms)))" fade q 0.01 -0 0.3
+  # Trim to exactly 32 beats so the loop keeps time. Soft plucks and pads
+  # hold little above 8 kHz: 48 kbit/s keeps them, at a third of the bytes.
+  sx "$work/mix.wav" -C 48 "$out" trim 0 "$(secs $((32 * beat_ms)))" fade q 0.01 -0 0.3
 }
 
 case "$name" in

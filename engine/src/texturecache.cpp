@@ -82,6 +82,18 @@ void TextureCache::addImageAsync(const std::string& file, Handler handler)
 {
     assert(handler && "TextureCache: an asynchronous load needs a handler");
     Request request{FileUtils::instance().fullPathForFilename(file), std::move(handler)};
+    if (FileUtils::instance().isArriving(request.path))
+        arriving_.push_back(std::move(request));
+    else
+        enqueue(std::move(request));
+    ++outstanding_;
+    Scheduler& scheduler = SceneRunner::instance().getScheduler();
+    if (!scheduler.isUpdateScheduled(this))
+        scheduler.scheduleUpdate(this, kUpdatePriority, false);
+}
+
+void TextureCache::enqueue(Request request)
+{
     // A header is quick to read, so a deferred load is answered as if cached.
     if (deferred_)
         addImage(request.path);
@@ -97,10 +109,20 @@ void TextureCache::addImageAsync(const std::string& file, Handler handler)
         startWorkers();
         wake_.notify_one();
     }
-    ++outstanding_;
-    Scheduler& scheduler = SceneRunner::instance().getScheduler();
-    if (!scheduler.isUpdateScheduled(this))
-        scheduler.scheduleUpdate(this, kUpdatePriority, false);
+}
+
+// Loads whose files have arrived since take their turn.
+void TextureCache::admitArrived()
+{
+    for (auto it = arriving_.begin(); it != arriving_.end();) {
+        if (FileUtils::instance().isArriving(it->path)) {
+            ++it;
+            continue;
+        }
+        Request request = std::move(*it);
+        it = arriving_.erase(it);
+        enqueue(std::move(request));
+    }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& file) const
@@ -165,6 +187,7 @@ void TextureCache::waitForAsyncLoads()
 
 void TextureCache::update(float)
 {
+    admitArrived();
     // A worker holding the lock may have been preempted for a while (it runs
     // at a lower priority); rather than wait for it, the frame goes on and the
     // next one delivers. After waitForAsyncLoads everything is delivered.

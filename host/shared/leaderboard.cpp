@@ -1,6 +1,8 @@
 // Local leaderboard file: read whole, update, write back atomically.
 #include "leaderboard.h"
 
+#include "numbers.h"
+
 #include "eng/fileutils.h"
 
 #include <algorithm>
@@ -21,14 +23,10 @@ std::map<std::string, std::vector<long long>> Leaderboard::load() const
         auto tab = line.rfind('\t');
         if (tab == std::string::npos || tab == 0)
             continue;
-        try {
-            size_t used = 0;
-            long long score = std::stoll(line.substr(tab + 1), &used);
-            if (used == line.size() - tab - 1)
-                boards[line.substr(0, tab)].push_back(score);
-        } catch (const std::exception&) {
-            // a damaged line is dropped; the rest of the board stays usable
-        }
+        // A damaged line is dropped; the rest of the board stays usable.
+        int64_t score = 0;
+        if (parseInt(line.substr(tab + 1), INT64_MIN, INT64_MAX, score))
+            boards[line.substr(0, tab)].push_back(score);
     }
     return boards;
 }

@@ -4,6 +4,7 @@
 #include "games.h"
 #include "hostwords.h"
 #include "json.h"
+#include "numbers.h"
 #include "unpacker.h"
 
 #include <algorithm>
@@ -12,19 +13,6 @@
 namespace {
 
 const std::string kSeparator = HostWords::kSeparator;
-
-bool parseScore(const std::string& text, long long& score)
-{
-    if (text.empty())
-        return false;
-    try {
-        size_t used = 0;
-        score = std::stoll(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -120,8 +108,8 @@ void OutgoingHandler::openStore(const std::string& id)
 void OutgoingHandler::submitScore(const std::string& param)
 {
     auto comma = param.rfind(',');
-    long long score = 0;
-    if (comma == std::string::npos || !parseScore(param.substr(comma + 1), score)) {
+    int64_t score = 0;
+    if (comma == std::string::npos || !parseInt(param.substr(comma + 1), INT64_MIN, INT64_MAX, score)) {
         services_.log("submit_score: refused " + jsonString(param));
         return;
     }

@@ -17,6 +17,7 @@
 
 #include "eng/audio.h"
 #include "eng/events.h"
+#include "eng/fileutils.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
@@ -145,6 +146,11 @@ int start(Settings settings)
         return 1;
     }
     eng::SceneRunner::instance().setRenderer(&page->output->renderer());
+    // The files beyond the start's stream in after it (stream.js): loads of them wait.
+    eng::FileUtils::instance().setArrivalCheck([](const std::string& path) {
+        return EM_ASM_INT({ return Module.pondariaContentArriving ? 1 : 0; }) != 0 &&
+               !eng::FileUtils::instance().isFileExist(path);
+    });
     eng::Audio::instance().openDeviceOnFirstUse();
     PageStorage::watchCommits();
     auto makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };

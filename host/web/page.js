@@ -261,6 +261,12 @@
     onAbort(what) { page.refuse('the game stopped: ' + what); },
   };
 
+  // A file of the game that does not arrive (the data's request throws where
+  // nothing catches it) stops the page with a card, not a picture that never moves.
+  window.addEventListener('error', (event) => {
+    if (!loading.hidden) page.refuse('a file of the game did not arrive: ' + event.message);
+  });
+
   // ?record offers the recording as a download.
   const saveRecording = document.getElementById('save-recording');
   saveRecording.hidden = !params.has('record');

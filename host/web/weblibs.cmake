@@ -16,10 +16,11 @@ endif()
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_PREFIX}/versions)
 
-# The code catches what it throws (a damaged sheet, a bad number), which
-# emscripten supports only when asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Optimised across the game and its libraries at the link, so the page keeps
+# only the code the game reaches. Built without exceptions: the code throws
+# none, and their machinery would wrap every call that might.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # web_library(TARGET ARCHIVES...): an imported target over static archives of the prefix.
 function(web_library target)

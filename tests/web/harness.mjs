@@ -4,7 +4,9 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import readline from 'node:readline';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const types = {
@@ -58,6 +60,21 @@ export function serve(root, { port = 0, extra = {}, routes = {}, api = null } = 
   });
 }
 
+/// Serves `folder` as a host does, through host/web/serve.py (compressed
+/// copies, caching headers) on 127.0.0.1 at `port` (0: any free one).
+/// Resolves to { url, port, close }.
+export async function serveAsHost(folder, port = 0) {
+  const script = fileURLToPath(new URL('../../host/web/serve.py', import.meta.url));
+  const server = spawn('python3', [script, folder, '--port', String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const line = await readline.createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
+  if (line.done) throw new Error(`serve.py did not serve ${folder}`);
+  const url = line.value.trim();
+  return { url, port: Number(new URL(url).port), close: () => new Promise((done) => {
+    if (server.exitCode !== null) done();
+    else { server.once('exit', done); server.kill(); }
+  }) };
+}
+
 /// Debian's Chromium: PONDARIA_CHROMIUM when set, else chromium on PATH.
 export function chromiumPath() {
   if (process.env.PONDARIA_CHROMIUM) return process.env.PONDARIA_CHROMIUM;
@@ -76,6 +93,13 @@ const quietFlags = ['--disable-background-networking', '--disable-component-upda
 /// A headless Chromium; its close() ends every process it started.
 export function launch() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: quietFlags, timeout: 60000 });
+}
+
+/// A headless Chromium whose profile is kept in `dir`, as service workers and
+/// installability need (a plain context is incognito); close() ends it.
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), headless: true, args: quietFlags,
+                                                 timeout: 60000, ...options });
 }
 
 /// Opens `url` in a new page of `browser` and waits for the game to start.

@@ -97,3 +97,23 @@ export async function onPage(page, [x, y]) {
   const { picture, scale } = await boxes(page);
   return [picture.x + x * scale, picture.y + (DESIGN.height - y) * scale];
 }
+
+/// From the start scene to the end of a tap-game race with `taps` right taps;
+/// the texts of its dialog.
+export async function playRace(page, taps) {
+  await ok(page, 'step 1');
+  assert.equal((await scene(page)).type, 'CStartScene');
+  await tap(page, PLAY_NOW, 2);
+  assert.equal((await scene(page)).type, 'CMainScene');
+  await tap(page, PLAY, 0.1);
+  await tap(page, TAP_GAME, 0.6);
+  await tap(page, GO, 0.6);
+  assert.equal((await scene(page)).type, 'CPlayScene1');
+  for (let i = 0; i < taps; ++i) {
+    const [lowest] = await frogs(page);
+    assert.ok(lowest, `a frog to tap (tap ${i + 1})`);
+    await tap(page, lowest, 0.12);
+  }
+  await ok(page, 'advance 31');   // the race's 30 seconds run out, then its dialog fades in
+  return dialogTexts(page);
+}

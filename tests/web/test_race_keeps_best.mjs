@@ -6,28 +6,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame } from './harness.mjs';
-import { GO, PLAY, PLAY_NOW, TAP_GAME, dialogTexts, frogs, ok, scene, servedPage, tap } from './scenes.mjs';
+import { ok, playRace, servedPage } from './scenes.mjs';
 
 const served = servedPage();
-
-// From the start scene to the end of a race with `taps` right taps; the dialog's text.
-async function playRace(page, taps) {
-  await ok(page, 'step 1');
-  assert.equal((await scene(page)).type, 'CStartScene');
-  await tap(page, PLAY_NOW, 2);
-  assert.equal((await scene(page)).type, 'CMainScene');
-  await tap(page, PLAY, 0.1);
-  await tap(page, TAP_GAME, 0.6);
-  await tap(page, GO, 0.6);
-  assert.equal((await scene(page)).type, 'CPlayScene1');
-  for (let i = 0; i < taps; ++i) {
-    const [lowest] = await frogs(page);
-    assert.ok(lowest, `a frog to tap (tap ${i + 1})`);
-    await tap(page, lowest, 0.12);
-  }
-  await ok(page, 'advance 31');   // the race's 30 seconds run out, then its dialog fades in
-  return dialogTexts(page);
-}
 
 test('a finished race keeps its best score across a reload', { timeout: 240000 }, async () => {
   const { context, page, problems } = await openGame(served.browser, served.url + '?drive&epoch=1700000000');

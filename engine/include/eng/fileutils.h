@@ -25,6 +25,9 @@ public:
     /// and may replace the bytes (to decipher them). Returning false fails the
     /// read.
     using ReadHook = std::function<bool(const std::string& name, std::vector<unsigned char>& bytes)>;
+    /// Whether a file (by its full path) is still on its way, as a page's
+    /// files stream in after it starts: asynchronous loads of it wait.
+    using ArrivalCheck = std::function<bool(const std::string& fullPath)>;
 
     static FileUtils& instance();
 
@@ -65,6 +68,10 @@ public:
     /// Replaces the read hook; an empty hook leaves the bytes as read.
     void setReadHook(ReadHook hook);
 
+    /// Main thread only. Unset (as on a desktop), every file is there.
+    void setArrivalCheck(ArrivalCheck check) { arrivalCheck_ = std::move(check); }
+    bool isArriving(const std::string& fullPath) const { return arrivalCheck_ && arrivalCheck_(fullPath); }
+
     /// Writes `path` whole or not at all: a temporary file in the same
     /// directory, flushed to the disk, then renamed over `path`. A crash at
     /// any moment leaves the old file or the new one. False on any failure,
@@ -88,6 +95,7 @@ private:
     std::mutex hookMutex_; // setters only
     std::vector<std::unique_ptr<const ReadHook>> hooks_;
     bool popupNotify_ = true;
+    ArrivalCheck arrivalCheck_; // main thread
 };
 
 } // namespace eng

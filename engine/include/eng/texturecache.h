@@ -51,6 +51,9 @@ public:
     Texture* addImage(const std::string& file);
     /// Caches `texture` under `key` (a name no file needs to have).
     void addTexture(Texture* texture, const std::string& key);
+    /// Loads `file` off the frame and hands its texture (null on failure) to
+    /// `handler` in a later update; a file still arriving (FileUtils) is
+    /// loaded once it is there.
     void addImageAsync(const std::string& file, Handler handler);
     /// Null when nothing is cached under `file`.
     Texture* getTextureForKey(const std::string& file) const;
@@ -68,7 +71,7 @@ public:
 
     /// Blocks until every asynchronous read and decode requested so far has
     /// finished, so the next update delivers them all (for hosts that need
-    /// frames to replay exactly).
+    /// frames to replay exactly); loads of files still arriving go on waiting.
     void waitForAsyncLoads();
 
     /// Off by default; affects textures loaded from then on.
@@ -85,6 +88,8 @@ private:
 
     static Texture* decoded(const std::string& path);
     static Image* decodedImage(const std::string& path); // null on failure
+    void enqueue(Request request);
+    void admitArrived();
     void decodeQueued();
     void startWorkers();
     void work();
@@ -93,11 +98,12 @@ private:
     std::unordered_map<std::string, Texture*> textures_; // retained
 
     std::mutex mutex_;
-    std::condition_variable wake_; // workers: a request arrived or stopping
-    std::condition_variable idle_; // waiters: a request was decoded
-    std::deque<Request> queued_;   // waiting for a worker
-    std::vector<Request> decoded_; // waiting for the main thread
-    int busy_ = 0;                 // requests in workers' hands
+    std::condition_variable wake_;  // workers: a request arrived or stopping
+    std::condition_variable idle_;  // waiters: a request was decoded
+    std::deque<Request> queued_;    // waiting for a worker
+    std::vector<Request> decoded_;  // waiting for the main thread
+    std::vector<Request> arriving_; // waiting for their files (main thread)
+    int busy_ = 0;                  // requests in workers' hands
     bool stopping_ = false;
     bool deliverAll_ = false; // the next update waits for the lock
     std::vector<std::thread> workers_;

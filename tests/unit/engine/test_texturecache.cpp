@@ -4,6 +4,7 @@
 
 #include "picture_fixtures.h"
 
+#include "eng/fileutils.h"
 #include "eng/scenerunner.h"
 #include "eng/texture.h"
 #include "eng/texturecache.h"
@@ -29,6 +30,7 @@ protected:
         frame();
         cache().removeAllTextures();
         cache().setDecodingDeferred(false);
+        FileUtils::instance().setArrivalCheck(nullptr);
         SceneRunner::instance().reset();
     }
     static TextureCache& cache() { return TextureCache::instance(); }
@@ -119,6 +121,30 @@ TEST_F(TextureCacheTest, HandlersMayRequestMoreLoads)
         frame();
     }
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(TextureCacheTest, LoadsOfAFileStillArrivingWaitUntilItIsThere)
+{
+    bool arrived = false;
+    const std::string late = dir_ / "b.png";
+    FileUtils::instance().setArrivalCheck([&](const std::string& path) { return !arrived && path == late; });
+    std::vector<std::string> delivered;
+    cache().addImageAsync(late, [&](Texture* t) { delivered.push_back(t ? "b" : "no b"); });
+    cache().addImageAsync(dir_ / "a.png", [&](Texture* t) { delivered.push_back(t ? "a" : "no a"); });
+    for (int i = 0; i < 3; ++i) {
+        cache().waitForAsyncLoads();
+        frame();
+    }
+    EXPECT_EQ(delivered, std::vector<std::string>{"a"}) << "a file that is there does not wait for one that is not";
+    EXPECT_TRUE(SceneRunner::instance().getScheduler().isUpdateScheduled(&cache()));
+    arrived = true;
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        cache().waitForAsyncLoads();
+    }
+    EXPECT_EQ(delivered, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(cache().getTextureForKey(late)->pixelsWide(), 8);
+    EXPECT_FALSE(SceneRunner::instance().getScheduler().isUpdateScheduled(&cache()));
 }
 
 struct Copy : Texture::DeviceData {};
