@@ -14,6 +14,18 @@ namespace {
 
 const std::string kSeparator = HostWords::kSeparator;
 
+// "BOARD,SCORE", split at the last comma.
+bool splitScore(const std::string& param, std::string& board, long long& score)
+{
+    auto comma = param.rfind(',');
+    int64_t value = 0;
+    if (comma == std::string::npos || !parseInt(param.substr(comma + 1), INT64_MIN, INT64_MAX, value))
+        return false;
+    board = param.substr(0, comma);
+    score = value;
+    return true;
+}
+
 } // namespace
 
 OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate)
@@ -30,11 +42,7 @@ bool OutgoingHandler::isScoreSubmitted(const std::string& title, const std::stri
     const std::string command = "submit_score" + kSeparator;
     if (title != HostWords::kCommand || text.rfind(command, 0) != 0)
         return false;
-    auto comma = text.rfind(',');
-    if (comma == std::string::npos || comma < command.size() || !parseScore(text.substr(comma + 1), score))
-        return false;
-    board = text.substr(command.size(), comma - command.size());
-    return true;
+    return splitScore(text.substr(command.size()), board, score);
 }
 
 bool OutgoingHandler::isValidAppId(const std::string& id)
@@ -107,13 +115,12 @@ void OutgoingHandler::openStore(const std::string& id)
 
 void OutgoingHandler::submitScore(const std::string& param)
 {
-    auto comma = param.rfind(',');
-    int64_t score = 0;
-    if (comma == std::string::npos || !parseInt(param.substr(comma + 1), INT64_MIN, INT64_MAX, score)) {
+    std::string id;
+    long long score = 0;
+    if (!splitScore(param, id, score)) {
         services_.log("submit_score: refused " + jsonString(param));
         return;
     }
-    std::string id = param.substr(0, comma);
     bool ok = leaderboard_.submit(id, score);
     services_.log("submit_score: " + jsonString(id) + " " + std::to_string(score) + (ok ? "" : " not recorded"));
 }
