@@ -4,20 +4,22 @@
 #include "eng/actions.h"
 #include "eng/sprite.h"
 
-NormalMode* NormalMode::Create(EndFunc end, UpdateFunc update)
+NormalMode* NormalMode::Create(EndFunc end, ScoreFunc scored, TickFunc ticked)
 {
-    auto* mode = eng::autoreleased(new NormalMode(std::move(end), std::move(update)));
+    auto* mode = eng::autoreleased(new NormalMode(std::move(end), std::move(scored), std::move(ticked)));
     mode->init();
     return mode;
 }
 
-NormalMode::NormalMode(EndFunc end, UpdateFunc update)
-    : BaseMode(std::move(end)), Rules_(&BaseMode::Random), UpdateFunc_(std::move(update))
+NormalMode::NormalMode(EndFunc end, ScoreFunc scored, TickFunc ticked)
+    : BaseMode(std::move(end), std::move(scored)), Rules_(&BaseMode::Random), TickFunc_(std::move(ticked))
+{}
+
+void NormalMode::Show(const StepEvents& events)
 {
-    Rules_.SetOnTick([this] {
-        if (UpdateFunc_)
-            UpdateFunc_(nullptr);
-    });
+    if (events.Ticked && TickFunc_)
+        TickFunc_(Rules_.LeftAtTick());
+    BaseMode::Show(events);
 }
 
 void NormalMode::OnEnded()

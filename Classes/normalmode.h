@@ -8,25 +8,25 @@
 
 class NormalMode : public BaseMode {
 public:
-    using UpdateFunc = std::function<void(eng::Ref*)>;
+    /// Hears every clock tick with the time left the tick found (CRaceRules::LeftAtTick).
+    using TickFunc = std::function<void(float)>;
 
     const char* typeName() const override { return "NormalMode"; }
-    /// `update` hears every clock tick, before the time left is reduced.
-    static NormalMode* Create(EndFunc end, UpdateFunc update);
+    static NormalMode* Create(EndFunc end, ScoreFunc scored, TickFunc ticked);
 
-    float getLeftTime() const override { return Rules_.LeftTime(); }
     /// The banner goes before the game ends.
     void failed() override;
-    CTapRules& Rules() override { return Rules_; }
-    const CTapRules& Rules() const override { return Rules_; }
+    CRaceRules& Rules() override { return Rules_; }
+    const CRaceRules& Rules() const override { return Rules_; }
 
 protected:
+    void Show(const StepEvents& events) override;
     void OnEnded() override;
 
 private:
-    NormalMode(EndFunc end, UpdateFunc update);
+    NormalMode(EndFunc end, ScoreFunc scored, TickFunc ticked);
 
     CRaceRules Rules_;
     eng::Sprite* TimeOver_ = nullptr;
-    UpdateFunc UpdateFunc_;
+    TickFunc TickFunc_;
 };

@@ -2,7 +2,6 @@
 #include "playscene1.h"
 
 #include "gdata.h"
-#include "listeners.h"
 #include "normalmode.h"
 #include "progressbar.h"
 #include "scrollmode.h"
@@ -35,8 +34,6 @@ eng::Scene* CPlayScene1::Create(CSceneCallBack* callback)
 CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CPlayScene(callback)
 {
     createGame();
-    TouchListener_ =
-        Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
 }
 
 void CPlayScene1::createGame()
@@ -50,28 +47,25 @@ void CPlayScene1::createGame()
         TimeBar_ = nullptr;
     }
     auto end = [this] { EndGame(); };
+    auto scored = [this](int score) { ShowScore(score); };
     switch (CGData::Instance()->GetMode()) {
-    case CGData::kModeArcade: Mode_ = ScrollMode::Create(end); break;
+    case CGData::kModeArcade: Mode_ = ScrollMode::Create(end, scored); break;
     case CGData::kModeRace:
-        LeftTime_ = design::kRaceSeconds;
-        Mode_ = NormalMode::Create(end, [this](eng::Ref* sender) { updateBar(sender); });
+        Mode_ = NormalMode::Create(end, scored, [this](float left) { ShowTime(left); });
         TimeBar_ = AddTimeBar(kBarTenths);
         break;
     default: return;
     }
-    ShowScore(Mode_->getScore());
+    ShowScore(Mode_->Rules().Score());
     AddNode(Mode_, BaseMode::kRestPosition, nullptr, 0);
     if (BaseMode::ReviewPromptDue())
         Mode_->ShowReviewPrompt();
 }
 
-void CPlayScene1::updateBar(eng::Ref*)
+void CPlayScene1::ShowTime(float left)
 {
-    if (!Mode_)
-        return;
-    LeftTime_ = Mode_->getLeftTime();
     if (TimeBar_)
-        TimeBar_->SetVal(static_cast<int>(LeftTime_ * 10));
+        TimeBar_->SetVal(static_cast<int>(left * 10));
 }
 
 // Row 1 in the race, the lowest untapped frog's in the arcade; nothing while
@@ -90,19 +84,5 @@ std::optional<eng::Vec2> CPlayScene1::KeyPoint(KeyTarget target) const
 
 int CPlayScene1::Score() const
 {
-    return Mode_ ? Mode_->getScore() : 0;
-}
-
-// Reached only by taps the game has judged: it claims every other one.
-bool CPlayScene1::onTouchBegan(eng::Touch*, eng::Event*)
-{
-    if (Mode_)
-        ShowScore(Mode_->getScore());
-    return true;
-}
-
-void CPlayScene1::onExit()
-{
-    CPlayScene::onExit();
-    Listeners::StopListening(TouchListener_);
+    return Mode_ ? Mode_->Rules().Score() : 0;
 }

@@ -30,11 +30,11 @@ CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CPlayScene(callback)
 void CPlayScene2::AddMode()
 {
     auto end = fund::Retained(this, [this] { EndGame(); });
-    auto add = [this](int) { ShowScore(Score()); };
+    auto scored = [this](int score) { ShowScore(score); };
     if (CGData::Instance()->GetMode() == CGData::kModeRace)
-        Mode_ = AddNode<CPlay2BaseMode>(CPlay2RaceMode::Create(end, add), {0, 425});
+        Mode_ = AddNode<CPlay2BaseMode>(CPlay2RaceMode::Create(end, scored), {0, 425});
     else
-        Mode_ = AddNode<CPlay2BaseMode>(CPlay2ArcadeMode::Create(end, add), {0, 235});
+        Mode_ = AddNode<CPlay2BaseMode>(CPlay2ArcadeMode::Create(end, scored), {0, 235});
 }
 
 void CPlayScene2::AddBaskets()
@@ -90,7 +90,7 @@ std::optional<eng::Vec2> CPlayScene2::KeyPoint(KeyTarget target) const
 
 int CPlayScene2::Score() const
 {
-    return Mode_->Score();
+    return Mode_->Rules().Score();
 }
 
 void CPlayScene2::Replay()

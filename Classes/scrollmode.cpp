@@ -5,14 +5,16 @@
 
 #include "eng/actions.h"
 
-ScrollMode* ScrollMode::Create(EndFunc end)
+ScrollMode* ScrollMode::Create(EndFunc end, ScoreFunc scored)
 {
-    auto* mode = eng::autoreleased(new ScrollMode(std::move(end)));
+    auto* mode = eng::autoreleased(new ScrollMode(std::move(end), std::move(scored)));
     mode->init();
     return mode;
 }
 
-ScrollMode::ScrollMode(EndFunc end) : BaseMode(std::move(end)), Rules_(&BaseMode::Random) {}
+ScrollMode::ScrollMode(EndFunc end, ScoreFunc scored)
+    : BaseMode(std::move(end), std::move(scored)), Rules_(&BaseMode::Random)
+{}
 
 void ScrollMode::OnEnded()
 {
