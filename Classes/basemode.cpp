@@ -38,8 +38,8 @@ eng::Vec2 TileCentre(int row, int col)
 
 } // namespace
 
-BaseMode::BaseMode(EndFunc end, ScoreFunc scored)
-    : CModeNode(std::move(end), std::move(scored)), ShowTips_(CGStorageData::Instance().Statistics().TipsSeen_ == 0)
+BaseMode::BaseMode(Reports reports)
+    : CModeNode(std::move(reports)), ShowTips_(CGStorageData::Instance().Statistics().TipsSeen_ == 0)
 {
     srand48(static_cast<long>(GameClock::Now()));
 }

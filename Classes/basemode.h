@@ -8,7 +8,6 @@
 
 namespace eng {
 class Event;
-class Ref;
 class Sprite;
 class TouchListener;
 struct Touch;
@@ -27,7 +26,7 @@ public:
     /// Builds the tiles, the hint and the touch listener.
     bool init() override;
     void onExit() override;
-    /// Claims every touch: a judged tap reaches the scene as a score.
+    /// Claims every touch; a right tap reaches the scene as a score.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     /// Takes no more touches; nothing happens without a listener.
     void unRegTouch();
@@ -52,7 +51,7 @@ public:
     bool ShowingTips() const { return ShowTips_ && first_; }
 
 protected:
-    BaseMode(EndFunc end, ScoreFunc scored);
+    explicit BaseMode(Reports reports);
     ~BaseMode() override;
 
     /// The rules move the field; the tiles follow.

@@ -1,4 +1,4 @@
-// The mode node's frame step and its two reports to the play scene.
+// The mode node's frame step and its reports to the play scene.
 #include "modenode.h"
 
 #include "fund.h"
@@ -10,20 +10,24 @@ void CModeNode::StartStepping()
 
 void CModeNode::Step(float dt)
 {
-    if (!Rules().IsOver())
-        Show(Rules().Step(dt));
+    if (Rules().IsOver())
+        return;
+    const StepEvents events = Rules().Step(dt);
+    if (events.Ticked && Reports_.Ticked)
+        Reports_.Ticked(TimeBarSteps());
+    Show(events);
 }
 
 void CModeNode::Scored()
 {
-    if (ScoreFunc_)
-        ScoreFunc_(Rules().Score());
+    if (Reports_.Scored)
+        Reports_.Scored(Rules().Score());
 }
 
 void CModeNode::EndGame()
 {
-    if (EndFunc_)
-        EndFunc_();
+    if (Reports_.End)
+        Reports_.End();
 }
 
 std::function<void()> CModeNode::EndGameCall()

@@ -1,7 +1,7 @@
 // The node every game's mode is: it owns its rules, steps them once a frame
-// and shows what each step did, and tells its play scene, through the two
-// function objects it was made with, of a change of score and of the end of
-// the game, once the game's last animation is over.
+// and shows what each step did, and tells its play scene, through the
+// reports it was made with, of a score, of a tick of the race clock and of
+// the end of the game, once the game's last animation is over.
 #pragma once
 
 #include "gamerules.h"
@@ -12,16 +12,20 @@
 
 class CModeNode : public eng::Layer {
 public:
-    /// Hears the end of the game.
-    using EndFunc = std::function<void()>;
-    /// Hears the rules' new score after a right press.
-    using ScoreFunc = std::function<void(int)>;
+    /// What the mode tells its play scene; any of them may be empty.
+    struct Reports {
+        std::function<void()> End;       // the game is over
+        std::function<void(int)> Scored; // the rules' score after a right press
+        std::function<void(int)> Ticked; // the race clock ticked: what its time bar shows now
+    };
 
     virtual PlayRules& Rules() = 0;
     virtual const PlayRules& Rules() const = 0;
+    /// What the race's time bar shows: its steps left; 0 for a game without a clock.
+    virtual int TimeBarSteps() const { return 0; }
 
 protected:
-    CModeNode(EndFunc end, ScoreFunc scored) : EndFunc_(std::move(end)), ScoreFunc_(std::move(scored)) {}
+    explicit CModeNode(Reports reports) : Reports_(std::move(reports)) {}
 
     /// From now on each frame steps the rules while the game lasts.
     void StartStepping();
@@ -37,6 +41,5 @@ protected:
 private:
     void Step(float dt);
 
-    EndFunc EndFunc_;
-    ScoreFunc ScoreFunc_;
+    Reports Reports_;
 };

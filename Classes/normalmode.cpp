@@ -4,23 +4,14 @@
 #include "eng/actions.h"
 #include "eng/sprite.h"
 
-NormalMode* NormalMode::Create(EndFunc end, ScoreFunc scored, TickFunc ticked)
+NormalMode* NormalMode::Create(Reports reports)
 {
-    auto* mode = eng::autoreleased(new NormalMode(std::move(end), std::move(scored), std::move(ticked)));
+    auto* mode = eng::autoreleased(new NormalMode(std::move(reports)));
     mode->init();
     return mode;
 }
 
-NormalMode::NormalMode(EndFunc end, ScoreFunc scored, TickFunc ticked)
-    : BaseMode(std::move(end), std::move(scored)), Rules_(&BaseMode::Random), TickFunc_(std::move(ticked))
-{}
-
-void NormalMode::Show(const StepEvents& events)
-{
-    if (events.Ticked && TickFunc_)
-        TickFunc_(Rules_.LeftAtTick());
-    BaseMode::Show(events);
-}
+NormalMode::NormalMode(Reports reports) : BaseMode(std::move(reports)), Rules_(&BaseMode::Random) {}
 
 void NormalMode::OnEnded()
 {

@@ -8,25 +8,22 @@
 
 class NormalMode : public BaseMode {
 public:
-    /// Hears every clock tick with the time left the tick found (CRaceRules::LeftAtTick).
-    using TickFunc = std::function<void(float)>;
-
     const char* typeName() const override { return "NormalMode"; }
-    static NormalMode* Create(EndFunc end, ScoreFunc scored, TickFunc ticked);
+    static NormalMode* Create(Reports reports);
 
     /// The banner goes before the game ends.
     void failed() override;
     CRaceRules& Rules() override { return Rules_; }
     const CRaceRules& Rules() const override { return Rules_; }
+    /// Tenths of a second, as the last tick found them.
+    int TimeBarSteps() const override { return static_cast<int>(Rules_.LeftAtTick() * 10); }
 
 protected:
-    void Show(const StepEvents& events) override;
     void OnEnded() override;
 
 private:
-    NormalMode(EndFunc end, ScoreFunc scored, TickFunc ticked);
+    explicit NormalMode(Reports reports);
 
     CRaceRules Rules_;
     eng::Sprite* TimeOver_ = nullptr;
-    TickFunc TickFunc_;
 };

@@ -10,9 +10,9 @@ constexpr float kSlideBack = 0.3f;
 
 } // namespace
 
-CPlay2ArcadeMode* CPlay2ArcadeMode::Create(EndFunc end, ScoreFunc scored)
+CPlay2ArcadeMode* CPlay2ArcadeMode::Create(Reports reports)
 {
-    return eng::autoreleased(new CPlay2ArcadeMode(std::move(end), std::move(scored)));
+    return eng::autoreleased(new CPlay2ArcadeMode(std::move(reports)));
 }
 
 bool CPlay2ArcadeMode::Aimed() const

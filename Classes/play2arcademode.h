@@ -12,7 +12,7 @@ class FiniteTimeAction;
 class CPlay2ArcadeMode : public CPlay2Mode<Play2ArcadeRules> {
 public:
     const char* typeName() const override { return "CPlay2ArcadeMode"; }
-    static CPlay2ArcadeMode* Create(EndFunc end, ScoreFunc scored);
+    static CPlay2ArcadeMode* Create(Reports reports);
 
     bool NeedTimeBar() const override { return false; }
 

@@ -20,8 +20,6 @@ public:
     virtual Verdict Catch(CFrog::TYPE type) = 0;
     /// The type of the lowest frog, for the basket to hint before any press.
     virtual CFrog::TYPE GetFirstCanCatchType() const = 0;
-    /// What the time bar shows: the race clock's ticks left.
-    virtual int TicksLeft() const { return 0; }
 
 protected:
     using CModeNode::CModeNode;
@@ -57,8 +55,7 @@ public:
 protected:
     /// Makes the column's random frogs, top first (so the top one takes the
     /// first draws), one row apart on the centre line; the first one flashes.
-    CPlay2Mode(EndFunc end, ScoreFunc scored)
-        : CPlay2BaseMode(std::move(end), std::move(scored)), Rules_(MakeColumn(), CFrog::Draw)
+    explicit CPlay2Mode(Reports reports) : CPlay2BaseMode(std::move(reports)), Rules_(MakeColumn(), CFrog::Draw)
     {
         Frogs_[0]->BegRepeatFlash();
         StartStepping();

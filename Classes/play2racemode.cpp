@@ -1,9 +1,9 @@
 // The sorting game's race mode node.
 #include "play2racemode.h"
 
-CPlay2RaceMode* CPlay2RaceMode::Create(EndFunc end, ScoreFunc scored)
+CPlay2RaceMode* CPlay2RaceMode::Create(Reports reports)
 {
-    return eng::autoreleased(new CPlay2RaceMode(std::move(end), std::move(scored)));
+    return eng::autoreleased(new CPlay2RaceMode(std::move(reports)));
 }
 
 void CPlay2RaceMode::ShowCaught(int, bool)

@@ -8,10 +8,11 @@
 class CPlay2RaceMode : public CPlay2Mode<Play2RaceRules> {
 public:
     const char* typeName() const override { return "CPlay2RaceMode"; }
-    static CPlay2RaceMode* Create(EndFunc end, ScoreFunc scored);
+    static CPlay2RaceMode* Create(Reports reports);
 
     bool NeedTimeBar() const override { return true; }
-    int TicksLeft() const override { return Rules_.TicksLeft(); }
+    /// The clock's ticks left.
+    int TimeBarSteps() const override { return Rules_.TicksLeft(); }
 
 private:
     using CPlay2Mode::CPlay2Mode;

@@ -3,7 +3,6 @@
 
 #include "gdata.h"
 #include "normalmode.h"
-#include "progressbar.h"
 #include "scrollmode.h"
 
 #include "eng/sprite.h"
@@ -42,17 +41,13 @@ void CPlayScene1::createGame()
         Mode_->removeFromParentAndCleanup(true);
         Mode_ = nullptr;
     }
-    if (TimeBar_) {
-        TimeBar_->removeFromParentAndCleanup(true);
-        TimeBar_ = nullptr;
-    }
-    auto end = [this] { EndGame(); };
-    auto scored = [this](int score) { ShowScore(score); };
+    RemoveTimeBar();
+    const CModeNode::Reports reports = ModeReports();
     switch (CGData::Instance()->GetMode()) {
-    case CGData::kModeArcade: Mode_ = ScrollMode::Create(end, scored); break;
+    case CGData::kModeArcade: Mode_ = ScrollMode::Create(reports); break;
     case CGData::kModeRace:
-        Mode_ = NormalMode::Create(end, scored, [this](float left) { ShowTime(left); });
-        TimeBar_ = AddTimeBar(kBarTenths);
+        Mode_ = NormalMode::Create(reports);
+        AddTimeBar(kBarTenths);
         break;
     default: return;
     }
@@ -60,12 +55,6 @@ void CPlayScene1::createGame()
     AddNode(Mode_, BaseMode::kRestPosition, nullptr, 0);
     if (BaseMode::ReviewPromptDue())
         Mode_->ShowReviewPrompt();
-}
-
-void CPlayScene1::ShowTime(float left)
-{
-    if (TimeBar_)
-        TimeBar_->SetVal(static_cast<int>(left * 10));
 }
 
 // Row 1 in the race, the lowest untapped frog's in the arcade; nothing while

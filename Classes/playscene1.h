@@ -14,10 +14,7 @@ public:
     /// Drops the current game and time bar; builds a new game for the chosen
     /// mode, with the review prompt over it when that is due.
     void createGame();
-    /// The race clock's tick: the bar shows the time left, in tenths.
-    void ShowTime(float left);
     BaseMode* GetMode() const { return Mode_; }
-    CProgressBar* GetTimeBar() const { return TimeBar_; }
 
     /// The columns: the tiles of the row to tap now.
     std::optional<eng::Vec2> KeyPoint(KeyTarget target) const override;
@@ -30,5 +27,4 @@ private:
     explicit CPlayScene1(CSceneCallBack* callback);
 
     BaseMode* Mode_ = nullptr;
-    CProgressBar* TimeBar_ = nullptr;
 };

@@ -5,16 +5,14 @@
 
 #include "eng/actions.h"
 
-ScrollMode* ScrollMode::Create(EndFunc end, ScoreFunc scored)
+ScrollMode* ScrollMode::Create(Reports reports)
 {
-    auto* mode = eng::autoreleased(new ScrollMode(std::move(end), std::move(scored)));
+    auto* mode = eng::autoreleased(new ScrollMode(std::move(reports)));
     mode->init();
     return mode;
 }
 
-ScrollMode::ScrollMode(EndFunc end, ScoreFunc scored)
-    : BaseMode(std::move(end), std::move(scored)), Rules_(&BaseMode::Random)
-{}
+ScrollMode::ScrollMode(Reports reports) : BaseMode(std::move(reports)), Rules_(&BaseMode::Random) {}
 
 void ScrollMode::OnEnded()
 {

@@ -7,7 +7,7 @@
 class ScrollMode : public BaseMode {
 public:
     const char* typeName() const override { return "ScrollMode"; }
-    static ScrollMode* Create(EndFunc end, ScoreFunc scored);
+    static ScrollMode* Create(Reports reports);
 
     CArcadeRules& Rules() override { return Rules_; }
     const CArcadeRules& Rules() const override { return Rules_; }
@@ -16,7 +16,7 @@ protected:
     void OnEnded() override;
 
 private:
-    ScrollMode(EndFunc end, ScoreFunc scored);
+    explicit ScrollMode(Reports reports);
 
     CArcadeRules Rules_;
 };

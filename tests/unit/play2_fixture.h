@@ -52,7 +52,7 @@ protected:
     Mode* Make(long seed, float y)
     {
         srand48(seed);
-        Mode* mode = Mode::Create([this] { ++ends; }, [this](int reported) { score = reported; });
+        Mode* mode = Mode::Create({[this] { ++ends; }, [this](int reported) { score = reported; }, {}});
         scene->addChild(mode);
         mode->setPosition(0, y);
         return mode;
