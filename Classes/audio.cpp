@@ -1,8 +1,7 @@
 // Music and effects through the engine's audio facility.
 #include "audio.h"
 
-// audio and options use each other on purpose: the sound asks the switches
-// whether to play, and toggling the music switch starts or stops the music.
+// Audio asks the switches; the switches know nothing of audio.
 #include "options.h"
 
 #include "eng/audio.h"
@@ -47,6 +46,12 @@ void CAudio::TurnMusic(bool on)
         eng::Audio::instance().stopMusic();
     else if (!CurMusic_.empty())
         PlayMusic(std::string(CurMusic_).c_str(), true); // a copy: PlayMusic assigns CurMusic_
+}
+
+void CAudio::ToggleMusic()
+{
+    CGOptions::Instance()->ToggleMusic();
+    TurnMusic(CGOptions::Instance()->GetMusic());
 }
 
 unsigned CAudio::PlaySoundFx(const char* file, bool loop)

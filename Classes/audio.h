@@ -18,6 +18,8 @@ public:
     /// On: restarts the current music, looping, if there is one. Off: stops
     /// it, keeping its data.
     void TurnMusic(bool on);
+    /// Flips the player's music switch and turns the music to match.
+    void ToggleMusic();
     /// The engine's effect id, or 0 (never a valid id) while effects are off.
     unsigned PlaySoundFx(const char* file, bool loop);
     void ButtonClick();

@@ -38,8 +38,8 @@ eng::Vec2 TileCentre(int row, int col)
 
 } // namespace
 
-BaseMode::BaseMode(EndFunc end)
-    : ShowTips_(CGStorageData::Instance().Statistics().TipsSeen_ == 0), EndFunc_(std::move(end))
+BaseMode::BaseMode(Reports reports)
+    : CModeNode(std::move(reports)), ShowTips_(CGStorageData::Instance().Statistics().TipsSeen_ == 0)
 {
     srand48(static_cast<long>(GameClock::Now()));
 }
@@ -96,7 +96,7 @@ bool BaseMode::init()
     showTips();
     TouchListener_ =
         Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
-    schedule(&BaseMode::step);
+    StartStepping();
     return true;
 }
 
@@ -162,21 +162,20 @@ bool BaseMode::onTouchBegan(eng::Touch* touch, eng::Event*)
             return true;
         CompleteTips();
     }
-    const CTapRules::Judgement judgement = Rules().Judge(p);
-    switch (judgement.Kind) {
-    case CTapRules::Verdict::Ignored: return true;
-    case CTapRules::Verdict::Right:
-        ShowTapped(judgement.Cell);
+    switch (Rules().Judge(p)) {
+    case Verdict::Ignored: break;
+    case Verdict::Right:
+        ShowTapped(Rules().Judged());
         CAudio::Instance()->ButtonClick();
+        Scored();
         break;
-    case CTapRules::Verdict::Wrong:
-        ShowFailed(judgement.Cell);
+    case Verdict::Wrong:
+        ShowFailed(Rules().Judged());
         CAudio::Instance()->Fail();
         gameOver();
         break;
     }
-    // Not claimed: the play scene hears the judged tap and shows the score.
-    return false;
+    return true;
 }
 
 void BaseMode::ShowTapped(const TapCell& cell)
@@ -208,20 +207,15 @@ void BaseMode::gameOver()
 
 void BaseMode::failed()
 {
-    if (EndFunc_)
-        EndFunc_();
+    EndGame();
 }
 
-// The rules move the field; the tiles follow.
-void BaseMode::step(float dt)
+void BaseMode::Show(const StepEvents& events)
 {
-    if (Rules().IsOver())
-        return;
-    const CTapRules::StepResult result = Rules().Step(dt);
-    for (int i = 0; i < result.Shifted; ++i)
-        ShiftTiles(CTapRules::kRows - result.Shifted + i);
+    for (int i = 0; i < events.Shifted; ++i)
+        ShiftTiles(CTapRules::kRows - events.Shifted + i);
     setPosition(getPosition().x, kRestPosition.y - Rules().Offset());
-    if (result.Ended)
+    if (events.Ended)
         OnEnded();
 }
 

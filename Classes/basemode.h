@@ -3,26 +3,19 @@
 // touches, the end of a game, and the review prompt.
 #pragma once
 
+#include "modenode.h"
 #include "taprules.h"
-
-#include "eng/layer.h"
-
-#include <functional>
 
 namespace eng {
 class Event;
-class Ref;
 class Sprite;
 class TouchListener;
 struct Touch;
 } // namespace eng
 class CFinger;
 
-class BaseMode : public eng::Layer {
+class BaseMode : public CModeNode {
 public:
-    /// Hears the end of the game, once its last animation is over.
-    using EndFunc = std::function<void()>;
-
     const char* typeName() const override { return "BaseMode"; }
 
     /// The field at rest in the play scene: the grid centred across the
@@ -33,13 +26,11 @@ public:
     /// Builds the tiles, the hint and the touch listener.
     bool init() override;
     void onExit() override;
+    /// Claims every touch; a right tap reaches the scene as a score.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     /// Takes no more touches; nothing happens without a listener.
     void unRegTouch();
 
-    int getScore() const { return Rules().Score(); }
-    /// Time left in seconds.
-    virtual float getLeftTime() const { return design::kRaceSeconds; }
     /// The game is over: the play scene hears it.
     virtual void failed();
     /// The review prompt is due: not yet shown in this run, and enough play
@@ -52,17 +43,19 @@ public:
     /// Play time in seconds after which the review prompt with `count` earlier showings is due.
     static int GetPromptTime(int count);
 
-    virtual CTapRules& Rules() = 0;
-    virtual const CTapRules& Rules() const = 0;
+    CTapRules& Rules() override = 0;
+    const CTapRules& Rules() const override = 0;
     /// The sprite of a tile of the grid.
     eng::Sprite* Tile(int row, int col) const { return Tiles_[row][col]; }
     /// The first-play hint is showing: only its frog can be tapped.
     bool ShowingTips() const { return ShowTips_ && first_; }
 
 protected:
-    explicit BaseMode(EndFunc end);
+    explicit BaseMode(Reports reports);
     ~BaseMode() override;
 
+    /// The rules move the field; the tiles follow.
+    void Show(const StepEvents& events) override;
     /// The game ended without a wrong tap (the clock ran out, a frog scrolled out).
     virtual void OnEnded() = 0;
     /// Takes no more taps, and pulses the wrongly tapped tile, if any, before the dialog.
@@ -73,7 +66,6 @@ protected:
 private:
     void showTips();
     void CompleteTips();
-    void step(float dt);
     void initRow(int row, int gridRow);
     void ShiftTiles(int newRow);
     void ShowTapped(const TapCell& cell);
@@ -85,7 +77,6 @@ private:
     TapCell TipCell_;
     CFinger* Finger_ = nullptr;
     TapCell FailedPos_;
-    EndFunc EndFunc_;
 
     /// No hint has been completed in this run.
     static bool first_;

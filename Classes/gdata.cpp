@@ -30,10 +30,9 @@ void CGData::SetEnterBackGround(bool background)
     NotifyAll([this](CGDataCallBack* l) { l->OnEnterBackGroundChanged(EnterBackGround_); });
 }
 
-void CGData::SetGlRestore(bool restore)
+void CGData::GraphicsRestored()
 {
-    GlRestore_ = restore;
-    NotifyAll([this](CGDataCallBack* l) { l->OnGlRestoreChanged(GlRestore_); });
+    NotifyAll([](CGDataCallBack* l) { l->OnGraphicsRestored(); });
 }
 
 void CGData::Join(CGDataCallBack* listener)

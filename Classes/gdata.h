@@ -1,5 +1,5 @@
 // The run-time state the whole game shares (chosen game and mode, first play,
-// background, graphics restore) and the listeners told of its changes.
+// background) and the listeners told of its changes and of a graphics restore.
 #pragma once
 
 #include <vector>
@@ -12,7 +12,8 @@ public:
     virtual void OnLevelChanged(int) {}
     virtual void OnFirstPlayChanged(int) {}
     virtual void OnEnterBackGroundChanged(bool) {}
-    virtual void OnGlRestoreChanged(bool) {}
+    /// The graphics context was lost and rebuilt: textures need their pixels again.
+    virtual void OnGraphicsRestored() {}
 };
 
 class CGData {
@@ -35,11 +36,11 @@ public:
 
     bool GetFirstPlay() const { return FirstPlay_; }
     bool GetEnterBackGround() const { return EnterBackGround_; }
-    bool GetGlRestore() const { return GlRestore_; }
     /// The setters below notify every listener, even when the value is unchanged.
     void SetFirstPlay(bool firstPlay);
     void SetEnterBackGround(bool background);
-    void SetGlRestore(bool restore);
+    /// Tells every listener that the graphics context was rebuilt.
+    void GraphicsRestored();
 
     /// Appends a listener unless it is already listening.
     void Join(CGDataCallBack* listener);
@@ -56,6 +57,5 @@ private:
     int PlayMode_ = 0;
     bool FirstPlay_ = false;
     bool EnterBackGround_ = false;
-    bool GlRestore_ = false;
     std::vector<CGDataCallBack*> Listeners_;
 };

@@ -67,7 +67,7 @@ eng::Sprite* CImage::CreateSprite()
     return texture ? eng::Sprite::createWithTexture(texture) : nullptr;
 }
 
-void CImage::OnGlRestoreChanged(bool)
+void CImage::OnGraphicsRestored()
 {
     if (Texture_)
         Texture_->updateWithData(data(), format(), width(), height(), SizeOf(*this));

@@ -32,7 +32,7 @@ public:
     /// A new auto-released sprite of the whole texture, or null.
     eng::Sprite* CreateSprite();
 
-    void OnGlRestoreChanged(bool) override;
+    void OnGraphicsRestored() override;
 
     CImage(const CImage&) = delete;
     CImage& operator=(const CImage&) = delete;

@@ -116,7 +116,7 @@ void CImagePackage::ReleaseTexture()
     Texture_ = nullptr;
 }
 
-void CImagePackage::OnGlRestoreChanged(bool)
+void CImagePackage::OnGraphicsRestored()
 {
     if (Texture_ &&
         !Texture_->updateWithData(Pixels_.data(), WithAlpha_ ? eng::PixelFormat::RGBA8888 : eng::PixelFormat::RGB888,

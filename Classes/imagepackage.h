@@ -55,7 +55,7 @@ public:
     /// Where the picture lies, in page pixels from the top left; empty when unknown.
     eng::Rect GetPlace(const std::string& name) const;
 
-    void OnGlRestoreChanged(bool) override;
+    void OnGraphicsRestored() override;
 
     CImagePackage(const CImagePackage&) = delete;
     CImagePackage& operator=(const CImagePackage&) = delete;

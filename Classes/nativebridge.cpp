@@ -46,7 +46,7 @@ void RestoreGraphics()
     LogDebug("main", "native init recreate");
     // Reloads textures and the renderer's state, then sends the recreated event.
     eng::SceneRunner::instance().restoreAfterContextLoss();
-    CGData::Instance()->SetGlRestore(!CGData::Instance()->GetGlRestore());
+    CGData::Instance()->GraphicsRestored();
 }
 
 } // namespace

@@ -4,21 +4,14 @@
 #include "eng/actions.h"
 #include "eng/sprite.h"
 
-NormalMode* NormalMode::Create(EndFunc end, UpdateFunc update)
+NormalMode* NormalMode::Create(Reports reports)
 {
-    auto* mode = eng::autoreleased(new NormalMode(std::move(end), std::move(update)));
+    auto* mode = eng::autoreleased(new NormalMode(std::move(reports)));
     mode->init();
     return mode;
 }
 
-NormalMode::NormalMode(EndFunc end, UpdateFunc update)
-    : BaseMode(std::move(end)), Rules_(&BaseMode::Random), UpdateFunc_(std::move(update))
-{
-    Rules_.SetOnTick([this] {
-        if (UpdateFunc_)
-            UpdateFunc_(nullptr);
-    });
-}
+NormalMode::NormalMode(Reports reports) : BaseMode(std::move(reports)), Rules_(&BaseMode::Random) {}
 
 void NormalMode::OnEnded()
 {

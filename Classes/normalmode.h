@@ -8,25 +8,22 @@
 
 class NormalMode : public BaseMode {
 public:
-    using UpdateFunc = std::function<void(eng::Ref*)>;
-
     const char* typeName() const override { return "NormalMode"; }
-    /// `update` hears every clock tick, before the time left is reduced.
-    static NormalMode* Create(EndFunc end, UpdateFunc update);
+    static NormalMode* Create(Reports reports);
 
-    float getLeftTime() const override { return Rules_.LeftTime(); }
     /// The banner goes before the game ends.
     void failed() override;
-    CTapRules& Rules() override { return Rules_; }
-    const CTapRules& Rules() const override { return Rules_; }
+    CRaceRules& Rules() override { return Rules_; }
+    const CRaceRules& Rules() const override { return Rules_; }
+    /// Tenths of a second, as the last tick found them.
+    int TimeBarSteps() const override { return static_cast<int>(Rules_.LeftAtTick() * 10); }
 
 protected:
     void OnEnded() override;
 
 private:
-    NormalMode(EndFunc end, UpdateFunc update);
+    explicit NormalMode(Reports reports);
 
     CRaceRules Rules_;
     eng::Sprite* TimeOver_ = nullptr;
-    UpdateFunc UpdateFunc_;
 };

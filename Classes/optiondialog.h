@@ -3,6 +3,7 @@
 // written when it closes.
 #pragma once
 
+#include "audio.h"
 #include "cptfile.h"
 #include "messagebox.h"
 #include "options.h"
@@ -45,7 +46,7 @@ public:
     bool TouchIn(eng::Sprite* sprite, const eng::Vec2& p) { return CMessageBoxBase::ClickedOn(sprite, p); }
     void ClickMusic()
     {
-        CGOptions::Instance()->ToggleMusic();
+        CAudio::Instance()->ToggleMusic();
         SetShown(MusicMark_, CGOptions::Instance()->GetMusic());
     }
     void ClickSoundFx()

@@ -1,10 +1,6 @@
 // The options file: one byte per switch, only bit 0 read.
 #include "options.h"
 
-// options and audio use each other on purpose: toggling the music switch
-// starts or stops the music, and the sound asks the switches whether to play.
-#include "audio.h"
-
 #include "eng/fileutils.h"
 
 #include <cerrno>
@@ -60,7 +56,6 @@ void CGOptions::ToggleMusic()
 {
     Music_ = !Music_;
     Changed_ = true;
-    CAudio::Instance()->TurnMusic(Music_);
 }
 
 void CGOptions::ToggleSoundFx()

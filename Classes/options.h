@@ -18,7 +18,7 @@ public:
 
     bool GetMusic() const { return Music_; }
     bool GetSoundFx() const { return SoundFx_; }
-    /// Also turns the background music on or off.
+    /// Only the switch: CAudio::ToggleMusic also starts or stops the music.
     void ToggleMusic();
     void ToggleSoundFx();
 

@@ -1,8 +1,6 @@
 // The sorting game's arcade mode node.
 #include "play2arcademode.h"
 
-#include "audio.h"
-
 #include "eng/actions.h"
 
 namespace {
@@ -12,43 +10,31 @@ constexpr float kSlideBack = 0.3f;
 
 } // namespace
 
-CPlay2ArcadeMode* CPlay2ArcadeMode::Create(const EndFunc& endGame, const AddFunc& addScore)
+CPlay2ArcadeMode* CPlay2ArcadeMode::Create(Reports reports)
 {
-    return eng::autoreleased(new CPlay2ArcadeMode(endGame, addScore));
+    return eng::autoreleased(new CPlay2ArcadeMode(std::move(reports)));
 }
 
-CPlay2ArcadeMode::CPlay2ArcadeMode(const EndFunc& endGame, const AddFunc& addScore)
-    : CPlay2BaseMode(endGame, addScore), Rules_(MakeColumn(Frogs_), CFrog::Draw)
+bool CPlay2ArcadeMode::Aimed() const
 {
-    Frogs_[0]->BegRepeatFlash();
-    schedule(&CPlay2ArcadeMode::Fall);
-}
-
-int CPlay2ArcadeMode::Catch(CFrog::TYPE type)
-{
-    // A player cannot have aimed at a frog still wholly under the top bar.
     const int lowest = Rules_.Lowest();
-    if (lowest >= 0 && !InSight(lowest))
-        return kIgnored;
-    const bool first = Rules_.First();
-    const Play2ArcadeRules::Verdict verdict = Rules_.Catch(type);
-    if (verdict.Result == kCaught) {
-        Frogs_[verdict.Index]->setVisible(false);
-        if (first) {
-            Frogs_[0]->EndRepeatFlash();
-            RestY_ = getPosition().y;
-        }
-        AddScore(1);
-    } else if (verdict.Result == kWrong) {
-        CAudio::Instance()->Fail(); // after the basket's click
-        // The column stops where it is.
-        const float target = LineY(verdict.Index);
-        if (getPosition().y < target)
-            Then(eng::MoveTo::create(kSlideBack, {getPosition().x, target}), &CPlay2ArcadeMode::OnFail);
-        else
-            OnFail();
-    }
-    return verdict.Result;
+    return lowest < 0 || InSight(lowest);
+}
+
+void CPlay2ArcadeMode::ShowCaught(int judged, bool first)
+{
+    Frogs_[judged]->setVisible(false);
+    if (first)
+        RestY_ = getPosition().y;
+}
+
+void CPlay2ArcadeMode::ShowWrong(int judged)
+{
+    const float target = LineY(judged);
+    if (getPosition().y < target)
+        Then(eng::MoveTo::create(kSlideBack, {getPosition().x, target}), &CPlay2ArcadeMode::OnFail);
+    else
+        OnFail();
 }
 
 bool CPlay2ArcadeMode::InSight(int i) const
@@ -56,15 +42,14 @@ bool CPlay2ArcadeMode::InSight(int i) const
     return convertToWorldSpace({0, Frogs_[i]->getBoundingBox().minY()}).y < design::kPlayTop;
 }
 
-void CPlay2ArcadeMode::Fall(float dt)
+void CPlay2ArcadeMode::Show(const StepEvents& events)
 {
-    if (Rules_.First() || !Rules_.Playing())
-        return;
-    const Play2ArcadeRules::StepResult result = Rules_.Step(dt);
+    if (Rules_.First())
+        return; // still until the first catch
     setPosition(getPosition().x, RestY_ - Rules_.Offset());
-    if (result.Shifted)
-        Show();
-    if (!result.Missed)
+    if (events.Shifted)
+        ShowColumn();
+    if (!events.Ended)
         return;
     CAudio::Instance()->Fail();
     // Back up a row, so the missed frog stands on the catch line again.
@@ -78,7 +63,7 @@ void CPlay2ArcadeMode::OnFail()
         Frogs_[lowest]->Flash(EndGameCall());
 }
 
-void CPlay2ArcadeMode::Show()
+void CPlay2ArcadeMode::ShowColumn()
 {
     for (int i = 0; i < Play2ArcadeRules::kFrogs; ++i) {
         Frogs_[i]->Set(Rules_.Frogs()[i]);

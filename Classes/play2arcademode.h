@@ -5,44 +5,40 @@
 #include "play2basemode.h"
 #include "play2rules.h"
 
-#include <array>
-
 namespace eng {
 class FiniteTimeAction;
 }
 
-class CPlay2ArcadeMode : public CPlay2BaseMode {
+class CPlay2ArcadeMode : public CPlay2Mode<Play2ArcadeRules> {
 public:
     const char* typeName() const override { return "CPlay2ArcadeMode"; }
-    static CPlay2ArcadeMode* Create(const EndFunc& endGame, const AddFunc& addScore);
+    static CPlay2ArcadeMode* Create(Reports reports);
 
     bool NeedTimeBar() const override { return false; }
-    /// The first right press starts the scroll; a wrong press stops it, puts
-    /// the judged frog back on the catch line if it sank below, and fails.
-    /// Ignored while the lowest visible frog is wholly under the top bar.
-    int Catch(CFrog::TYPE type) override;
-    CFrog::TYPE GetFirstCanCatchType() const override { return Rules_.Frogs()[0].Type; }
-    int Score() const override { return Rules_.Score(); }
 
-    /// The rules' scroll by `dt`, shown: a completed row shows the column a
-    /// row lower back at rest; a miss slides the column back up and fails.
-    void Fall(float dt);
     /// Flashes the lowest visible frog, then ends the game.
     void OnFail();
 
-    const Play2ArcadeRules& Rules() const { return Rules_; }
     /// Some of frog `i` shows below the top bar.
     bool InSight(int i) const;
     /// The node's y that puts frog `i` on the catch line.
     float LineY(int i) const { return RestY_ - design::kRow * static_cast<float>(i); }
 
 private:
-    CPlay2ArcadeMode(const EndFunc& endGame, const AddFunc& addScore);
-    void Show();
+    using CPlay2Mode::CPlay2Mode;
+    /// A player cannot have aimed at a frog still wholly under the top bar.
+    bool Aimed() const override;
+    /// The caught frog hides; the first catch starts the scroll from here.
+    void ShowCaught(int judged, bool first) override;
+    /// The column stops, puts the judged frog back on the catch line if it
+    /// sank below, and fails.
+    void ShowWrong(int judged) override;
+    /// The rules' scroll, shown: a completed row shows the column a row
+    /// lower back at rest; a miss slides the column back up and fails.
+    void Show(const StepEvents& events) override;
+    void ShowColumn();
     /// Runs `first` on the node, then calls `next`.
     void Then(eng::FiniteTimeAction* first, void (CPlay2ArcadeMode::*next)());
 
-    std::array<CFrog*, Play2ArcadeRules::kFrogs> Frogs_{}; // children; made before the rules read them
-    Play2ArcadeRules Rules_;
     float RestY_ = 0; // where the column stood when it began to scroll
 };

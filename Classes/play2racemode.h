@@ -5,29 +5,21 @@
 #include "play2basemode.h"
 #include "play2rules.h"
 
-#include <array>
-
-class CPlay2RaceMode : public CPlay2BaseMode {
+class CPlay2RaceMode : public CPlay2Mode<Play2RaceRules> {
 public:
     const char* typeName() const override { return "CPlay2RaceMode"; }
-    static CPlay2RaceMode* Create(const EndFunc& endGame, const AddFunc& addScore);
+    static CPlay2RaceMode* Create(Reports reports);
 
     bool NeedTimeBar() const override { return true; }
-    /// A right press scores; a wrong one flashes the lowest frog, then ends the game.
-    int Catch(CFrog::TYPE type) override;
-    CFrog::TYPE GetFirstCanCatchType() const override { return Rules_.Frogs()[0].Type; }
-    int Score() const override { return Rules_.Score(); }
-    int TicksLeft() const override { return Rules_.TicksLeft(); }
-
-    const Play2RaceRules& Rules() const { return Rules_; }
+    /// The clock's ticks left.
+    int TimeBarSteps() const override { return Rules_.TicksLeft(); }
 
 private:
-    CPlay2RaceMode(const EndFunc& endGame, const AddFunc& addScore);
-    /// The clock: the game ends when it runs out.
-    void Tick(float dt);
+    using CPlay2Mode::CPlay2Mode;
     /// The frogs show the queue: the objects stay, their pictures move.
-    void Show();
-
-    std::array<CFrog*, Play2RaceRules::kFrogs> Frogs_{}; // children; made before the rules read them
-    Play2RaceRules Rules_;
+    void ShowCaught(int judged, bool first) override;
+    /// The lowest frog flashes, then the game ends.
+    void ShowWrong(int judged) override;
+    /// The clock running out ends the game: no mistake, so no fail sound.
+    void Show(const StepEvents& events) override;
 };

@@ -12,46 +12,45 @@ void ShiftDown(std::array<FrogKind::Face, N>& frogs, const FrogDraw& draw)
     frogs[N - 1] = draw();
 }
 
-// Matches the engine's actions: a row that lands on its end within rounding
-// has reached it, so a row of 1 s takes 60 frames of 1/60 s.
-constexpr float kTimeSlack = 1e-5f;
-
 } // namespace
 
-Play2Catch Play2RaceRules::Catch(FrogKind::TYPE type)
+Verdict Play2RaceRules::Judge(const FrogKind::TYPE& type)
 {
     if (IsOver())
-        return kIgnored;
+        return Verdict::Ignored;
     if (Frogs_[0].Type != type) {
         Lost_ = true;
-        return kWrong;
+        return Verdict::Wrong;
     }
     First_ = false;
     ShiftDown(Frogs_, Draw_);
     ++Score_;
-    return kCaught;
+    return Verdict::Right;
 }
 
-bool Play2RaceRules::Step(float dt)
+StepEvents Play2RaceRules::Step(float dt)
 {
+    StepEvents events;
     if (IsOver())
-        return false;
+        return events;
     // At most one tick a frame, the remainder carried over.
     SinceTick_ += dt;
     if (!(SinceTick_ >= kTick))
-        return false;
+        return events;
     SinceTick_ -= kTick;
-    return --TicksLeft_ == 0;
+    events.Ticked = true;
+    events.Ended = --TicksLeft_ == 0;
+    return events;
 }
 
-Play2ArcadeRules::Verdict Play2ArcadeRules::Catch(FrogKind::TYPE type)
+Verdict Play2ArcadeRules::Judge(const FrogKind::TYPE& type)
 {
     const int lowest = Lowest();
     if (!Playing_ || lowest < 0)
-        return {kIgnored, -1};
+        return Verdict::Ignored;
     if (Frogs_[lowest].Type != type) {
         Playing_ = false;
-        return {kWrong, lowest};
+        return Verdict::Wrong;
     }
     ++Hidden_;
     ++Score_;
@@ -59,24 +58,26 @@ Play2ArcadeRules::Verdict Play2ArcadeRules::Catch(FrogKind::TYPE type)
         First_ = false;
         StartRow();
     }
-    return {kCaught, lowest};
+    return Verdict::Right;
 }
 
-Play2ArcadeRules::StepResult Play2ArcadeRules::Step(float dt)
+StepEvents Play2ArcadeRules::Step(float dt)
 {
-    StepResult result;
+    StepEvents events;
     if (First_ || !Playing_)
-        return result;
+        return events;
     RowTime_ += dt;
-    const bool rowEnds = RowTime_ + kTimeSlack >= Duration_;
+    // A row that lands on its end within rounding has reached it, so a row
+    // of 1 s takes 60 frames of 1/60 s.
+    const bool rowEnds = RowTime_ + rules::kTimeSlack >= Duration_;
     Offset_ = design::kRow * (rowEnds ? 1.0f : RowTime_ / Duration_);
     if (!rowEnds)
-        return result;
+        return events;
     if (Hidden_ == 0) {
         // The lowest frog went a row below the catch line uncaught.
         Playing_ = false;
-        result.Missed = true;
-        return result;
+        events.Ended = true;
+        return events;
     }
     // The pictures move down a row and so does the hidden prefix's end: the
     // frog that was lowest-visible keeps showing in its new place, where the
@@ -85,8 +86,8 @@ Play2ArcadeRules::StepResult Play2ArcadeRules::Step(float dt)
     --Hidden_;
     Offset_ = 0;
     StartRow();
-    result.Shifted = true;
-    return result;
+    events.Shifted = 1;
+    return events;
 }
 
 // A row's time counts from the next step: what the step that ended the last
@@ -95,8 +96,8 @@ void Play2ArcadeRules::StartRow()
 {
     RowTime_ = 0;
     Elapsed_ += Duration_;
-    if (Elapsed_ > kSpeedUpAfter) { // exactly five is not yet
-        Elapsed_ -= kSpeedUpAfter;
-        Duration_ *= kSpeedUp;
+    if (rules::PassedSpeedUp(Elapsed_)) {
+        Elapsed_ -= rules::kSpeedUpAfter;
+        Duration_ *= rules::kSpeedUp;
     }
 }

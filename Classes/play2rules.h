@@ -1,24 +1,21 @@
 // The sorting game's rules as plain state, free of nodes and actions: the
 // race's queue of five frogs and its clock, the arcade's scrolling column of
-// six with its speed, and the score of each. The mode nodes step them once a
-// frame and show what they hold; a test drives them alone at 1/60 s.
+// six with its speed, and the score of each. A press is a basket: the type
+// of frog it takes.
 #pragma once
 
-#include "design.h"
 #include "frogkind.h"
+#include "gamerules.h"
 
 #include <array>
 #include <functional>
-
-/// What a press did: scored, lost the game, or nothing.
-enum Play2Catch { kCaught = 0, kWrong = 1, kIgnored = 2 };
 
 /// Makes the frog that enters at the top of a column.
 using FrogDraw = std::function<FrogKind::Face()>;
 
 /// Five frogs standing still; each right press moves the queue down one
 /// place. The clock runs from the start until it runs out or a press loses.
-class Play2RaceRules {
+class Play2RaceRules : public GameRules<FrogKind::TYPE> {
 public:
     static constexpr int kFrogs = 5;
     /// The clock's tick; the time bar shows the ticks left.
@@ -30,18 +27,21 @@ public:
 
     /// Judges a press against the lowest frog. Once over, every press is
     /// ignored, so a game ends once and scores nothing after its end.
-    Play2Catch Catch(FrogKind::TYPE type);
-    /// Runs the clock by `dt` seconds; true when it has just run out.
-    bool Step(float dt);
+    Verdict Judge(const FrogKind::TYPE& type) override;
+    /// Runs the clock by `dt` seconds: at most one tick a step.
+    StepEvents Step(float dt) override;
 
     const Column& Frogs() const { return Frogs_; }
+    /// The frog a press is judged against: always the lowest.
+    int Lowest() const { return 0; }
     /// True until the first right press.
     bool First() const { return First_; }
     /// A press has lost the game.
     bool Lost() const { return Lost_; }
-    bool IsOver() const { return Lost_ || TicksLeft_ == 0; }
-    int Score() const { return Score_; }
+    bool IsOver() const override { return Lost_ || TicksLeft_ == 0; }
+    int Score() const override { return Score_; }
     int TicksLeft() const { return TicksLeft_; }
+    float LeftTime() const override { return static_cast<float>(TicksLeft_) * kTick; }
 
 private:
     Column Frogs_;
@@ -54,37 +54,24 @@ private:
 };
 
 /// Six frogs scrolling down one row per Duration() seconds from the first
-/// right press, faster every five seconds of rows. Caught frogs are hidden
-/// and always form a prefix of the column; a row that ends with the lowest
-/// frog uncaught is a miss, and the game is lost.
-class Play2ArcadeRules {
+/// right press, faster once five seconds of rows are past
+/// (rules::PassedSpeedUp). Caught frogs are hidden and always form a prefix
+/// of the column; a row that ends with the lowest frog uncaught is a miss,
+/// and the game is lost.
+class Play2ArcadeRules : public GameRules<FrogKind::TYPE> {
 public:
     static constexpr int kFrogs = 6;
-    static constexpr float kFirstDuration = 1.0f;
-    /// A row quickens by a tenth after each five seconds' worth of rows.
-    static constexpr float kSpeedUpAfter = 5.0f;
-    static constexpr float kSpeedUp = 0.9f;
     using Column = std::array<FrogKind::Face, kFrogs>;
-
-    struct Verdict {
-        Play2Catch Result;
-        int Index; // the frog judged; -1 when ignored
-    };
-    /// What a step ended: a row (the column shifted down, back at rest) or
-    /// the game (a miss: the column stands a row down).
-    struct StepResult {
-        bool Shifted = false;
-        bool Missed = false;
-    };
 
     Play2ArcadeRules(const Column& column, FrogDraw draw) : Frogs_(column), Draw_(std::move(draw)) {}
 
     /// Judges a press against the lowest visible frog: a right one hides it
     /// (the first one starts the scroll), a wrong one ends the play; ignored
     /// after that or with none visible.
-    Verdict Catch(FrogKind::TYPE type);
-    /// Scrolls the column by `dt` seconds.
-    StepResult Step(float dt);
+    Verdict Judge(const FrogKind::TYPE& type) override;
+    /// Scrolls the column by `dt` seconds. A row's end shifts the column
+    /// down, back at rest; a miss ends the game with the column a row down.
+    StepEvents Step(float dt) override;
 
     /// How far the column stands below its place at rest.
     float Offset() const { return Offset_; }
@@ -99,7 +86,8 @@ public:
     /// True until the first right press.
     bool First() const { return First_; }
     bool Playing() const { return Playing_; }
-    int Score() const { return Score_; }
+    bool IsOver() const override { return !Playing_; }
+    int Score() const override { return Score_; }
 
 private:
     void StartRow();
@@ -107,7 +95,7 @@ private:
     Column Frogs_;
     FrogDraw Draw_;
     int Hidden_ = 0; // frogs 0 .. Hidden_ - 1 are caught
-    float Duration_ = kFirstDuration;
+    float Duration_ = rules::kFirstRowTime;
     float Elapsed_ = 0;
     float RowTime_ = 0; // into the row now scrolling
     float Offset_ = 0;

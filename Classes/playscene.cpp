@@ -47,12 +47,30 @@ void CPlayScene::AddScore()
     }
 }
 
-CProgressBar* CPlayScene::AddTimeBar(int steps)
+CModeNode::Reports CPlayScene::ModeReports()
 {
-    CProgressBar* bar = AddNode(CProgressBar::Create("bar", steps), {400, 1105}, nullptr, design::kTopBarZOrder);
-    if (bar)
-        bar->SetVal(steps);
-    return bar;
+    // The end may replace the game, and the scene with it.
+    return {fund::Retained(this, [this] { EndGame(); }), [this](int score) { ShowScore(score); },
+            [this](int steps) { ShowTime(steps); }};
+}
+
+void CPlayScene::AddTimeBar(int steps)
+{
+    TimeBar_ = AddNode(CProgressBar::Create("bar", steps), {400, 1105}, nullptr, design::kTopBarZOrder);
+    ShowTime(steps);
+}
+
+void CPlayScene::RemoveTimeBar()
+{
+    if (TimeBar_)
+        TimeBar_->removeFromParentAndCleanup(true);
+    TimeBar_ = nullptr;
+}
+
+void CPlayScene::ShowTime(int steps)
+{
+    if (TimeBar_)
+        TimeBar_->SetVal(steps);
 }
 
 void CPlayScene::ShowScore(int score)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "basescene.h"
+#include "modenode.h"
 
 class CLabel;
 class CProgressBar;
@@ -19,6 +20,8 @@ public:
     void OnEndDialogClose(void* dialog, int result);
     /// The top bar's button: back to the modes, not a new game.
     void OnExit(eng::MenuItem* sender);
+    /// The race's time bar; null in an arcade.
+    CProgressBar* GetTimeBar() const { return TimeBar_; }
 
 protected:
     explicit CPlayScene(CSceneCallBack* callback);
@@ -30,14 +33,20 @@ protected:
     /// Back to the modes: the close button and the back key.
     void OnClose() override;
 
+    /// What a mode tells this scene: the end of the game, the score, the clock's ticks.
+    CModeNode::Reports ModeReports();
     void ShowScore(int score);
-    /// The race's time bar under the score, full at `steps`; null when its
+    /// The race's time bar under the score, full at `steps`; none when its
     /// frames are missing.
-    CProgressBar* AddTimeBar(int steps);
+    void AddTimeBar(int steps);
+    void RemoveTimeBar();
 
 private:
     void AddBands();
     void AddScore();
 
+    void ShowTime(int steps);
+
     CLabel* ScoreLabel_ = nullptr;
+    CProgressBar* TimeBar_ = nullptr;
 };

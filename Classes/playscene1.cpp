@@ -2,9 +2,7 @@
 #include "playscene1.h"
 
 #include "gdata.h"
-#include "listeners.h"
 #include "normalmode.h"
-#include "progressbar.h"
 #include "scrollmode.h"
 
 #include "eng/sprite.h"
@@ -35,8 +33,6 @@ eng::Scene* CPlayScene1::Create(CSceneCallBack* callback)
 CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CPlayScene(callback)
 {
     createGame();
-    TouchListener_ =
-        Listeners::ListenToTouches(this, [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); });
 }
 
 void CPlayScene1::createGame()
@@ -45,33 +41,20 @@ void CPlayScene1::createGame()
         Mode_->removeFromParentAndCleanup(true);
         Mode_ = nullptr;
     }
-    if (TimeBar_) {
-        TimeBar_->removeFromParentAndCleanup(true);
-        TimeBar_ = nullptr;
-    }
-    auto end = [this] { EndGame(); };
+    RemoveTimeBar();
+    const CModeNode::Reports reports = ModeReports();
     switch (CGData::Instance()->GetMode()) {
-    case CGData::kModeArcade: Mode_ = ScrollMode::Create(end); break;
+    case CGData::kModeArcade: Mode_ = ScrollMode::Create(reports); break;
     case CGData::kModeRace:
-        LeftTime_ = design::kRaceSeconds;
-        Mode_ = NormalMode::Create(end, [this](eng::Ref* sender) { updateBar(sender); });
-        TimeBar_ = AddTimeBar(kBarTenths);
+        Mode_ = NormalMode::Create(reports);
+        AddTimeBar(kBarTenths);
         break;
     default: return;
     }
-    ShowScore(Mode_->getScore());
+    ShowScore(Mode_->Rules().Score());
     AddNode(Mode_, BaseMode::kRestPosition, nullptr, 0);
     if (BaseMode::ReviewPromptDue())
         Mode_->ShowReviewPrompt();
-}
-
-void CPlayScene1::updateBar(eng::Ref*)
-{
-    if (!Mode_)
-        return;
-    LeftTime_ = Mode_->getLeftTime();
-    if (TimeBar_)
-        TimeBar_->SetVal(static_cast<int>(LeftTime_ * 10));
 }
 
 // Row 1 in the race, the lowest untapped frog's in the arcade; nothing while
@@ -90,19 +73,5 @@ std::optional<eng::Vec2> CPlayScene1::KeyPoint(KeyTarget target) const
 
 int CPlayScene1::Score() const
 {
-    return Mode_ ? Mode_->getScore() : 0;
-}
-
-// Reached only by taps the game has judged: it claims every other one.
-bool CPlayScene1::onTouchBegan(eng::Touch*, eng::Event*)
-{
-    if (Mode_)
-        ShowScore(Mode_->getScore());
-    return true;
-}
-
-void CPlayScene1::onExit()
-{
-    CPlayScene::onExit();
-    Listeners::StopListening(TouchListener_);
+    return Mode_ ? Mode_->Rules().Score() : 0;
 }

@@ -14,25 +14,17 @@ public:
     /// Drops the current game and time bar; builds a new game for the chosen
     /// mode, with the review prompt over it when that is due.
     void createGame();
-    /// The race clock's tick: the bar shows the time left, in tenths.
-    void updateBar(eng::Ref* sender);
     BaseMode* GetMode() const { return Mode_; }
-    CProgressBar* GetTimeBar() const { return TimeBar_; }
 
     /// The columns: the tiles of the row to tap now.
     std::optional<eng::Vec2> KeyPoint(KeyTarget target) const override;
-    void onExit() override;
 
 protected:
     int Score() const override;
     void Replay() override { createGame(); }
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
 private:
     explicit CPlayScene1(CSceneCallBack* callback);
 
     BaseMode* Mode_ = nullptr;
-    float LeftTime_ = design::kRaceSeconds;
-    CProgressBar* TimeBar_ = nullptr;
-    eng::TouchListener* TouchListener_ = nullptr;
 };

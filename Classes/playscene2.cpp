@@ -2,12 +2,10 @@
 #include "playscene2.h"
 
 #include "audio.h"
-#include "fund.h"
 #include "gdata.h"
 #include "menuitemframe.h"
 #include "play2arcademode.h"
 #include "play2racemode.h"
-#include "progressbar.h"
 #include "scenecallback.h"
 
 #include "eng/actions.h"
@@ -21,20 +19,17 @@ CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CPlayScene(callback)
 {
     AddMode();
     if (Mode_->NeedTimeBar())
-        TimeBar_ = AddTimeBar(Mode_->TicksLeft());
-    if (TimeBar_)
-        schedule(&CPlayScene2::ShowTime); // after the mode's step, so the bar shows this frame's clock
+        AddTimeBar(Mode_->TimeBarSteps());
     AddBaskets();
 }
 
 void CPlayScene2::AddMode()
 {
-    auto end = fund::Retained(this, [this] { EndGame(); });
-    auto add = [this](int) { ShowScore(Score()); };
+    const CModeNode::Reports reports = ModeReports();
     if (CGData::Instance()->GetMode() == CGData::kModeRace)
-        Mode_ = AddNode<CPlay2BaseMode>(CPlay2RaceMode::Create(end, add), {0, 425});
+        Mode_ = AddNode<CPlay2BaseMode>(CPlay2RaceMode::Create(reports), {0, 425});
     else
-        Mode_ = AddNode<CPlay2BaseMode>(CPlay2ArcadeMode::Create(end, add), {0, 235});
+        Mode_ = AddNode<CPlay2BaseMode>(CPlay2ArcadeMode::Create(reports), {0, 235});
 }
 
 void CPlayScene2::AddBaskets()
@@ -73,11 +68,6 @@ void CPlayScene2::Catch(CFrog::TYPE type)
     Mode_->Catch(type);
 }
 
-void CPlayScene2::ShowTime(float)
-{
-    TimeBar_->SetVal(Mode_->TicksLeft());
-}
-
 std::optional<eng::Vec2> CPlayScene2::KeyPoint(KeyTarget target) const
 {
     const CMenuItemFrame* basket = target == KeyTarget::ColourBasket ? ColorBasket_
@@ -90,7 +80,7 @@ std::optional<eng::Vec2> CPlayScene2::KeyPoint(KeyTarget target) const
 
 int CPlayScene2::Score() const
 {
-    return Mode_->Score();
+    return Mode_->Rules().Score();
 }
 
 void CPlayScene2::Replay()

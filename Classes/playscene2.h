@@ -31,10 +31,7 @@ private:
     explicit CPlayScene2(CSceneCallBack* callback);
     void AddMode();
     void AddBaskets();
-    /// The time bar follows the race clock.
-    void ShowTime(float dt);
 
-    CProgressBar* TimeBar_ = nullptr;
     CPlay2BaseMode* Mode_ = nullptr;
     CMenuItemFrame* Hint_ = nullptr;
     CMenuItemFrame* ColorBasket_ = nullptr;

@@ -5,14 +5,14 @@
 
 #include "eng/actions.h"
 
-ScrollMode* ScrollMode::Create(EndFunc end)
+ScrollMode* ScrollMode::Create(Reports reports)
 {
-    auto* mode = eng::autoreleased(new ScrollMode(std::move(end)));
+    auto* mode = eng::autoreleased(new ScrollMode(std::move(reports)));
     mode->init();
     return mode;
 }
 
-ScrollMode::ScrollMode(EndFunc end) : BaseMode(std::move(end)), Rules_(&BaseMode::Random) {}
+ScrollMode::ScrollMode(Reports reports) : BaseMode(std::move(reports)), Rules_(&BaseMode::Random) {}
 
 void ScrollMode::OnEnded()
 {

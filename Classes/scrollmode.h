@@ -7,16 +7,16 @@
 class ScrollMode : public BaseMode {
 public:
     const char* typeName() const override { return "ScrollMode"; }
-    static ScrollMode* Create(EndFunc end);
+    static ScrollMode* Create(Reports reports);
 
-    CTapRules& Rules() override { return Rules_; }
-    const CTapRules& Rules() const override { return Rules_; }
+    CArcadeRules& Rules() override { return Rules_; }
+    const CArcadeRules& Rules() const override { return Rules_; }
 
 protected:
     void OnEnded() override;
 
 private:
-    explicit ScrollMode(EndFunc end);
+    explicit ScrollMode(Reports reports);
 
     CArcadeRules Rules_;
 };

@@ -30,28 +30,27 @@ int CTapRules::FrogColumn(int row) const
     return -1;
 }
 
-CTapRules::Judgement CTapRules::Judge(const eng::Vec2& p)
+Verdict CTapRules::Judge(const eng::Vec2& p)
 {
-    Judgement judgement;
     const TapCell cell = CellAt(p);
     const int next = NextRow();
     // Off the grid, or ahead of the rows there are: nothing to judge.
     if (Over_ || cell.Row < 0 || next < 0 || next >= kRows)
-        return judgement;
+        return Verdict::Ignored;
     const bool right = InBand(p, next) && Grid_[next][cell.Col] != 0;
-    if (!right && Score_ == 0 && Age_ + kTimeSlack < kSettleTime)
-        return judgement;
+    if (!right && Score_ == 0 && Age_ + rules::kTimeSlack < kSettleTime)
+        return Verdict::Ignored;
     OnJudged();
-    if (right) {
-        judgement = {Verdict::Right, {next, cell.Col}};
-        ++Score_;
-        OnRight();
-    } else {
-        judgement = {Verdict::Wrong, cell};
+    if (!right) {
+        Judged_ = cell;
         Over_ = true;
         OnLost();
+        return Verdict::Wrong;
     }
-    return judgement;
+    Judged_ = {next, cell.Col};
+    ++Score_;
+    OnRight();
+    return Verdict::Right;
 }
 
 void CTapRules::Shift()
@@ -74,14 +73,14 @@ bool CTapRules::InBand(const eng::Vec2& p, int row)
     return p.y >= kTile * row && p.y <= kTile * (row + 1) && p.x >= 0 && p.x <= kTile * kCols;
 }
 
-CTapRules::StepResult CRaceRules::Advance(float dt)
+StepEvents CRaceRules::Advance(float dt)
 {
-    StepResult result;
+    StepEvents events;
     if (Over_)
-        return result;
-    Slide(dt, result);
-    Tick(dt, result);
-    return result;
+        return events;
+    Slide(dt, events);
+    Tick(dt, events);
+    return events;
 }
 
 float CRaceRules::Offset() const
@@ -89,30 +88,30 @@ float CRaceRules::Offset() const
     return Pending_ > 0 ? kTile * std::clamp(SlideTime_ / kSlideTime, 0.0f, 1.0f) : 0;
 }
 
-void CRaceRules::Slide(float dt, StepResult& result)
+void CRaceRules::Slide(float dt, StepEvents& events)
 {
     if (Pending_ == 0)
         return;
     SlideTime_ += dt;
-    while (Pending_ > 0 && SlideTime_ + kTimeSlack >= kSlideTime) {
+    while (Pending_ > 0 && SlideTime_ + rules::kTimeSlack >= kSlideTime) {
         SlideTime_ -= kSlideTime;
         --Pending_;
         Shift();
-        ++result.Shifted;
+        ++events.Shifted;
     }
     if (Pending_ == 0)
         SlideTime_ = 0;
 }
 
-void CRaceRules::Tick(float dt, StepResult& result)
+void CRaceRules::Tick(float dt, StepEvents& events)
 {
     if (!Running_)
         return;
     SinceTick_ += dt;
-    if (SinceTick_ + kTimeSlack < kTick)
+    if (SinceTick_ + rules::kTimeSlack < kTick)
         return;
-    if (OnTick_)
-        OnTick_();
+    events.Ticked = true;
+    LeftAtTick_ = LeftTime_;
     LeftTime_ -= SinceTick_;
     SinceTick_ = 0;
     if (!(LeftTime_ <= 0))
@@ -120,7 +119,7 @@ void CRaceRules::Tick(float dt, StepResult& result)
     LeftTime_ = 0;
     Running_ = false;
     Over_ = true;
-    result.Ended = true;
+    events.Ended = true;
 }
 
 void CArcadeRules::OnRight()
@@ -130,18 +129,18 @@ void CArcadeRules::OnRight()
         Scrolling_ = true;
 }
 
-CTapRules::StepResult CArcadeRules::Advance(float dt)
+StepEvents CArcadeRules::Advance(float dt)
 {
-    StepResult result;
+    StepEvents events;
     if (Over_ || !Scrolling_)
-        return result;
+        return events;
     RowTime_ += dt;
-    while (!Over_ && RowTime_ + kTimeSlack >= Duration_) {
+    while (!Over_ && RowTime_ + rules::kTimeSlack >= Duration_) {
         RowTime_ -= Duration_;
-        RowScrolled(result);
+        RowScrolled(events);
     }
     RowTime_ = std::max(RowTime_, 0.0f);
-    return result;
+    return events;
 }
 
 float CArcadeRules::Offset() const
@@ -149,7 +148,7 @@ float CArcadeRules::Offset() const
     return kTile * std::clamp(RowTime_ / Duration_, 0.0f, 1.0f);
 }
 
-void CArcadeRules::RowScrolled(StepResult& result)
+void CArcadeRules::RowScrolled(StepEvents& events)
 {
     const int untapped = NextRow_--;
     if (untapped == 0) {
@@ -157,15 +156,15 @@ void CArcadeRules::RowScrolled(StepResult& result)
         RowTime_ = Duration_;
         Over_ = true;
         Scrolling_ = false;
-        result.Ended = true;
+        events.Ended = true;
         return;
     }
     Shift();
-    ++result.Shifted;
+    ++events.Shifted;
     Elapsed_ += Duration_;
-    if (Elapsed_ + kTimeSlack >= kSpeedUpAfter) {
-        Elapsed_ -= kSpeedUpAfter;
-        Duration_ *= kSpeedUp;
+    if (rules::ReachedSpeedUp(Elapsed_)) {
+        Elapsed_ -= rules::kSpeedUpAfter;
+        Duration_ *= rules::kSpeedUp;
         RowTime_ = 0; // the scroll starts over at the new speed
     }
 }

@@ -1,9 +1,10 @@
 // The tap game's rules as plain state, free of nodes: the grid of frogs, the
 // frog to tap next, how far the field has slid or scrolled, the race clock
-// and the arcade speed. A mode node steps them once a frame and shows them.
+// and the arcade speed. A press is a tap's point in the field's own
+// coordinates (the field moves).
 #pragma once
 
-#include "design.h"
+#include "gamerules.h"
 
 #include "eng/geometry.h"
 
@@ -16,7 +17,7 @@ struct TapCell {
     bool operator==(const TapCell& o) const { return Row == o.Row && Col == o.Col; }
 };
 
-class CTapRules {
+class CTapRules : public GameRules<eng::Vec2> {
 public:
     static constexpr int kRows = 6;
     static constexpr int kCols = 4;
@@ -25,24 +26,8 @@ public:
     /// A source of non-negative random numbers.
     using Random = std::function<long()>;
 
-    enum class Verdict {
-        Ignored, // off the grid, or addressing a row beyond it: nothing happens
-        Right,   // the frog to tap: it scores
-        Wrong,   // anything else: the game is lost
-    };
-    struct Judgement {
-        Verdict Kind = Verdict::Ignored;
-        TapCell Cell; // the tile judged
-    };
-    /// What a step changed, for the node to show.
-    struct StepResult {
-        int Shifted = 0;    // rows that left at the bottom (a new one came in at the top each time)
-        bool Ended = false; // the game ended without a wrong tap
-    };
-
     /// Row 0 empty, rows 1 to 5 each with one frog.
     explicit CTapRules(Random random);
-    virtual ~CTapRules() = default;
 
     /// The tile under a point in the field's own coordinates; a row or column
     /// of -1 for points off the grid (such as x = 760, the right edge).
@@ -57,10 +42,13 @@ public:
     /// closed, not a tap aimed at the new field.
     static constexpr float kSettleTime = 0.5f;
 
-    /// Judges a tap at `p` in the field's own coordinates (the field moves).
-    Judgement Judge(const eng::Vec2& p);
+    /// The frog to tap is right and anything else on the grid wrong; off the
+    /// grid, or addressing a row beyond it, nothing happens.
+    Verdict Judge(const eng::Vec2& p) override;
+    /// The tile the last judged tap was judged on.
+    TapCell Judged() const { return Judged_; }
     /// Advances the field and the clocks by `dt` seconds.
-    StepResult Step(float dt)
+    StepEvents Step(float dt) override
     {
         Age_ += dt;
         return Advance(dt);
@@ -70,15 +58,11 @@ public:
     virtual float Offset() const = 0;
     /// The grid row whose frog is to be tapped next.
     virtual int NextRow() const = 0;
-    int Score() const { return Score_; }
-    bool IsOver() const { return Over_; }
+    int Score() const override { return Score_; }
+    bool IsOver() const override { return Over_; }
 
 protected:
-    /// Matches the engine's timers and actions, so a step that lands on a
-    /// period's end within rounding counts as reaching it.
-    static constexpr float kTimeSlack = 1e-5f;
-
-    virtual StepResult Advance(float dt) = 0;
+    virtual StepEvents Advance(float dt) = 0;
     /// The mode's reaction to a right tap on the next frog.
     virtual void OnRight() = 0;
     /// The mode's reaction to the first judged tap and to a lost game.
@@ -95,6 +79,7 @@ private:
 
     Random Random_;
     int Grid_[kRows][kCols] = {};
+    TapCell Judged_;
     int Score_ = 0;
     float Age_ = 0; // seconds stepped since the game began
 };
@@ -109,9 +94,10 @@ public:
 
     explicit CRaceRules(Random random) : CTapRules(std::move(random)) {}
 
-    /// Called on every clock tick before the time left is reduced.
-    void SetOnTick(std::function<void()> onTick) { OnTick_ = std::move(onTick); }
-    float LeftTime() const { return LeftTime_; }
+    float LeftTime() const override { return LeftTime_; }
+    /// The time left as the last tick found it, before it took its tenth
+    /// off: the time bar trails the clock by a tick.
+    float LeftAtTick() const { return LeftAtTick_; }
     bool ClockRunning() const { return Running_; }
     /// Slides asked for and not yet finished.
     int Pending() const { return Pending_; }
@@ -120,15 +106,15 @@ public:
     int NextRow() const override { return 1 + Pending_; }
 
 private:
-    StepResult Advance(float dt) override;
+    StepEvents Advance(float dt) override;
     void OnRight() override { ++Pending_; }
     void OnJudged() override { Running_ = true; }
     void OnLost() override { Running_ = false; }
-    void Slide(float dt, StepResult& result);
-    void Tick(float dt, StepResult& result);
+    void Slide(float dt, StepEvents& events);
+    void Tick(float dt, StepEvents& events);
 
-    std::function<void()> OnTick_;
     float LeftTime_ = kTime;
+    float LeftAtTick_ = kTime;
     bool Running_ = false;
     float SinceTick_ = 0;
     int Pending_ = 0;
@@ -136,14 +122,11 @@ private:
 };
 
 /// The arcade: still until the first right tap, then scrolling one row per
-/// Duration() seconds, 10% faster each time 5 s of scrolling have passed; an
-/// untapped frog scrolling out at the bottom ends the game.
+/// Duration() seconds, 10% faster each time 5 s of scrolling are reached
+/// (rules::ReachedSpeedUp); an untapped frog scrolling out at the bottom ends
+/// the game.
 class CArcadeRules : public CTapRules {
 public:
-    static constexpr float kFirstDuration = 1.0f;
-    static constexpr float kSpeedUpAfter = 5.0f;
-    static constexpr float kSpeedUp = 0.9f;
-
     explicit CArcadeRules(Random random) : CTapRules(std::move(random)) {}
 
     float Duration() const { return Duration_; }
@@ -152,13 +135,13 @@ public:
     int NextRow() const override { return NextRow_; }
 
 private:
-    StepResult Advance(float dt) override;
+    StepEvents Advance(float dt) override;
     void OnRight() override;
     void OnLost() override { Scrolling_ = false; }
-    void RowScrolled(StepResult& result);
+    void RowScrolled(StepEvents& events);
 
     int NextRow_ = 1;
-    float Duration_ = kFirstDuration;
+    float Duration_ = rules::kFirstRowTime;
     int TapCount_ = 0;
     bool Scrolling_ = false;
     float RowTime_ = 0; // into the row now scrolling

@@ -1,5 +1,6 @@
 // Test helpers: a running scene with the sorting game's frog frames, and one
-// that holds a mode node at its play-scene position, its end and score counted.
+// that holds a mode node at its play-scene position, its ends counted and its
+// last score reported kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
     eng::Scene* scene = nullptr;
 };
 
-/// The stage holding one mode node, its end and score counted.
+/// The stage holding one mode node, its ends counted and its last score reported kept.
 class Play2ModeTest : public FrogStageTest {
 protected:
     /// Seeds the game's generator, makes the mode and puts it at (0, y).
@@ -51,7 +52,7 @@ protected:
     Mode* Make(long seed, float y)
     {
         srand48(seed);
-        Mode* mode = Mode::Create([this] { ++ends; }, [this](int points) { score += points; });
+        Mode* mode = Mode::Create({[this] { ++ends; }, [this](int reported) { score = reported; }, {}});
         scene->addChild(mode);
         mode->setPosition(0, y);
         return mode;

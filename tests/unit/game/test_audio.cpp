@@ -70,9 +70,9 @@ TEST_F(GameAudioTest, MusicOffAtLaunchRecordsButDoesNotPlay)
     LoadSwitches(false, true);
     audio->StartMusic();
     EXPECT_EQ(Requests(), std::vector<std::string>{});
-    CGOptions::Instance()->ToggleMusic();
+    audio->ToggleMusic();
     EXPECT_EQ(Requests(), std::vector<std::string>{"music background.mp3 loop"});
-    CGOptions::Instance()->ToggleMusic();
+    audio->ToggleMusic();
     EXPECT_EQ(Requests(), std::vector<std::string>{"stop_music"});
 }
 

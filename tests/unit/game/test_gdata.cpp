@@ -18,7 +18,7 @@ public:
 
     void OnFirstPlayChanged(int v) override { Log("first", v); }
     void OnEnterBackGroundChanged(bool v) override { Log("bg", v); }
-    void OnGlRestoreChanged(bool v) override { Log("gl", v); }
+    void OnGraphicsRestored() override { Log("gl", 1); }
 
 private:
     void Log(const char* what, int v) { calls.push_back(Name_ + ":" + what + "=" + std::to_string(v)); }
@@ -62,15 +62,15 @@ TEST_F(GDataTest, SettersNotifyEvenWithoutAChange)
     EXPECT_EQ(calls, (std::vector<std::string>{"a:bg=1", "a:bg=1"}));
 }
 
-TEST_F(GDataTest, GlRestoreFlipsBackOnTheSecondToggle)
+TEST_F(GDataTest, EveryGraphicsRestoreReachesEveryListener)
 {
     Recorder a("a");
+    Recorder b("b");
     data->Join(&a);
-    const bool first = data->GetGlRestore();
-    data->SetGlRestore(!data->GetGlRestore());
-    data->SetGlRestore(!data->GetGlRestore());
-    EXPECT_EQ(data->GetGlRestore(), first);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:gl=" + std::to_string(!first), "a:gl=" + std::to_string(first)}));
+    data->Join(&b);
+    data->GraphicsRestored();
+    data->GraphicsRestored();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:gl=1", "b:gl=1", "a:gl=1", "b:gl=1"}));
 }
 
 TEST_F(GDataTest, ModesAreStoredUnchecked)

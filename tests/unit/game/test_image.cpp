@@ -69,7 +69,7 @@ TEST_F(CImageTest, SpritesShowThePictureAgainAfterARestore)
     };
     const auto restore = [&] {
         out->recreate();
-        CGData::Instance()->SetGlRestore(!CGData::Instance()->GetGlRestore());
+        CGData::Instance()->GraphicsRestored();
     };
     draw();
     restore();

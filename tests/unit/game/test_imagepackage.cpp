@@ -169,7 +169,7 @@ TEST_F(CImagePackageTest, SpritesShowTheirPicturesAfterARestore)
     };
     draw();
     out->recreate();
-    CGData::Instance()->SetGlRestore(!CGData::Instance()->GetGlRestore());
+    CGData::Instance()->GraphicsRestored();
     draw();
     EXPECT_TRUE(fixtures::sameColor(out->pixelAt(8, 31 - 8), fixtures::kRed));
     EXPECT_TRUE(fixtures::sameColor(out->pixelAt(24, 31 - 24), fixtures::kBlue));

@@ -80,7 +80,7 @@ TEST_F(KeyTargetsTest, ColumnsAreTheTilesOfTheRowToTapAndScoreAsTouches)
         // Three right keys in a row: each aims at the next frog, wherever the field has got to.
         for (int tapped = 1; tapped <= 3; ++tapped) {
             Press(FrogKey(Mode()->Rules().NextRow()));
-            EXPECT_EQ(Mode()->getScore(), tapped);
+            EXPECT_EQ(Mode()->Rules().Score(), tapped);
             Frames(2);
             const int row = Mode()->Rules().NextRow();
             EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::Column2), TileCentre(row, 1))) << "tapped " << tapped;
@@ -103,7 +103,7 @@ TEST_F(KeyTargetsTest, ARowUnderTheTopBarIsTappedOnlyWhereItShows)
     ASSERT_GT(shown, 0);
     EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::Column4), {TileCentre(5, 3).x, design::kPlayTop - shown / 2}));
     Press(KeyTarget::Column4);
-    EXPECT_TRUE(Mode()->getScore() == 5 || Mode()->Rules().IsOver()) << "the tap reached the field";
+    EXPECT_TRUE(Mode()->Rules().Score() == 5 || Mode()->Rules().IsOver()) << "the tap reached the field";
 }
 
 TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
@@ -128,7 +128,7 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
     EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "a closing dialog takes no more presses";
     Frames(40);
     EXPECT_NE(Mode(), finished);
-    EXPECT_EQ(Mode()->getScore(), 0);
+    EXPECT_EQ(Mode()->Rules().Score(), 0);
 }
 
 TEST_F(KeyTargetsTest, BasketsAreTheSortingGamesAndPressAsTouches)

@@ -23,7 +23,7 @@ TEST_F(CPlay2ArcadeModeTest, StillUntilTheFirstRightPressThenARowASecondUntilAMi
     EXPECT_FLOAT_EQ(arcade->getPosition().y, 235) << "nothing moves before the first press";
 
     const CFrog::Face second = frogs[1]->GetFace();
-    EXPECT_EQ(arcade->Catch(frogs[0]->GetType()), kCaught);
+    EXPECT_EQ(arcade->Catch(frogs[0]->GetType()), Verdict::Right);
     EXPECT_FALSE(frogs[0]->isVisible());
     EXPECT_FLOAT_EQ(arcade->LineY(0), 235) << "the catch line is where the column began";
     Seconds(0.5f);
@@ -35,7 +35,7 @@ TEST_F(CPlay2ArcadeModeTest, StillUntilTheFirstRightPressThenARowASecondUntilAMi
 
     Seconds(1.0f); // the frog now lowest went a row below the line uncaught
     EXPECT_FALSE(arcade->Rules().Playing());
-    EXPECT_EQ(arcade->Catch(second.Type), kIgnored);
+    EXPECT_EQ(arcade->Catch(second.Type), Verdict::Ignored);
     Seconds(0.3f);
     EXPECT_NEAR(arcade->getPosition().y, 235, 0.01f) << "slid back up a row: the missed frog on the line";
     Seconds(0.35f);
@@ -67,7 +67,7 @@ TEST_F(CPlay2ArcadeModeTest, AWrongPressBelowTheLineFirstMovesBackUpAboveItFlash
         Seconds(c.pressAt);
         const float y = arcade->getPosition().y;
         const int lowest = arcade->Rules().Lowest();
-        EXPECT_EQ(arcade->Catch(Other(frogs[lowest]->GetType())), kWrong) << c.what;
+        EXPECT_EQ(arcade->Catch(Other(frogs[lowest]->GetType())), Verdict::Wrong) << c.what;
         Seconds(c.endsAfter - 0.05f);
         EXPECT_EQ(ends, 0) << c.what;
         const float target = arcade->LineY(lowest);
@@ -83,16 +83,16 @@ TEST_F(CPlay2ArcadeModeTest, APressWhileTheLowestFrogIsWhollyUnderTheTopBarDoesN
     CPlay2ArcadeMode* arcade = Make<CPlay2ArcadeMode>(5, 235);
     const std::vector<CFrog*> frogs = Frogs(arcade);
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(arcade->Catch(frogs[i]->GetType()), kCaught) << i;
+        ASSERT_EQ(arcade->Catch(frogs[i]->GetType()), Verdict::Right) << i;
     // Frog 5 stands at 1185, its 170-high picture wholly above the bar's edge at 1090.
     EXPECT_FALSE(arcade->InSight(5));
     for (CFrog::TYPE type : {frogs[5]->GetType(), Other(frogs[5]->GetType())})
-        EXPECT_EQ(arcade->Catch(type), kIgnored);
+        EXPECT_EQ(arcade->Catch(type), Verdict::Ignored);
     EXPECT_TRUE(arcade->Rules().Playing());
     EXPECT_EQ(score, 5);
     Seconds(0.1f); // 19 units down: its lowest part shows below the bar
     EXPECT_TRUE(arcade->InSight(5));
-    EXPECT_EQ(arcade->Catch(frogs[5]->GetType()), kCaught);
+    EXPECT_EQ(arcade->Catch(frogs[5]->GetType()), Verdict::Right);
     EXPECT_EQ(score, 6);
 }
 

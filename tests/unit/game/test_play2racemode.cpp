@@ -41,7 +41,7 @@ TEST_F(CPlay2RaceModeTest, RightPressesScoreAndMovePicturesNotFrogs)
         std::vector<CFrog::Face> before;
         for (CFrog* f : frogs)
             before.push_back(f->GetFace());
-        EXPECT_EQ(race->Catch(frogs[0]->GetType()), kCaught);
+        EXPECT_EQ(race->Catch(frogs[0]->GetType()), Verdict::Right);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(frogs[i]->GetFace(), before[i + 1]) << "press " << press << ", frog " << i;
         EXPECT_EQ(Frogs(race), frogs) << "the frog objects stay where they are";
@@ -57,11 +57,11 @@ TEST_F(CPlay2RaceModeTest, AWrongPressFlashesTheLowestFrogThenEndsOnceAndNothing
     const std::vector<CFrog*> frogs = Frogs(race);
     race->Catch(frogs[0]->GetType());
     const CFrog::Face lowest = frogs[0]->GetFace();
-    EXPECT_EQ(race->Catch(Other(lowest.Type)), kWrong);
+    EXPECT_EQ(race->Catch(Other(lowest.Type)), Verdict::Wrong);
     Frames(12);
     EXPECT_NEAR(frogs[0]->getScale(), 1.2f, 1e-3) << "the flash";
-    EXPECT_EQ(race->Catch(lowest.Type), kIgnored) << "a right press during the flash";
-    EXPECT_EQ(race->Catch(Other(lowest.Type)), kIgnored) << "a second wrong press";
+    EXPECT_EQ(race->Catch(lowest.Type), Verdict::Ignored) << "a right press during the flash";
+    EXPECT_EQ(race->Catch(Other(lowest.Type)), Verdict::Ignored) << "a second wrong press";
     Frames(11);
     EXPECT_EQ(ends, 0);
     Frames(1);

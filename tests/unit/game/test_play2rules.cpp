@@ -43,11 +43,11 @@ TEST(Play2RaceRules, ARightPressScoresMovesTheQueueDownAndANewFrogEntersOnTop)
     Counter draw;
     Play2RaceRules race({{{G, 1}, {C, 2}, {G, 3}, {C, 4}, {G, 5}}}, std::ref(draw));
     EXPECT_TRUE(race.First());
-    EXPECT_EQ(race.Catch(G), kCaught);
+    EXPECT_EQ(race.Judge(G), Verdict::Right);
     EXPECT_FALSE(race.First());
     const Play2RaceRules::Column expected{{{C, 2}, {G, 3}, {C, 4}, {G, 5}, {C, 1}}};
     EXPECT_EQ(race.Frogs(), expected);
-    EXPECT_EQ(race.Catch(C), kCaught);
+    EXPECT_EQ(race.Judge(C), Verdict::Right);
     EXPECT_EQ(race.Frogs()[0], (FrogKind::Face{G, 3}));
     EXPECT_EQ(race.Frogs()[4], (FrogKind::Face{C, 2}));
     EXPECT_EQ(race.Score(), 2);
@@ -58,14 +58,14 @@ TEST(Play2RaceRules, TheClockRunsOutOnceThirtySecondsFromTheStartWithoutAPress)
     Counter draw;
     Play2RaceRules race({{{G, 1}, {C, 2}, {G, 3}, {C, 4}, {G, 5}}}, std::ref(draw));
     EXPECT_EQ(race.TicksLeft(), 150);
-    EXPECT_EQ(FramesUntil(race, kMinute, [&](bool) { return race.TicksLeft() < 150; }), 12) << "a tick every 0.2 s";
-    const int frames = FramesUntil(race, kMinute, [](bool ended) { return ended; });
+    EXPECT_EQ(FramesUntil(race, kMinute, [&](auto) { return race.TicksLeft() < 150; }), 12) << "a tick every 0.2 s";
+    const int frames = FramesUntil(race, kMinute, [](StepEvents e) { return e.Ended; });
     EXPECT_NEAR(12 + frames, 30 * 60, 1) << "the race lasts 30 s";
     EXPECT_EQ(race.TicksLeft(), 0);
     EXPECT_TRUE(race.IsOver());
     EXPECT_FALSE(race.Lost());
-    EXPECT_EQ(race.Catch(G), kIgnored) << "the right basket after the end";
-    EXPECT_EQ(FramesUntil(race, 600, [](bool ended) { return ended; }), -1) << "it ends once";
+    EXPECT_EQ(race.Judge(G), Verdict::Ignored) << "the right basket after the end";
+    EXPECT_EQ(FramesUntil(race, 600, [](StepEvents e) { return e.Ended; }), -1) << "it ends once";
     EXPECT_EQ(race.Score(), 0);
 }
 
@@ -73,15 +73,15 @@ TEST(Play2RaceRules, AWrongPressLosesOnceStopsTheClockAndEveryLaterPressIsIgnore
 {
     Counter draw;
     Play2RaceRules race({{{C, 1}, {G, 2}, {C, 3}, {G, 4}, {C, 5}}}, std::ref(draw));
-    race.Catch(C);
-    FramesUntil(race, kMinute, [&](bool) { return race.TicksLeft() == 100; });
-    EXPECT_EQ(race.Catch(C), kWrong);
+    race.Judge(C);
+    FramesUntil(race, kMinute, [&](auto) { return race.TicksLeft() == 100; });
+    EXPECT_EQ(race.Judge(C), Verdict::Wrong);
     EXPECT_TRUE(race.Lost());
     const Play2RaceRules::Column lost = race.Frogs();
     for (FrogKind::TYPE press : {G, C, G}) // the right basket too: nothing scores after the loss
-        EXPECT_EQ(race.Catch(press), kIgnored);
+        EXPECT_EQ(race.Judge(press), Verdict::Ignored);
     EXPECT_EQ(race.Frogs(), lost);
-    EXPECT_EQ(FramesUntil(race, kMinute, [](bool ended) { return ended; }), -1) << "time cannot end it again";
+    EXPECT_EQ(FramesUntil(race, kMinute, [](StepEvents e) { return e.Ended; }), -1) << "time cannot end it again";
     EXPECT_EQ(race.TicksLeft(), 100);
     EXPECT_EQ(race.Score(), 1);
     EXPECT_EQ(draw.next, 1) << "only the right press let a frog in";
@@ -105,15 +105,13 @@ TEST(Play2ArcadeRules, CatchesHideTheLowestVisibleFrogWhereverItStands)
     const FrogKind::TYPE presses[] = {C, G, G, C, G, C};
     for (int i = 0; i < 6; ++i) { // far above the line too, without a single step
         EXPECT_EQ(arcade.Lowest(), i);
-        const Play2ArcadeRules::Verdict v = arcade.Catch(presses[i]);
-        EXPECT_EQ(v.Result, kCaught) << "frog " << i;
-        EXPECT_EQ(v.Index, i);
+        EXPECT_EQ(arcade.Judge(presses[i]), Verdict::Right) << "frog " << i;
         EXPECT_FALSE(arcade.Visible(i));
         EXPECT_TRUE(i == 5 || arcade.Visible(i + 1));
     }
     EXPECT_EQ(arcade.Lowest(), -1);
-    EXPECT_EQ(arcade.Catch(C).Result, kIgnored) << "none visible";
-    EXPECT_EQ(arcade.Catch(G).Result, kIgnored);
+    EXPECT_EQ(arcade.Judge(C), Verdict::Ignored) << "none visible";
+    EXPECT_EQ(arcade.Judge(G), Verdict::Ignored);
     EXPECT_TRUE(arcade.Playing()) << "an empty column does not lose";
     EXPECT_EQ(arcade.Score(), 6);
 }
@@ -122,15 +120,15 @@ TEST(Play2ArcadeRules, AWrongPressStopsTheColumnWhereItIsAndNamesTheFrog)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
-    arcade.Catch(C);
+    arcade.Judge(C);
     StepFrames(arcade, 30);
     const float offset = arcade.Offset();
-    const Play2ArcadeRules::Verdict v = arcade.Catch(C);
-    EXPECT_EQ(v.Result, kWrong);
-    EXPECT_EQ(v.Index, 1);
+    EXPECT_EQ(arcade.Lowest(), 1);
+    EXPECT_EQ(arcade.Judge(C), Verdict::Wrong);
+    EXPECT_EQ(arcade.Lowest(), 1) << "the frog judged";
     EXPECT_FALSE(arcade.Playing());
     EXPECT_TRUE(arcade.Visible(1)) << "the losing frog stays to flash";
-    EXPECT_EQ(arcade.Catch(G).Result, kIgnored) << "the right press after the loss";
+    EXPECT_EQ(arcade.Judge(G), Verdict::Ignored) << "the right press after the loss";
     StepFrames(arcade, 120);
     EXPECT_EQ(arcade.Offset(), offset) << "the column stands still";
     EXPECT_EQ(arcade.Lowest(), 1);
@@ -142,12 +140,12 @@ TEST(Play2ArcadeRules, StillUntilTheFirstCatchThenARowASecondShiftingBackToRest)
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
     EXPECT_EQ(FramesUntil(arcade, 180, [&](auto) { return arcade.Offset() != 0; }), -1) << "no press, no scroll";
-    arcade.Catch(C);
+    arcade.Judge(C);
     EXPECT_FALSE(arcade.First());
     StepFrames(arcade, 30);
     EXPECT_NEAR(arcade.Offset(), 95, 0.01f) << "half a row in half a second";
-    arcade.Catch(G);
-    arcade.Catch(G);
+    arcade.Judge(G);
+    arcade.Judge(G);
     EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), 30);
     EXPECT_EQ(arcade.Offset(), 0) << "back at rest, the pictures a row lower";
     Play2ArcadeRules::Column shifted = Column({G, G, C, G, C, C});
@@ -162,18 +160,18 @@ TEST(Play2ArcadeRules, ARowEndingWithTheLowestFrogUncaughtIsAMissARowDown)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, G, G, C, G, C}), std::ref(draw));
-    arcade.Catch(C);
+    arcade.Judge(C);
     EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), 60); // frog 1 moved down to 0, uncaught
     const float duration = arcade.Duration();
     const float elapsed = arcade.Elapsed();
-    EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Missed; }), 60);
+    EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Ended; }), 60);
     EXPECT_FLOAT_EQ(arcade.Offset(), 190) << "the column stops a row down";
     EXPECT_FALSE(arcade.Playing());
-    EXPECT_EQ(arcade.Catch(G).Result, kIgnored);
+    EXPECT_EQ(arcade.Judge(G), Verdict::Ignored);
     EXPECT_EQ(arcade.Elapsed(), elapsed) << "a miss starts no row";
     EXPECT_EQ(arcade.Duration(), duration);
     EXPECT_EQ(arcade.Lowest(), 0) << "the missed frog is there to flash";
-    EXPECT_EQ(FramesUntil(arcade, 120, [](auto r) { return r.Missed || r.Shifted; }), -1) << "one end";
+    EXPECT_EQ(FramesUntil(arcade, 120, [](auto r) { return r.Ended || r.Shifted; }), -1) << "one end";
 }
 
 TEST(Play2ArcadeRules, AnEmptyColumnShowsOnlyItsNewTopFrogWhichCanBeCaughtAtOnce)
@@ -181,10 +179,10 @@ TEST(Play2ArcadeRules, AnEmptyColumnShowsOnlyItsNewTopFrogWhichCanBeCaughtAtOnce
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
     for (int i = 0; i < 6; ++i)
-        arcade.Catch(C);
+        arcade.Judge(C);
     EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), 60);
     EXPECT_EQ(arcade.Lowest(), 5);
-    EXPECT_EQ(arcade.Catch(C).Result, kCaught) << "five rows above the line";
+    EXPECT_EQ(arcade.Judge(C), Verdict::Right) << "five rows above the line";
 }
 
 TEST(Play2ArcadeRules, RowsQuickenByATenthAfterEveryFiveSecondsOfRows)
@@ -198,12 +196,12 @@ TEST(Play2ArcadeRules, RowsQuickenByATenthAfterEveryFiveSecondsOfRows)
     const Stage stages[] = {{5, 1.0f, 60}, {10, 0.9f, 54}, {16, 0.81f, 49}, {23, 0.729f, 44}, {30, 0.6561f, 40}};
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
-    arcade.Catch(C);
+    arcade.Judge(C);
     int row = 1;
     for (const Stage& stage : stages)
         for (; row <= stage.lastRow; ++row) {
             EXPECT_NEAR(arcade.Duration(), stage.duration, 1e-5) << "row " << row;
-            arcade.Catch(C); // keep the lowest frog caught: no miss
+            arcade.Judge(C); // keep the lowest frog caught: no miss
             EXPECT_EQ(FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; }), stage.frames) << "row " << row;
         }
     EXPECT_TRUE(arcade.Playing());
@@ -214,10 +212,10 @@ TEST(Play2ArcadeRules, ExactlyFiveSecondsIsNotYetASpeedUp)
 {
     Counter draw;
     Play2ArcadeRules arcade(Column({C, C, C, C, C, C}), std::ref(draw));
-    arcade.Catch(C); // row 1 begins
+    arcade.Judge(C); // row 1 begins
     for (int row = 2; row <= 5; ++row) {
         FramesUntil(arcade, kMinute, [](auto r) { return r.Shifted; });
-        arcade.Catch(C);
+        arcade.Judge(C);
     }
     EXPECT_FLOAT_EQ(arcade.Elapsed(), 5.0f) << "five rows begun";
     EXPECT_FLOAT_EQ(arcade.Duration(), 1.0f) << "5.0 is not more than 5.0";

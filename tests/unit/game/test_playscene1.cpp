@@ -160,7 +160,7 @@ TEST_F(CPlayScene1Test, OnlyTheBandBetweenTheBarsTakesTaps)
         Tap({OnScreen(5, col).x, 1150}); // on the top bar, over an empty tile of the moved field
         Tap({OnScreen(0, col).x, 100});  // on the bank
         Tap({780, 500});                 // the grid's right edge in the field's space
-        EXPECT_EQ(Mode()->getScore(), 1);
+        EXPECT_EQ(Mode()->Rules().Score(), 1);
         EXPECT_FALSE(Mode()->Rules().IsOver());
         EXPECT_EQ(Dialog(), nullptr);
     }
@@ -202,7 +202,7 @@ TEST_F(CPlayScene1Test, FirstPlayHintAllowsOnlyItsFrogUntilTapped)
     Tap(Frog(2));
     Tap(OnScreen(1, (col + 1) % 4));
     Frames(30);
-    EXPECT_EQ(Mode()->getScore(), 0);
+    EXPECT_EQ(Mode()->Rules().Score(), 0);
     EXPECT_FALSE(Mode()->Rules().IsOver());
     EXPECT_EQ(scene->GetTimeBar()->GetVal(), 300) << "the clock waits for the hinted frog";
 
@@ -212,7 +212,7 @@ TEST_F(CPlayScene1Test, FirstPlayHintAllowsOnlyItsFrogUntilTapped)
     EXPECT_EQ(SavedWord(kTipsSeenAt), -1);
 
     Tap(Frog(1));
-    EXPECT_EQ(Mode()->getScore(), 1);
+    EXPECT_EQ(Mode()->Rules().Score(), 1);
     EXPECT_EQ(ChildOf<CFinger>(Mode(), "CFinger"), nullptr);
     EXPECT_EQ(SavedWord(kTipsSeenAt), 1) << "saved at once";
     Frames(12);
@@ -263,7 +263,7 @@ TEST_F(CPlayScene1Test, RaceEndsThirtySecondsAfterTheFirstTapWithTheTimeOverPict
     ASSERT_NE(TimeOver(), nullptr);
     EXPECT_EQ(TimeOver()->getPosition(), eng::Vec2(400, 615));
     EXPECT_NEAR(TimeOver()->getScaleX(), 0.7f, 1e-3f);
-    EXPECT_EQ(Mode()->getLeftTime(), 0);
+    EXPECT_EQ(Mode()->Rules().LeftTime(), 0);
     EXPECT_LE(scene->GetTimeBar()->GetVal(), 1) << "the last tick shows the tenth before it";
     Frames(59);
     EXPECT_EQ(Dialog(), nullptr);
@@ -301,7 +301,7 @@ TEST_F(CPlayScene1Test, ReplayIsANewGameInTheSameSceneAndShareLeavesForTheModes)
     host.sent.clear();
     Press(Dialog(), 0);
     EXPECT_NE(Mode(), finished);
-    EXPECT_EQ(Mode()->getScore(), 0);
+    EXPECT_EQ(Mode()->Rules().Score(), 0);
     EXPECT_EQ(ScoreShown(), "0");
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_TRUE(host.sent.empty()) << "replay sends nothing";
@@ -366,7 +366,7 @@ TEST_F(CPlayScene1Test, ReviewPromptScheduleAndCounter)
     EXPECT_EQ(prompt()->getPosition(), eng::Vec2(400, 540));
     EXPECT_EQ(SavedWord(kReviewCountAt), 1) << "counted and saved as it shows";
     Tap(Frog(1));
-    EXPECT_EQ(Mode()->getScore(), 0) << "touches behind the prompt are swallowed";
+    EXPECT_EQ(Mode()->Rules().Score(), 0) << "touches behind the prompt are swallowed";
 
     host.sent.clear();
     Press(prompt(), 0);

@@ -242,12 +242,15 @@ TEST(NativeStartUp, LaunchesTheStartSceneAndRestoresOnRecreation)
             host.sent[0] == HostMessage{"@analytics_page@", "start"} &&
             host.sent[1] == HostMessage{"@cmd@", "hide_ad"} &&
             host.sent[2].first == "@download@"; // the start scene's featured content
-        const bool restore = CGData::Instance()->GetGlRestore();
+        struct RestoreCount : CGDataCallBack {
+            int Count = 0;
+            void OnGraphicsRestored() override { ++Count; }
+        } restores;
+        CGData::Instance()->Join(&restores);
         nativeInit(600, 1024);
-        const bool flipped = CGData::Instance()->GetGlRestore() == !restore;
         nativeInit(600, 1024);
-        return launched && flipped && CGData::Instance()->GetGlRestore() == restore &&
-               std::string(OnStage()) == "CStartScene" && host.sent.size() == 3;
+        CGData::Instance()->Leave(&restores);
+        return launched && restores.Count == 2 && std::string(OnStage()) == "CStartScene" && host.sent.size() == 3;
     });
 }
 

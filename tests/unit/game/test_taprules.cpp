@@ -72,7 +72,7 @@ TEST(CTapRules, TouchesOffTheGridAreIgnoredAndStartNothing)
 {
     CRaceRules rules(Seeded(1));
     for (eng::Vec2 p : {eng::Vec2{760, 285}, eng::Vec2{100, 1200}, eng::Vec2{100, 1330}}) {
-        EXPECT_EQ(rules.Judge(p).Kind, CTapRules::Verdict::Ignored);
+        EXPECT_EQ(rules.Judge(p), Verdict::Ignored);
         rules.Step(kFrame);
     }
     EXPECT_FALSE(rules.ClockRunning());
@@ -84,9 +84,8 @@ TEST(CRaceRules, RightTapSlidesTheFieldOneRowInATenth)
 {
     CRaceRules rules(Seeded(2));
     const int kind = rules.Frog(2, rules.FrogColumn(2));
-    const auto judgement = rules.Judge(FrogAt(rules, 1));
-    EXPECT_EQ(judgement.Kind, CTapRules::Verdict::Right);
-    EXPECT_EQ(judgement.Cell.Row, 1);
+    EXPECT_EQ(rules.Judge(FrogAt(rules, 1)), Verdict::Right);
+    EXPECT_EQ(rules.Judged().Row, 1);
     EXPECT_EQ(rules.Score(), 1);
     EXPECT_TRUE(rules.ClockRunning());
     int shifted = 0;
@@ -113,9 +112,8 @@ TEST(CRaceRules, DuringASlideTheNextFrogScoresAndTheTappedOneLoses)
         rules.Step(kFrame * 2);
         ASSERT_GT(rules.Offset(), 0);
         // The next frog, on its way down to row 1, is still in row 2 of the grid.
-        const auto next = rules.Judge(FrogAt(rules, 2));
-        EXPECT_EQ(next.Kind, CTapRules::Verdict::Right);
-        EXPECT_EQ(next.Cell.Row, 2);
+        EXPECT_EQ(rules.Judge(FrogAt(rules, 2)), Verdict::Right);
+        EXPECT_EQ(rules.Judged().Row, 2);
         EXPECT_EQ(rules.Score(), 2);
         EXPECT_EQ(rules.Pending(), 2);
         int shifted = 0;
@@ -129,9 +127,8 @@ TEST(CRaceRules, DuringASlideTheNextFrogScoresAndTheTappedOneLoses)
         const int tapped = rules.FrogColumn(1);
         rules.Judge(FrogAt(rules, 1));
         rules.Step(kFrame * 2);
-        const auto twice = rules.Judge(FrogAt(rules, 1));
-        EXPECT_EQ(twice.Kind, CTapRules::Verdict::Wrong) << "the frog just tapped does not score again";
-        EXPECT_TRUE(twice.Cell == (TapCell{1, tapped}));
+        EXPECT_EQ(rules.Judge(FrogAt(rules, 1)), Verdict::Wrong) << "the frog just tapped does not score again";
+        EXPECT_TRUE(rules.Judged() == (TapCell{1, tapped}));
         EXPECT_EQ(rules.Score(), 1);
         EXPECT_TRUE(rules.IsOver());
         EXPECT_FALSE(rules.ClockRunning());
@@ -140,7 +137,7 @@ TEST(CRaceRules, DuringASlideTheNextFrogScoresAndTheTappedOneLoses)
         CRaceRules rules(Seeded(3));
         rules.Judge(FrogAt(rules, 1));
         rules.Step(kFrame * 6);
-        EXPECT_EQ(rules.Judge(FrogAt(rules, 0)).Kind, CTapRules::Verdict::Wrong) << "at rest, too";
+        EXPECT_EQ(rules.Judge(FrogAt(rules, 0)), Verdict::Wrong) << "at rest, too";
     }
 }
 
@@ -153,12 +150,13 @@ TEST(CRaceRules, ClockRunsThirtySecondsFromTheFirstTapInTenths)
     EXPECT_EQ(rules.LeftTime(), 30);
 
     std::vector<float> seen; // the time left each tick sees, before it is reduced
-    rules.SetOnTick([&] { seen.push_back(rules.LeftTime()); });
     rules.Judge(FrogAt(rules, 1));
     int frames = 0;
-    while (!rules.Step(kFrame).Ended && frames < 3000)
-        ++frames;
-    ++frames;
+    for (StepEvents events; !events.Ended && frames < 3000; ++frames) {
+        events = rules.Step(kFrame);
+        if (events.Ticked)
+            seen.push_back(rules.LeftAtTick());
+    }
     EXPECT_NEAR(frames * kFrame, 30.0f, 1.5f * kFrame) << "ends 30 s after the first tap";
     EXPECT_EQ(rules.LeftTime(), 0);
     EXPECT_TRUE(rules.IsOver());
@@ -167,7 +165,7 @@ TEST(CRaceRules, ClockRunsThirtySecondsFromTheFirstTapInTenths)
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_NEAR(seen[i - 1] - seen[i], 0.1f, 0.001f) << "tick " << i;
     EXPECT_GT(seen.back(), 0) << "the tick that ends the game sees the time before it";
-    EXPECT_EQ(rules.Judge(FrogAt(rules, 1)).Kind, CTapRules::Verdict::Ignored) << "over is over";
+    EXPECT_EQ(rules.Judge(FrogAt(rules, 1)), Verdict::Ignored) << "over is over";
 }
 
 // A wrong first tap in the first half second may be a second tap on the
@@ -179,10 +177,10 @@ void ExpectAWrongFirstTapToCountFromHalfASecond(long seed)
     const int empty = (rules.FrogColumn(1) + 1) % 4;
     for (int i = 0; i < 29; ++i)
         rules.Step(kFrame);
-    EXPECT_EQ(rules.Judge(Centre(1, empty)).Kind, CTapRules::Verdict::Ignored) << "29 frames in";
+    EXPECT_EQ(rules.Judge(Centre(1, empty)), Verdict::Ignored) << "29 frames in";
     EXPECT_FALSE(rules.IsOver());
     rules.Step(kFrame);
-    EXPECT_EQ(rules.Judge(Centre(1, empty)).Kind, CTapRules::Verdict::Wrong) << "30 frames in";
+    EXPECT_EQ(rules.Judge(Centre(1, empty)), Verdict::Wrong) << "30 frames in";
     EXPECT_TRUE(rules.IsOver());
 }
 
@@ -198,7 +196,7 @@ TEST(CRaceRules, WrongFirstTapEndsAtOnceWithTheFullTime)
     const int empty = (rules.FrogColumn(1) + 1) % 4;
     for (int i = 0; i < 30; ++i)
         rules.Step(kFrame);
-    EXPECT_EQ(rules.Judge(Centre(1, empty)).Kind, CTapRules::Verdict::Wrong);
+    EXPECT_EQ(rules.Judge(Centre(1, empty)), Verdict::Wrong);
     for (int i = 0; i < 60; ++i)
         rules.Step(kFrame);
     EXPECT_EQ(rules.LeftTime(), 30);
@@ -209,9 +207,9 @@ TEST(CRaceRules, TapsBeyondTheTopRowAreIgnored)
 {
     CRaceRules rules(Seeded(6));
     for (int row = 1; row < 6; ++row)
-        ASSERT_EQ(rules.Judge(FrogAt(rules, row)).Kind, CTapRules::Verdict::Right) << row;
+        ASSERT_EQ(rules.Judge(FrogAt(rules, row)), Verdict::Right) << row;
     EXPECT_EQ(rules.NextRow(), 6);
-    EXPECT_EQ(rules.Judge(Centre(5, 0)).Kind, CTapRules::Verdict::Ignored);
+    EXPECT_EQ(rules.Judge(Centre(5, 0)), Verdict::Ignored);
     EXPECT_FALSE(rules.IsOver());
     EXPECT_EQ(rules.Score(), 5);
 }
@@ -229,7 +227,7 @@ TEST(CArcadeRules, TapsAheadRaiseTheNextRowAndScrollingLowersIt)
 {
     CArcadeRules rules(Seeded(8));
     for (int row = 1; row <= 3; ++row)
-        ASSERT_EQ(rules.Judge(FrogAt(rules, row)).Kind, CTapRules::Verdict::Right);
+        ASSERT_EQ(rules.Judge(FrogAt(rules, row)), Verdict::Right);
     EXPECT_EQ(rules.NextRow(), 4);
     int shifted = 0;
     for (int i = 0; i < 180; ++i)
@@ -244,7 +242,7 @@ TEST(CArcadeRules, UntappedFrogScrollingOutEndsTheGameOneRowDown)
     CArcadeRules rules(Seeded(9));
     rules.Judge(FrogAt(rules, 1));
     int frames = 0;
-    CTapRules::StepResult step;
+    StepEvents step;
     while (!(step = rules.Step(kFrame)).Ended && frames < 1000)
         ++frames;
     ++frames;
@@ -264,7 +262,7 @@ TEST(CArcadeRules, TenPercentFasterEachTimeFiveSecondsHaveScrolled)
     while (rowFrames.size() < 20 && !rules.IsOver()) {
         // A player who taps every frog as soon as it is two rows up.
         if (rules.NextRow() <= 2) {
-            ASSERT_EQ(rules.Judge(FrogAt(rules, rules.NextRow())).Kind, CTapRules::Verdict::Right);
+            ASSERT_EQ(rules.Judge(FrogAt(rules, rules.NextRow())), Verdict::Right);
         }
         ++frames;
         if (rules.Step(kFrame).Shifted) {
@@ -285,16 +283,16 @@ TEST(CArcadeRules, TapsAheadOfTheGridAreIgnored)
 {
     CArcadeRules rules(Seeded(11));
     for (int row = 1; row < 6; ++row)
-        ASSERT_EQ(rules.Judge(FrogAt(rules, row)).Kind, CTapRules::Verdict::Right) << row;
+        ASSERT_EQ(rules.Judge(FrogAt(rules, row)), Verdict::Right) << row;
     EXPECT_EQ(rules.NextRow(), 6);
     for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(rules.Judge(Centre(5, col)).Kind, CTapRules::Verdict::Ignored) << col;
+        EXPECT_EQ(rules.Judge(Centre(5, col)), Verdict::Ignored) << col;
     EXPECT_FALSE(rules.IsOver());
     int shifted = 0;
     for (int i = 0; i < 61; ++i)
         shifted += rules.Step(kFrame).Shifted;
     EXPECT_EQ(shifted, 1);
-    EXPECT_EQ(rules.Judge(FrogAt(rules, 5)).Kind, CTapRules::Verdict::Right) << "the new top row can be tapped";
+    EXPECT_EQ(rules.Judge(FrogAt(rules, 5)), Verdict::Right) << "the new top row can be tapped";
 }
 
 } // namespace
