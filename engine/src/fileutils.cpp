@@ -63,20 +63,28 @@ bool FileUtils::readRegularFile(const std::string& path, std::vector<unsigned ch
         return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && static_cast<unsigned long long>(st.st_size) <= maxBytes;
+    int error = ok ? 0 : EFBIG;
     // The stated size is read straight into place (no growing copies of a
     // large font); whatever the file has beyond it comes in chunks.
-    std::size_t got = 0;
     if (ok)
         out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    unsigned char chunk[65536];
     for (ssize_t n = 1; ok && n != 0;) {
-        if (got == out.size()) // one byte past the cap tells a longer file
-            out.resize(got + (maxBytes - got < 65536 ? maxBytes - got + 1 : 65536));
-        n = ::read(fd, out.data() + got, out.size() - got);
-        ok = n >= 0 || errno == EINTR;
-        got += n > 0 ? static_cast<std::size_t>(n) : 0;
-        ok = ok && got <= maxBytes;
+        const bool inPlace = got < out.size();
+        n = inPlace ? ::read(fd, out.data() + got, out.size() - got) : ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno != EINTR) {
+            ok = false;
+            error = errno;
+        } else if (n > 0 && !inPlace && static_cast<std::size_t>(n) > maxBytes - got) {
+            ok = false;
+            error = EFBIG;
+        } else if (n > 0) {
+            if (!inPlace)
+                out.insert(out.end(), chunk, chunk + n);
+            got += static_cast<std::size_t>(n);
+        }
     }
-    const int error = ok ? 0 : got > maxBytes || static_cast<unsigned long long>(st.st_size) > maxBytes ? EFBIG : errno;
     ::close(fd);
     out.resize(ok ? got : 0);
     errno = error;

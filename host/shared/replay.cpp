@@ -48,7 +48,8 @@ struct Player {
     void operator()(const input::Put& p) { played = putRecordedFile(p, host.settings().privateDir()); }
 };
 
-// One input line as the host call it was; false when the line is not one.
+// One input line as the host call it was; false when the line is not one, or
+// puts a file outside the private folder.
 bool apply(const std::string& line, GameHost& host, eng::Output& output)
 {
     std::optional<HostInput> input = parseInput(line);
@@ -96,7 +97,7 @@ ReplayPlayer::ReplayPlayer(const Recording& recording, GameHost& host, eng::Outp
 }
 
 // The file was checked whole when loaded; each input is checked again as it
-// is read, so a file changed since then still names nothing outside.
+// is played, so a file changed since then still names nothing outside.
 bool ReplayPlayer::readInput()
 {
     std::string line;
@@ -113,7 +114,7 @@ bool ReplayPlayer::play(int64_t steps)
         if (host_.exitRequested() || !error_.empty())
             return false;
         if (pending_ && frame_ <= host_.frames()) {
-            if (frame_ < host_.frames() || !isRecordableInput(input_) || !apply(input_, host_, output_)) {
+            if (frame_ < host_.frames() || !apply(input_, host_, output_)) {
                 error_ = "cannot replay " + quoteShort(input_, 60) + " after frame " + std::to_string(frame_);
                 return false;
             }
