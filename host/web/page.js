@@ -1,7 +1,7 @@
 // The page around the game: its settings and URL parameters as the game's
-// flags, its files in IndexedDB, the recording a replay fetches, the loading
-// bar, full screen, hiding and showing, the cards the game asks for, the
-// browser's back, and the drive API.
+// flags, its files in IndexedDB, the recording a replay or a watched run
+// fetches, the loading bar, full screen, hiding and showing, the cards the
+// game asks for (RANK's world boards among them), the browser's back, and the drive API.
 'use strict';
 (function () {
   const storage = '/pondaria';
