@@ -107,9 +107,9 @@ void replaySlice()
     if (page->watching && page->watchedFrom == 0)
         page->watchedFrom = now;
     // Watched, it plays the frames due by now; each input plays before the frame it came before.
-    const int64_t due = page->watching ? int64_t((now - page->watchedFrom) / 1000 /
-                                                 eng::SceneRunner::instance().getFrameInterval()) + 1
-                                       : INT64_MAX;
+    const int64_t due =
+        page->watching ? int64_t((now - page->watchedFrom) / 1000 / eng::SceneRunner::instance().getFrameInterval()) + 1
+                       : INT64_MAX;
     eng::Renderer& renderer = page->output->renderer();
     renderer.setRasterising(false);
     bool more = true;

@@ -235,15 +235,17 @@
     return rows;
   }
 
+  function element(tag, text) {
+    const made = document.createElement(tag);
+    made.textContent = text;
+    return made;
+  }
+
   function boardSection(name, board, player) {
     const section = document.createElement('section');
-    const heading = document.createElement('h3');
-    heading.textContent = name;
-    section.append(heading);
+    section.append(element('h3', name));
     if (!board.top.length) {
-      const none = document.createElement('p');
-      none.textContent = 'Nobody is on this board yet.';
-      section.append(none);
+      section.append(element('p', 'Nobody is on this board yet.'));
       return section;
     }
     const table = document.createElement('table');
@@ -257,17 +259,12 @@
       line.insertCell().textContent = row.rank + '.';
       line.insertCell().textContent = row.name + (row.player === player ? ' (you)' : '');
       line.insertCell().textContent = String(row.score);
-      const watch = document.createElement('a');
+      const watch = element('a', 'Watch');
       watch.href = '?watch=' + encodeURIComponent(row.run);
-      watch.textContent = 'Watch';
       line.insertCell().append(watch);
     }
     section.append(table);
-    if (!board.around.length) {
-      const absent = document.createElement('p');
-      absent.textContent = 'You are not on this board yet.';
-      section.append(absent);
-    }
+    if (!board.around.length) section.append(element('p', 'You are not on this board yet.'));
     return section;
   }
 

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launch, openGame, serve } from './harness.mjs';
-import { GO, PLAY, PLAY_NOW, RANK, TAP_GAME, dialogTexts, frogs, ok, scene, tap, walk } from './scenes.mjs';
+import { PLAY_NOW, RANK, dialogTexts, frogs, ok, scene, tap, toTapRace, walk } from './scenes.mjs';
 
 const BOARD = 'example.leaderboard.tap';
 const START_MS = 60000, RANKED_MS = 60000, STOP_MS = 20000;
@@ -70,11 +70,7 @@ after(async () => {
 
 // From the start scene through a tap race with one right tap and then a wrong one: a run of a few seconds.
 async function playShortRun(page) {
-  await ok(page, 'step 1');
-  await tap(page, PLAY_NOW, 2);
-  await tap(page, PLAY, 0.1);
-  await tap(page, TAP_GAME, 0.6);
-  await tap(page, GO, 0.6);
+  await toTapRace(page);
   const [lowest] = await frogs(page);
   await tap(page, lowest, 0.6);
   const [next] = await frogs(page);
