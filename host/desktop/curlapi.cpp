@@ -49,8 +49,8 @@ CurlAnswer curlRequest(const std::string& url, const std::string* json, long tim
     }
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(api->easyInit(), api->easyCleanup);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-        api->slistAppend(nullptr, "Content-Type: application/json"), api->slistFreeAll);
-    if (!handle || !headers) {
+        json ? api->slistAppend(nullptr, "Content-Type: application/json") : nullptr, api->slistFreeAll);
+    if (!handle || (json && !headers)) {
         answer.error = "libcurl cannot start a request";
         return answer;
     }

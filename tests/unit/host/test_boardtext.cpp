@@ -1,8 +1,10 @@
-// A world board's text in the desktop's box, from the server's answers: good
-// ones, the player inside and outside the top, and answers that are no board.
+// A world board's address, and its text in the desktop's box from the
+// server's answers: good ones, the player inside and outside the top, and
+// answers that are no board.
 #include <gtest/gtest.h>
 
 #include "boardtext.h"
+#include "rankbox.h"
 
 #include <string>
 
@@ -20,6 +22,14 @@ std::string row(int rank, int score, const std::string& player)
 std::string answer(const std::string& top, const std::string& around)
 {
     return "{\"board\":\"b\",\"top\":[" + top + "],\"around\":[" + around + "]}";
+}
+
+TEST(BoardText, ABoardIsReadAtAnAddressWhereItsIdentifierIsOnePartOfThePath)
+{
+    EXPECT_EQ(RankBox::boardUrl("http://h:1", "example.leaderboard.tap", "player-ab"),
+              "http://h:1/v1/boards/example.leaderboard.tap?limit=10&around=player-ab");
+    EXPECT_EQ(RankBox::boardUrl("http://h:1/pond/", "a/b?c&d e", "p"),
+              "http://h:1/pond/v1/boards/a%2fb%3fc%26d%20e?limit=10&around=p");
 }
 
 TEST(BoardText, ShowsTheTopAndThePlayersOwnPlace)
