@@ -39,7 +39,7 @@ struct RankBox::State : eng::Updatable {
         services.log("message box " + jsonString(box.first) + ": " + jsonString(box.second));
     }
     void loop();
-    std::vector<MessageOverlay::Box> read(const Request& request) const;
+    std::vector<MessageOverlay::Box> read(const Request& request);
 
     const std::string serverUrl, playerId;
     DesktopServices& services;
@@ -98,11 +98,14 @@ void RankBox::State::loop()
     }
 }
 
-// A box for each board, or one saying why they cannot be read.
-std::vector<MessageOverlay::Box> RankBox::State::read(const Request& request) const
+// A box for each board, or one saying why they cannot be read; a host that
+// stops waits for the board under way only.
+std::vector<MessageOverlay::Box> RankBox::State::read(const Request& request)
 {
     std::vector<MessageOverlay::Box> boxes;
     for (const auto& [board, name] : request.boards) {
+        if (std::lock_guard<std::mutex> lock(mutex); stopping)
+            return {};
         CurlAnswer answer = curlRequest(boardUrl(serverUrl, board, playerId), nullptr, kTimeoutSeconds, kMaxAnswer);
         std::optional<std::string> text = answer.status == 200 ? boardText(answer.body, playerId) : std::nullopt;
         if (!text) {

@@ -7,6 +7,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import tempfile
 import time
 import unittest
@@ -146,6 +147,19 @@ class WorldBoardsTest(unittest.TestCase):
         self.assertEqual(title, "World boards")
         self.assertRegex(text, r"^The world boards cannot be read now \(.+\)\.\n\nYour own best scores here:\n"
                                r"No scores yet\.$")
+
+    @desktop_only("the page's RANK is its own card (tests/web/test_world_rank.mjs)")
+    def test_frames_run_on_while_rank_waits_for_the_server(self):
+        # It takes connections and never answers them.
+        holder = socket.create_server(("127.0.0.1", 0))
+        self.addCleanup(holder.close)
+        with Game("--leaderboard-url", "http://127.0.0.1:%d" % holder.getsockname()[1]) as game:
+            to_main_menu(game)
+            tap(game, RANK)
+            start = game.ok("step 1")["time"]
+            self.assertAlmostEqual(game.ok("step 120")["time"] - start, 2)
+            self.assertEqual(game.log().count("message box"), 1, "the box still says the boards are on their way")
+            holder.close()
 
 
 if __name__ == "__main__":
