@@ -83,7 +83,7 @@ void OutgoingHandler::command(const std::string& word, const std::string& param)
     } else if (word == "submit_score") {
         submitScore(param);
     } else if (word == "show_leaderboard") {
-        services_.showMessageBox("Leaderboards", boardsText(leaderboard_.load(), LeaderboardNames()));
+        showLeaderboards();
     } else if (word == "share") {
         auto sep = param.find(kSeparator);
         std::string shared = sep == std::string::npos ? param : param.substr(0, sep) + "\n" + param.substr(sep + 2);
@@ -95,6 +95,16 @@ void OutgoingHandler::command(const std::string& word, const std::string& param)
     } else {
         services_.log("cmd: unknown command " + jsonString(word) + " " + jsonString(param));
     }
+}
+
+void OutgoingHandler::showLeaderboards()
+{
+    const BoardNames names = LeaderboardNames();
+    std::string local = boardsText(leaderboard_.load(), names);
+    if (showBoards_)
+        showBoards_(names, local);
+    else
+        services_.showMessageBox("Leaderboards", local);
 }
 
 void OutgoingHandler::openStore(const std::string& id)

@@ -6,6 +6,7 @@
 #include "hostservices.h"
 #include "leaderboard.h"
 
+#include <functional>
 #include <string>
 
 class OutgoingHandler {
@@ -13,6 +14,11 @@ public:
     /// Files go to `privateDir` (ends in "/"); `storeTemplate` holds "{id}",
     /// or is empty where there is no store page.
     OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate);
+
+    /// From now on the leaderboards request calls `show` with every board's
+    /// name for people and the text of the local boards, instead of showing those.
+    using ShowBoards = std::function<void(const BoardNames& names, const std::string& localText)>;
+    void showBoardsWith(ShowBoards show) { showBoards_ = std::move(show); }
 
     /// Acts on one message and returns at once (downloads run elsewhere).
     void handle(const std::string& title, const std::string& text);
@@ -37,6 +43,7 @@ public:
 
 private:
     void command(const std::string& word, const std::string& param);
+    void showLeaderboards();
     void openStore(const std::string& id);
     void submitScore(const std::string& param);
     void download(const std::string& text);
@@ -46,4 +53,5 @@ private:
     AnalyticsLog analytics_;
     Leaderboard leaderboard_;
     std::string storeTemplate_;
+    ShowBoards showBoards_;
 };

@@ -116,6 +116,17 @@ TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
         << "boards the game does not name show under their identifiers";
 }
 
+TEST_F(OutgoingTest, WithWorldBoardsTheLeaderboardsGoThereWithTheLocalOnesText)
+{
+    cmd("submit_score\x01\x02"
+        "board.a,5");
+    std::vector<std::string> shown;
+    handler_.showBoardsWith([&shown](const BoardNames&, const std::string& localText) { shown.push_back(localText); });
+    cmd("show_leaderboard");
+    EXPECT_EQ(shown, (std::vector<std::string>{"board.a: 5"}));
+    EXPECT_TRUE(services_.boxes.empty()) << "no box of the local boards";
+}
+
 TEST(BoardsText, OneBoardALineByItsNameInTheGivenOrderThenTheUnnamed)
 {
     const BoardNames names = {{"id.tap", "Tap game"}, {"id.sort.race", "Sorting game, race"}, {"id.gone", "Gone"}};
