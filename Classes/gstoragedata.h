@@ -22,6 +22,7 @@ struct CVersion {
 /// tap game's race and arcade, then the sorting game's; the others start at 0.
 class CGameData {
 public:
+    /// The slots that fill the record.
     static constexpr int kSlots = 258;
     int32_t Best(int slot) const { return Best_[Checked(slot)]; }
     void SetBest(int slot, int32_t score) { Best_[Checked(slot)] = score; }

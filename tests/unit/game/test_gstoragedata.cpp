@@ -211,6 +211,12 @@ TEST_F(SaveFile, TheGamesChangesAreSavedAtOnceAndABestOnlyWhenBeaten)
     EXPECT_EQ(word(1044), 0) << "play time waits for the next save";
 }
 
+TEST(GameData, ASlotOutsideTheRecordIsAProgrammingError)
+{
+    for (int slot : {-1, CGameData::kSlots})
+        EXPECT_DEATH(CGameData().Best(slot), "no such best-score slot") << slot;
+}
+
 TEST_F(SaveFile, NoFileNameNoSave)
 {
     Data().SetFileName("");
