@@ -35,9 +35,12 @@ public:
     {
         if (Over_)
             return Verdict::Ignored;
-        Over_ = !lit;
-        Score_ += lit;
-        return lit ? Verdict::Right : Verdict::Wrong;
+        if (!lit) {
+            Over_ = true;
+            return Verdict::Wrong;
+        }
+        ++Score_;
+        return Verdict::Right;
     }
     StepEvents Step(float) override { return {}; }
     int Score() const override { return Score_; }
