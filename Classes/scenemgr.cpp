@@ -95,7 +95,8 @@ void CSceneMgr::ShowMode()
 
 void CSceneMgr::ShowPlay()
 {
-    ChangeScene("play", GameOf(CGData::Instance()->GetPlayMode()).CreateScene);
+    const GameInfo& game = GameOf(CGData::Instance()->GetPlayMode());
+    ChangeScene("play", [&game](CSceneCallBack* callback) { return game.CreateScene(game, callback); });
 }
 
 void CSceneMgr::ShowLevels()
@@ -107,7 +108,7 @@ void CSceneMgr::ShowPackage()
     Analytics::Page("package");
 }
 
-void CSceneMgr::ChangeScene(const char* page, SceneFactory create)
+void CSceneMgr::ChangeScene(const char* page, const SceneFactory& create)
 {
     Analytics::Page(page);
     AdCtrlProxy::Instance()->Enable(false);
