@@ -1,9 +1,7 @@
 // The download manager.
 #include "downloadmgr.h"
 
-#include "hostwords.h"
-
-#include "eng/messagebox.h"
+#include "hostbridge.h"
 
 #include <algorithm>
 
@@ -33,7 +31,7 @@ bool CDownloadMgr::Download(const std::string& url, const std::string& filePath)
     if (std::find(Pending_.begin(), Pending_.end(), url) != Pending_.end())
         return true;
     Pending_.push_back(url);
-    eng::showMessageBox(HostWords::kDownload, url + "," + filePath);
+    SendToHost(request::Download{url, filePath});
     return true;
 }
 
@@ -42,7 +40,7 @@ void CDownloadMgr::CancelDownload(const std::string& url)
     if (!RemovePending(url))
         return;
     Complete(url, 2);
-    eng::showMessageBox(HostWords::kCancelDownload, url);
+    SendToHost(request::CancelDownload{url});
 }
 
 void CDownloadMgr::OnProgress(const std::string& url, int progress)

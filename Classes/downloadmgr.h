@@ -20,10 +20,10 @@ class CDownloadMgr : public eng::Ref {
 public:
     static CDownloadMgr* Instance();
 
-    /// Sends "@download@" unless the address is still pending; always true.
+    /// Requests the download unless the address is still pending; always true.
     bool Download(const std::string& url, const std::string& filePath);
-    /// Tells the listeners (result 2), then sends "@cancel_download@"; only
-    /// for a pending address.
+    /// Tells the listeners it was cancelled, then asks the host to stop it;
+    /// only for a pending address.
     void CancelDownload(const std::string& url);
 
     void OnProgress(const std::string& url, int progress);

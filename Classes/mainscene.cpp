@@ -43,7 +43,7 @@ void CMainScene::OnSetting(eng::MenuItem*)
 void CMainScene::OnLeaderboard(eng::MenuItem*)
 {
     CAudio::Instance()->ButtonClick();
-    SendHostCommand("show_leaderboard", "");
+    SendToHost(request::ShowLeaderboard{});
 }
 
 void CMainScene::OnOption(void*, int)
@@ -54,7 +54,7 @@ void CMainScene::OnOption(void*, int)
 
 void CMainScene::OnClose()
 {
-    SendHostCommand("exit", "rate");
+    SendToHost(request::Exit{"rate"});
 }
 
 void CMainScene::SetVisible(bool visible)

@@ -100,17 +100,17 @@ void CSceneMgr::ShowPlay()
 
 void CSceneMgr::ShowLevels()
 {
-    Analytics::Page("level");
+    SendToHost(request::AnalyticsPage{"level"});
 }
 void CSceneMgr::ShowPackage()
 {
-    Analytics::Page("package");
+    SendToHost(request::AnalyticsPage{"package"});
 }
 
 void CSceneMgr::ChangeScene(const char* page, SceneFactory create)
 {
-    Analytics::Page(page);
-    AdCtrlProxy::Instance()->Enable(false);
+    SendToHost(request::AnalyticsPage{page});
+    SendToHost(request::HideAd{});
     // Made auto-released: once the frame ends the runner alone keeps it alive.
     eng::Scene* scene = create(this);
     if (scene) // a scene that failed to build leaves the current one on stage

@@ -12,55 +12,26 @@
 
 namespace {
 
-TEST(HostBridge, CommandsAndTheirExactBytes)
-{
-    struct Case {
-        std::string command, param, text;
-    };
-    const Case cases[] = {
-        {"hide_ad", "", "hide_ad"},
-        {"exit", "rate", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
-        {"submit_score", "board.a,17",
-         "submit_score\x01\x02"
-         "board.a,17"},
-    };
-    for (const Case& c : cases) {
-        HostCapture host;
-        SendHostCommand(c.command, c.param);
-        EXPECT_EQ(host.sent, (std::vector<HostMessage>{{"@cmd@", c.text}})) << c.command;
-    }
-}
-
-TEST(HostBridge, ShareTextAndItsOptionalTail)
+// Each request's exact bytes are held in tests/unit/host/test_requestreader.cpp;
+// here they reach the message-box facility as they are, in order.
+TEST(HostBridge, RequestsReachTheMessageBoxInTheirExactBytes)
 {
     HostCapture host;
-    ShareScore(12, "");
-    ShareScore(0, "tail");
-    ShareScore(1, "");
+    SendToHost(request::Exit{"rate"});
+    SendToHost(request::Share{ShareSentence(1), ""});
+    SendToHost(request::AnalyticsPage{"mode"});
     EXPECT_EQ(host.sent, (std::vector<HostMessage>{
-                             {"@cmd@", "share\x01\x02I have beaten 12 frogs, could you beat me?"},
-                             {"@cmd@", "share\x01\x02I have beaten 0 frogs, could you beat me?\x01\x02tail"},
+                             {"@cmd@", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
                              {"@cmd@", "share\x01\x02I have beaten 1 frog, could you beat me?"},
+                             {"@analytics_page@", "mode"},
                          }));
 }
 
-TEST(HostBridge, AdvertisementsAndAnalytics)
+TEST(HostBridge, ShareSentenceCountsFrogs)
 {
-    HostCapture host;
-    AdCtrlProxy::Instance()->Enable(true);
-    AdCtrlProxy::Instance()->Enable(false);
-    AdCtrlProxy::Instance()->ShowFullAD();
-    Analytics::Page("mode");
-    Analytics::Event("StartGame", 3, "com.other");
-    Analytics::Event("Play", "2-2", "Score=5|HighScore=9");
-    EXPECT_EQ(host.sent, (std::vector<HostMessage>{
-                             {"@cmd@", "show_ad"},
-                             {"@cmd@", "hide_ad"},
-                             {"@cmd@", "show_fullad"},
-                             {"@analytics_page@", "mode"},
-                             {"@analytics_event@", "StartGame,3,com.other"},
-                             {"@analytics_event@", "Play,2-2,Score=5|HighScore=9"},
-                         }));
+    EXPECT_EQ(ShareSentence(12), "I have beaten 12 frogs, could you beat me?");
+    EXPECT_EQ(ShareSentence(1), "I have beaten 1 frog, could you beat me?");
+    EXPECT_EQ(ShareSentence(0), "I have beaten 0 frogs, could you beat me?");
 }
 
 class Listener : public CMessageNotify {
