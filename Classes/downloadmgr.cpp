@@ -39,7 +39,7 @@ void CDownloadMgr::CancelDownload(const std::string& url)
 {
     if (!RemovePending(url))
         return;
-    Complete(url, 2);
+    Complete(url, DownloadResult::Cancelled);
     SendToHost(request::CancelDownload{url});
 }
 
@@ -52,7 +52,7 @@ void CDownloadMgr::OnProgress(const std::string& url, int progress)
 void CDownloadMgr::OnComplete(const std::string& url, bool success)
 {
     RemovePending(url);
-    Complete(url, success ? 0 : 1);
+    Complete(url, success ? DownloadResult::Succeeded : DownloadResult::Failed);
 }
 
 void CDownloadMgr::AddCallBack(DownloadCallback* listener, const std::string& url)
@@ -93,7 +93,7 @@ bool CDownloadMgr::RemovePending(const std::string& url)
     return EraseFirst(Pending_, url);
 }
 
-void CDownloadMgr::Complete(const std::string& url, int result)
+void CDownloadMgr::Complete(const std::string& url, DownloadResult result)
 {
     for (DownloadCallback* listener : ListenersOf(url))
         listener->OnDownloadComplete(url, result);

@@ -125,7 +125,7 @@ void GameHost::deliver(const DownloadReport& r, bool listed)
     if (progress)
         nativeOnDownloadProgress(r.url.c_str(), r.value);
     else
-        nativeOnDownloadComplete(r.url.c_str(), r.value);
+        nativeOnDownloadComplete(r.url.c_str(), HostDownloadStatus(r.value));
 }
 
 eng::InputHandlers GameHost::inputHandlers(eng::Output& output)

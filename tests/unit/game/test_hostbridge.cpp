@@ -75,7 +75,10 @@ TEST(HostBridge, EnvironmentNeedsAllThreeStrings)
 class Reports : public DownloadCallback {
 public:
     void OnDownloadProgress(const std::string& url, int p) override { got.push_back(url + " p" + std::to_string(p)); }
-    void OnDownloadComplete(const std::string& url, int r) override { got.push_back(url + " r" + std::to_string(r)); }
+    void OnDownloadComplete(const std::string& url, DownloadResult r) override
+    {
+        got.push_back(url + " r" + std::to_string(int(r)));
+    }
     std::vector<std::string> got;
 };
 
@@ -87,10 +90,11 @@ TEST(HostBridge, DownloadReportsGoThroughTheEntryPoints)
     CDownloadMgr::Instance()->Download("http://h/bridge", "/tmp/b");
     nativeOnDownloadProgress("http://h/bridge", 40);
     nativeOnDownloadProgress(nullptr, 50);
-    nativeOnDownloadComplete(nullptr, 1);
-    nativeOnDownloadComplete("http://h/bridge", 7);
+    nativeOnDownloadComplete(nullptr, HostDownloadStatus::Succeeded);
+    nativeOnDownloadComplete("http://h/bridge", HostDownloadStatus(7)); // any number but Failed's succeeds
+    nativeOnDownloadComplete("http://h/bridge", HostDownloadStatus::Failed);
     CDownloadMgr::Instance()->DelCallBack(&r);
-    EXPECT_EQ(r.got, (std::vector<std::string>{"http://h/bridge p40", "http://h/bridge r0"}));
+    EXPECT_EQ(r.got, (std::vector<std::string>{"http://h/bridge p40", "http://h/bridge r0", "http://h/bridge r1"}));
 }
 
 } // namespace
