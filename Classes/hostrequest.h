@@ -2,7 +2,8 @@
 // words they travel under over the message-box channel: a title per channel,
 // and on the command channel a word per command. Every word is spelled here
 // only; the game writes requests with ToWire, the hosts read them back into
-// the same types. A leaf header for the game and the hosts alike.
+// the same types (host/shared/requestreader.h). A leaf header for the game and
+// the hosts alike.
 #pragma once
 
 #include <cstdint>

@@ -104,7 +104,7 @@ void OutgoingHandler::openStore(const std::string& id)
     services_.openStore(url);
 }
 
-void OutgoingHandler::log(const char* word, const std::string& line)
+void OutgoingHandler::log(const char* subject, const std::string& line)
 {
-    services_.log(std::string(word) + ": " + line);
+    services_.log(std::string(subject) + ": " + line);
 }

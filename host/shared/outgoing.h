@@ -23,8 +23,8 @@ public:
 private:
     struct Act; // one action for each thing a message reads as
     void openStore(const std::string& id);
-    /// A line for the log under a request's word.
-    void log(const char* word, const std::string& line);
+    /// A line for the log under its subject (mostly a request's word).
+    void log(const char* subject, const std::string& line);
 
     HostServices& services_;
     std::string privateDir_;
