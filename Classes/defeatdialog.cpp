@@ -10,7 +10,7 @@
 
 void SubmitScore(int leaderboardIndex, int score)
 {
-    SendToHost(request::SubmitScore{CLAIdMgr::Instance().GetLeaderboardId(leaderboardIndex), score});
+    SendToHost(Request::SubmitScore{CLAIdMgr::Instance().GetLeaderboardId(leaderboardIndex), score});
 }
 
 namespace Defeat {
@@ -52,7 +52,7 @@ Outcome Record(int score)
         outcome.Praise = "cool";
     outcome.Text = "You have beaten " + FrogCount(score) + ".\n\nThe highest is " + std::to_string(outcome.Highest);
     SendToHost(
-        request::AnalyticsEvent{"Play", std::to_string(game) + "-" + std::to_string(mode),
+        Request::AnalyticsEvent{"Play", std::to_string(game) + "-" + std::to_string(mode),
                                 "Score=" + std::to_string(score) + "|HighScore=" + std::to_string(outcome.Highest)});
     return outcome;
 }

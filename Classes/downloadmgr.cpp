@@ -31,7 +31,7 @@ bool CDownloadMgr::Download(const std::string& url, const std::string& filePath)
     if (std::find(Pending_.begin(), Pending_.end(), url) != Pending_.end())
         return true;
     Pending_.push_back(url);
-    SendToHost(request::Download{url, filePath});
+    SendToHost(Request::Download{url, filePath});
     return true;
 }
 
@@ -40,7 +40,7 @@ void CDownloadMgr::CancelDownload(const std::string& url)
     if (!RemovePending(url))
         return;
     Complete(url, DownloadResult::Cancelled);
-    SendToHost(request::CancelDownload{url});
+    SendToHost(Request::CancelDownload{url});
 }
 
 void CDownloadMgr::OnProgress(const std::string& url, int progress)

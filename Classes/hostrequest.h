@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace request {
+namespace Request {
 
 /// The command channel: the word, then the separator and the parameter when
 /// the parameter is not empty.
@@ -100,12 +100,12 @@ auto operator==(const R& a, const R& b) -> decltype(a.Fields() == b.Fields())
     return a.Fields() == b.Fields();
 }
 
-} // namespace request
+} // namespace Request
 
 using HostRequest =
-    std::variant<request::ShowAd, request::HideAd, request::ShowFullAd, request::OpenStore, request::SubmitScore,
-                 request::Share, request::ShowLeaderboard, request::Exit, request::AnalyticsPage,
-                 request::AnalyticsEvent, request::Download, request::CancelDownload>;
+    std::variant<Request::ShowAd, Request::HideAd, Request::ShowFullAd, Request::OpenStore, Request::SubmitScore,
+                 Request::Share, Request::ShowLeaderboard, Request::Exit, Request::AnalyticsPage,
+                 Request::AnalyticsEvent, Request::Download, Request::CancelDownload>;
 
 /// A request as the message-box channel carries it.
 struct WireMessage {

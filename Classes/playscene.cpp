@@ -88,7 +88,7 @@ void CPlayScene::EndGame()
 void CPlayScene::OnEndDialogClose(void*, int result)
 {
     if (result == 2) {
-        SendToHost(request::Share{ShareSentence(Score()), ""});
+        SendToHost(Request::Share{ShareSentence(Score()), ""});
         OnClose();
     } else {
         Replay();

@@ -100,17 +100,17 @@ void CSceneMgr::ShowPlay()
 
 void CSceneMgr::ShowLevels()
 {
-    SendToHost(request::AnalyticsPage{"level"});
+    SendToHost(Request::AnalyticsPage{"level"});
 }
 void CSceneMgr::ShowPackage()
 {
-    SendToHost(request::AnalyticsPage{"package"});
+    SendToHost(Request::AnalyticsPage{"package"});
 }
 
 void CSceneMgr::ChangeScene(const char* page, SceneFactory create)
 {
-    SendToHost(request::AnalyticsPage{page});
-    SendToHost(request::HideAd{});
+    SendToHost(Request::AnalyticsPage{page});
+    SendToHost(Request::HideAd{});
     // Made auto-released: once the frame ends the runner alone keeps it alive.
     eng::Scene* scene = create(this);
     if (scene) // a scene that failed to build leaves the current one on stage

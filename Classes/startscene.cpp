@@ -59,8 +59,8 @@ eng::TtfLabel* Text(const std::string& text, int size)
 
 void OpenStore(int number, const std::string& appid)
 {
-    SendToHost(request::OpenStore{appid});
-    SendToHost(request::AnalyticsEvent{"StartGame", std::to_string(number), appid});
+    SendToHost(Request::OpenStore{appid});
+    SendToHost(Request::AnalyticsEvent{"StartGame", std::to_string(number), appid});
 }
 
 } // namespace

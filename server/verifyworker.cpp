@@ -72,7 +72,7 @@ std::map<std::string, long long> submittedScores(const std::vector<GameHost::Mes
 {
     std::map<std::string, long long> scores;
     for (const auto& [title, text] : messages)
-        if (auto submitted = readAs<request::SubmitScore>(title, text, ""))
+        if (auto submitted = readAs<Request::SubmitScore>(title, text, ""))
             scores[submitted->board] = submitted->score;
     return scores;
 }

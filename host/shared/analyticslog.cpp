@@ -17,7 +17,7 @@ bool AnalyticsLog::page(const std::string& name)
     return append("{\"kind\":\"page\",\"name\":" + jsonString(name));
 }
 
-bool AnalyticsLog::event(const request::AnalyticsEvent& event)
+bool AnalyticsLog::event(const Request::AnalyticsEvent& event)
 {
     return append("{\"kind\":\"event\",\"name\":" + jsonString(event.name) + ",\"key\":" + jsonString(event.key) +
                   ",\"value\":" + jsonString(event.value));

@@ -12,7 +12,7 @@ public:
 
     /// A page (screen) was shown.
     bool page(const std::string& name);
-    bool event(const request::AnalyticsEvent& event);
+    bool event(const Request::AnalyticsEvent& event);
     /// An event text that holds no key and value.
     bool malformedEvent(const std::string& text);
 

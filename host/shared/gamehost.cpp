@@ -163,7 +163,7 @@ void GameHost::keepDownloaded(const DownloadReport& r)
 void GameHost::onOutgoing(const std::string& title, const std::string& text)
 {
     const std::string privateDir = settings_.privateDir();
-    auto download = recorder_ ? readAs<request::Download>(title, text, privateDir) : std::nullopt;
+    auto download = recorder_ ? readAs<Request::Download>(title, text, privateDir) : std::nullopt;
     if (download && !download->path.empty())
         downloadTargets_[download->url] = download->path.substr(privateDir.size());
     if (mode_.recording)
@@ -177,7 +177,7 @@ void GameHost::keepRun(const std::string& title, const std::string& text)
 {
     if (!outbox_ || !recorder_)
         return;
-    auto submitted = readAs<request::SubmitScore>(title, text, settings_.privateDir());
+    auto submitted = readAs<Request::SubmitScore>(title, text, settings_.privateDir());
     if (!submitted)
         return;
     if (!outbox_->add(submitted->board, submitted->score, recorder_->sofar(frames_ + 1)))

@@ -13,52 +13,52 @@ struct OutgoingHandler::Act {
     const std::string& text; // as the game sent it
 
     void operator()(const HostRequest& request) { std::visit(*this, request); }
-    void operator()(const request::ShowAd&) { ad(request::ShowAd::kWord); }
-    void operator()(const request::HideAd&) { ad(request::HideAd::kWord); }
-    void operator()(const request::ShowFullAd&) { ad(request::ShowFullAd::kWord); }
-    void operator()(const request::OpenStore& r) { host.openStore(r.appId); }
-    void operator()(const request::SubmitScore& r)
+    void operator()(const Request::ShowAd&) { ad(Request::ShowAd::kWord); }
+    void operator()(const Request::HideAd&) { ad(Request::HideAd::kWord); }
+    void operator()(const Request::ShowFullAd&) { ad(Request::ShowFullAd::kWord); }
+    void operator()(const Request::OpenStore& r) { host.openStore(r.appId); }
+    void operator()(const Request::SubmitScore& r)
     {
         bool ok = host.leaderboard_.submit(r.board, r.score);
         host.log(r.kWord, jsonString(r.board) + " " + std::to_string(r.score) + (ok ? "" : " not recorded"));
     }
-    void operator()(const request::Share& r)
+    void operator()(const Request::Share& r)
     {
         std::string shared = r.more.empty() ? r.text : r.text + "\n" + r.more;
         host.services_.share(shared);
         host.log(r.kWord, jsonString(shared));
     }
-    void operator()(const request::ShowLeaderboard&)
+    void operator()(const Request::ShowLeaderboard&)
     {
         host.services_.showMessageBox("Leaderboards", boardsText(host.leaderboard_.load(), LeaderboardNames()));
     }
-    void operator()(const request::Exit& r)
+    void operator()(const Request::Exit& r)
     {
         host.log(r.kWord, jsonString(r.prompt));
         host.services_.requestExit();
     }
-    void operator()(const request::AnalyticsPage& r) { analytics(host.analytics_.page(r.name)); }
-    void operator()(const request::AnalyticsEvent& r) { analytics(host.analytics_.event(r)); }
-    void operator()(const request::Download& r)
+    void operator()(const Request::AnalyticsPage& r) { analytics(host.analytics_.page(r.name)); }
+    void operator()(const Request::AnalyticsEvent& r) { analytics(host.analytics_.event(r)); }
+    void operator()(const Request::Download& r)
     {
         // Refused without a path; the downloader still reports the failure to the address the game most likely sent.
         if (r.path.empty())
             host.services_.log("download: refused, no target inside the private directory: " + jsonString(text));
         host.services_.startDownload(r.url, r.path);
     }
-    void operator()(const request::CancelDownload& r) { host.services_.cancelDownload(r.url); }
-    void operator()(const request::UnknownCommand& c)
+    void operator()(const Request::CancelDownload& r) { host.services_.cancelDownload(r.url); }
+    void operator()(const Request::UnknownCommand& c)
     {
         host.services_.log("cmd: unknown command " + jsonString(c.word) + " " + jsonString(c.param));
     }
-    void operator()(const request::Unreadable& u)
+    void operator()(const Request::Unreadable& u)
     {
-        if (u.what == request::AnalyticsEvent::kChannel)
+        if (u.what == Request::AnalyticsEvent::kChannel)
             analytics(host.analytics_.malformedEvent(u.text));
         else
             host.log(u.what.c_str(), "refused " + jsonString(u.text));
     }
-    void operator()(const request::PlainMessage& m) { host.services_.showMessageBox(m.title, m.text); }
+    void operator()(const Request::PlainMessage& m) { host.services_.showMessageBox(m.title, m.text); }
 
     void ad(const char* word) { host.log("ads", std::string(word) + " (no ads " + host.services_.where() + ")"); }
     void analytics(bool written)
@@ -90,7 +90,7 @@ void OutgoingHandler::handle(const std::string& title, const std::string& text)
 void OutgoingHandler::openStore(const std::string& id)
 {
     if (!isValidAppId(id)) {
-        log(request::OpenStore::kWord, "refused app id " + jsonString(id));
+        log(Request::OpenStore::kWord, "refused app id " + jsonString(id));
         return;
     }
     if (storeTemplate_.empty()) {
@@ -100,7 +100,7 @@ void OutgoingHandler::openStore(const std::string& id)
     std::string url = storeTemplate_;
     for (auto at = url.find("{id}"); at != std::string::npos; at = url.find("{id}", at + id.size()))
         url.replace(at, 4, id);
-    log(request::OpenStore::kWord, url);
+    log(Request::OpenStore::kWord, url);
     services_.openStore(url);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kSeparator = request::kSeparator;
+const std::string kSeparator = Request::kSeparator;
 
 // The text before the first separator, and the text after it ("" when there is none).
 std::pair<std::string, std::string> splitAtSeparator(const std::string& text)
@@ -24,7 +24,7 @@ std::pair<std::string, std::string> splitAtSeparator(const std::string& text)
 template <class R>
 std::string keyOf()
 {
-    if constexpr (request::IsCommand<R>::value)
+    if constexpr (Request::IsCommand<R>::value)
         return R::kWord;
     else
         return R::kChannel;
@@ -41,13 +41,13 @@ struct FieldReader {
         static_assert(std::is_empty_v<R>, "a request with fields reads them");
         return true; // a parameter is no part of it
     }
-    bool operator()(const std::string& param, request::OpenStore& r) const
+    bool operator()(const std::string& param, Request::OpenStore& r) const
     {
         r.appId = param;
         return true;
     }
     // "board,score", split at the last comma.
-    bool operator()(const std::string& param, request::SubmitScore& r) const
+    bool operator()(const std::string& param, Request::SubmitScore& r) const
     {
         const auto comma = param.rfind(',');
         if (comma == std::string::npos || !parseInt(param.substr(comma + 1), INT64_MIN, INT64_MAX, r.score))
@@ -55,23 +55,23 @@ struct FieldReader {
         r.board = param.substr(0, comma);
         return true;
     }
-    bool operator()(const std::string& param, request::Share& r) const
+    bool operator()(const std::string& param, Request::Share& r) const
     {
         std::tie(r.text, r.more) = splitAtSeparator(param);
         return true;
     }
-    bool operator()(const std::string& param, request::Exit& r) const
+    bool operator()(const std::string& param, Request::Exit& r) const
     {
         r.prompt = param;
         return true;
     }
-    bool operator()(const std::string& text, request::AnalyticsPage& r) const
+    bool operator()(const std::string& text, Request::AnalyticsPage& r) const
     {
         r.name = text;
         return true;
     }
     // Split at the first two commas: a value may hold commas of its own.
-    bool operator()(const std::string& text, request::AnalyticsEvent& r) const
+    bool operator()(const std::string& text, Request::AnalyticsEvent& r) const
     {
         const auto first = text.find(',');
         const auto second = first == std::string::npos ? first : text.find(',', first + 1);
@@ -80,7 +80,7 @@ struct FieldReader {
         r = {text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
         return true;
     }
-    bool operator()(const std::string& text, request::Download& r) const
+    bool operator()(const std::string& text, Request::Download& r) const
     {
         const auto joint = text.rfind("," + privateDir);
         if (joint != std::string::npos && isSafeEntryName(text.substr(joint + 1 + privateDir.size()))) {
@@ -90,7 +90,7 @@ struct FieldReader {
         }
         return true;
     }
-    bool operator()(const std::string& text, request::CancelDownload& r) const
+    bool operator()(const std::string& text, Request::CancelDownload& r) const
     {
         r.url = text;
         return true;
@@ -102,7 +102,7 @@ ReadMessage readFields(const std::string& text, const FieldReader& fields)
 {
     R request{};
     if (!fields(text, request))
-        return request::Unreadable{keyOf<R>(), text};
+        return Request::Unreadable{keyOf<R>(), text};
     return HostRequest(std::move(request));
 }
 
@@ -115,7 +115,7 @@ std::optional<ReadMessage> readKeyed(bool command, const std::string& key, const
     std::optional<ReadMessage> read;
     const auto tryType = [&](auto* type) {
         using T = std::remove_pointer_t<decltype(type)>;
-        if (request::IsCommand<T>::value == command && key == keyOf<T>())
+        if (Request::IsCommand<T>::value == command && key == keyOf<T>())
             read = readFields<T>(text, fields);
         return read.has_value();
     };
@@ -129,9 +129,9 @@ ReadMessage readMessage(const std::string& title, const std::string& text, const
 {
     const FieldReader fields{privateDir};
     constexpr HostRequest* kAnyRequest = nullptr;
-    if (title == request::kCommand) {
+    if (title == Request::kCommand) {
         const auto [word, param] = splitAtSeparator(text);
-        return readKeyed(true, word, param, fields, kAnyRequest).value_or(request::UnknownCommand{word, param});
+        return readKeyed(true, word, param, fields, kAnyRequest).value_or(Request::UnknownCommand{word, param});
     }
-    return readKeyed(false, title, text, fields, kAnyRequest).value_or(request::PlainMessage{title, text});
+    return readKeyed(false, title, text, fields, kAnyRequest).value_or(Request::PlainMessage{title, text});
 }

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace request {
+namespace Request {
 
 /// A word on the command channel that no command has.
 struct UnknownCommand {
@@ -22,9 +22,9 @@ struct PlainMessage {
     std::string title, text;
 };
 
-} // namespace request
+} // namespace Request
 
-using ReadMessage = std::variant<HostRequest, request::UnknownCommand, request::Unreadable, request::PlainMessage>;
+using ReadMessage = std::variant<HostRequest, Request::UnknownCommand, Request::Unreadable, Request::PlainMessage>;
 
 /// The message as the hosts read it. The game's download targets lie in
 /// `privateDir` (ends in "/"), and its addresses may hold commas of their own,

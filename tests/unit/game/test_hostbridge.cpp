@@ -17,9 +17,9 @@ namespace {
 TEST(HostBridge, RequestsReachTheMessageBoxInTheirExactBytes)
 {
     HostCapture host;
-    SendToHost(request::Exit{"rate"});
-    SendToHost(request::Share{ShareSentence(1), ""});
-    SendToHost(request::AnalyticsPage{"mode"});
+    SendToHost(Request::Exit{"rate"});
+    SendToHost(Request::Share{ShareSentence(1), ""});
+    SendToHost(Request::AnalyticsPage{"mode"});
     EXPECT_EQ(host.sent, (std::vector<HostMessage>{
                              {"@cmd@", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
                              {"@cmd@", "share\x01\x02I have beaten 1 frog, could you beat me?"},

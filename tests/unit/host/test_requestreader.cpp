@@ -20,29 +20,29 @@ TEST(RequestReader, EveryRequestIsItsExactBytesAndReadsBackEqual)
         HostRequest request;
         std::string title, text;
     } cases[] = {
-        {request::ShowAd{}, "@cmd@", "show_ad"},
-        {request::HideAd{}, "@cmd@", "hide_ad"}, // no separator without a parameter
-        {request::ShowFullAd{}, "@cmd@", "show_fullad"},
-        {request::OpenStore{"org.pond"}, "@cmd@", "openstore\x01\x02org.pond"},
-        {request::SubmitScore{"board.a,b", 17}, "@cmd@",
+        {Request::ShowAd{}, "@cmd@", "show_ad"},
+        {Request::HideAd{}, "@cmd@", "hide_ad"}, // no separator without a parameter
+        {Request::ShowFullAd{}, "@cmd@", "show_fullad"},
+        {Request::OpenStore{"org.pond"}, "@cmd@", "openstore\x01\x02org.pond"},
+        {Request::SubmitScore{"board.a,b", 17}, "@cmd@",
          "submit_score\x01\x02"
          "board.a,b,17"},
-        {request::SubmitScore{"board.a", -3}, "@cmd@",
+        {Request::SubmitScore{"board.a", -3}, "@cmd@",
          "submit_score\x01\x02"
          "board.a,-3"},
-        {request::Share{"I have beaten 2 frogs, could you beat me?", ""}, "@cmd@",
+        {Request::Share{"I have beaten 2 frogs, could you beat me?", ""}, "@cmd@",
          "share\x01\x02I have beaten 2 frogs, could you beat me?"},
-        {request::Share{"text", "tail"}, "@cmd@", "share\x01\x02text\x01\x02tail"},
-        {request::Share{"", ""}, "@cmd@", "share"},
-        {request::ShowLeaderboard{}, "@cmd@", "show_leaderboard"},
-        {request::Exit{"rate"}, "@cmd@", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}},
-        {request::AnalyticsPage{"mode"}, "@analytics_page@", "mode"},
-        {request::AnalyticsEvent{"StartGame", "3", "org.x,y"}, "@analytics_event@", "StartGame,3,org.x,y"},
-        {request::AnalyticsEvent{"Play", "2-2", "Score=5|HighScore=9"}, "@analytics_event@",
+        {Request::Share{"text", "tail"}, "@cmd@", "share\x01\x02text\x01\x02tail"},
+        {Request::Share{"", ""}, "@cmd@", "share"},
+        {Request::ShowLeaderboard{}, "@cmd@", "show_leaderboard"},
+        {Request::Exit{"rate"}, "@cmd@", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}},
+        {Request::AnalyticsPage{"mode"}, "@analytics_page@", "mode"},
+        {Request::AnalyticsEvent{"StartGame", "3", "org.x,y"}, "@analytics_event@", "StartGame,3,org.x,y"},
+        {Request::AnalyticsEvent{"Play", "2-2", "Score=5|HighScore=9"}, "@analytics_event@",
          "Play,2-2,Score=5|HighScore=9"},
-        {request::Download{"http://h/s.php?app=a,b", kPrivate + "More/more.zip"}, "@download@",
+        {Request::Download{"http://h/s.php?app=a,b", kPrivate + "More/more.zip"}, "@download@",
          "http://h/s.php?app=a,b," + kPrivate + "More/more.zip"},
-        {request::CancelDownload{"http://h/s.php"}, "@cancel_download@", "http://h/s.php"},
+        {Request::CancelDownload{"http://h/s.php"}, "@cancel_download@", "http://h/s.php"},
     };
     for (const auto& c : cases) {
         const WireMessage wire = ToWire(c.request);
@@ -60,13 +60,13 @@ TEST(RequestReader, CommandsReadTheirParameterAsTheyWereMeant)
         std::string text;
         HostRequest request;
     } cases[] = {
-        {"hide_ad\x01\x02ignored", request::HideAd{}}, // a command without fields takes no parameter
-        {"openstore", request::OpenStore{""}},         // refused later, by the host
-        {"exit", request::Exit{""}},
-        {"share\x01\x02\x01\x02tail", request::Share{"", "tail"}},
+        {"hide_ad\x01\x02ignored", Request::HideAd{}}, // a command without fields takes no parameter
+        {"openstore", Request::OpenStore{""}},         // refused later, by the host
+        {"exit", Request::Exit{""}},
+        {"share\x01\x02\x01\x02tail", Request::Share{"", "tail"}},
         {"submit_score\x01\x02"
          "b,9223372036854775807",
-         request::SubmitScore{"b", INT64_MAX}},
+         Request::SubmitScore{"b", INT64_MAX}},
     };
     for (const auto& c : cases) {
         const ReadMessage read = readMessage("@cmd@", c.text, kPrivate);
@@ -78,10 +78,10 @@ TEST(RequestReader, CommandsReadTheirParameterAsTheyWereMeant)
 
 TEST(RequestReader, WhatIsNoRequestReadsAsWhatItIs)
 {
-    const auto unknown = std::get<request::UnknownCommand>(readMessage("@cmd@", "dance\x01\x02slow", kPrivate));
+    const auto unknown = std::get<Request::UnknownCommand>(readMessage("@cmd@", "dance\x01\x02slow", kPrivate));
     EXPECT_EQ(unknown.word + "/" + unknown.param, "dance/slow");
-    EXPECT_EQ(std::get<request::UnknownCommand>(readMessage("@cmd@", "", kPrivate)).word, "");
-    const auto plain = std::get<request::PlainMessage>(readMessage("Hello", "a dialog", kPrivate));
+    EXPECT_EQ(std::get<Request::UnknownCommand>(readMessage("@cmd@", "", kPrivate)).word, "");
+    const auto plain = std::get<Request::PlainMessage>(readMessage("Hello", "a dialog", kPrivate));
     EXPECT_EQ(plain.title + "/" + plain.text, "Hello/a dialog");
     const struct {
         std::string title, text, what, unread;
@@ -102,8 +102,8 @@ TEST(RequestReader, WhatIsNoRequestReadsAsWhatItIs)
     };
     for (const auto& c : unreadable) {
         const ReadMessage read = readMessage(c.title, c.text, kPrivate);
-        ASSERT_TRUE(std::holds_alternative<request::Unreadable>(read)) << c.text;
-        const auto& u = std::get<request::Unreadable>(read);
+        ASSERT_TRUE(std::holds_alternative<Request::Unreadable>(read)) << c.text;
+        const auto& u = std::get<Request::Unreadable>(read);
         EXPECT_EQ(u.what + " | " + u.text, c.what + " | " + c.unread);
     }
 }
@@ -123,11 +123,11 @@ TEST(RequestReader, DownloadsReadTheirTargetInsideThePrivateDirectory)
         {"http://h/a," + kPrivate, "http://h/a", ""},
     };
     for (const auto& c : cases) {
-        auto download = readAs<request::Download>("@download@", c.text, kPrivate);
+        auto download = readAs<Request::Download>("@download@", c.text, kPrivate);
         ASSERT_TRUE(download.has_value()) << c.text;
         EXPECT_EQ(download->url + " | " + download->path, c.url + " | " + c.path);
     }
-    EXPECT_FALSE(readAs<request::Download>("@cancel_download@", "http://h/a", kPrivate).has_value());
+    EXPECT_FALSE(readAs<Request::Download>("@cancel_download@", "http://h/a", kPrivate).has_value());
 }
 
 } // namespace
