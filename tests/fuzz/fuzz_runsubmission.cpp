@@ -28,10 +28,15 @@ public:
         Verdict verdict;
         if (!recording.load(path, verdict.refusal))
             return verdict;
-        for (const auto& [frame, line] : recording.inputs) {
-            auto input = parseInput(line);
+        RecordingLines lines;
+        int64_t frame = 0;
+        std::string error;
+        if (!lines.open(path, error))
+            return verdict;
+        for (std::string line, recorded; lines.next(line, error);) {
+            auto input = recordedInput(line, frame, recorded) ? parseInput(recorded) : std::nullopt;
             auto* sent = input ? std::get_if<input::Outgoing>(&*input) : nullptr;
-            if (auto submitted = sent ? readAs<request::SubmitScore>(sent->title, sent->text, "") : std::nullopt)
+            if (auto submitted = sent ? readAs<Request::SubmitScore>(sent->title, sent->text, "") : std::nullopt)
                 verdict.scores[submitted->board] = submitted->score;
         }
         return verdict;
