@@ -10,8 +10,7 @@
 
 void SubmitScore(int leaderboardIndex, int score)
 {
-    SendHostCommand("submit_score",
-                    CLAIdMgr::Instance().GetLeaderboardId(leaderboardIndex) + "," + std::to_string(score));
+    SendToHost(Request::SubmitScore{CLAIdMgr::Instance().GetLeaderboardId(leaderboardIndex), score});
 }
 
 namespace Defeat {
@@ -50,8 +49,9 @@ Outcome Record(const GameInfo& game, int score)
     else if (score > kCoolAbove)
         outcome.Praise = "cool";
     outcome.Text = "You have beaten " + FrogCount(score) + ".\n\nThe highest is " + std::to_string(outcome.Highest);
-    Analytics::Event("Play", std::to_string(game.Id) + "-" + std::to_string(mode),
-                     "Score=" + std::to_string(score) + "|HighScore=" + std::to_string(outcome.Highest));
+    SendToHost(
+        Request::AnalyticsEvent{"Play", std::to_string(game.Id) + "-" + std::to_string(mode),
+                                "Score=" + std::to_string(score) + "|HighScore=" + std::to_string(outcome.Highest)});
     return outcome;
 }
 

@@ -12,8 +12,8 @@
 
 #include <string>
 
-/// Reports a score to a leaderboard through the host ("submit_score" with
-/// "<identifier>,<score>").
+/// Reports a score to a leaderboard through the host, by the leaderboard's
+/// identifier from "la.txt".
 void SubmitScore(int leaderboardIndex, int score);
 
 namespace Defeat {

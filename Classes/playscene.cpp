@@ -95,7 +95,7 @@ void CPlayScene::EndGame()
 void CPlayScene::OnEndDialogClose(void*, int result)
 {
     if (result == 2) {
-        ShareScore(Score(), "");
+        SendToHost(Request::Share{ShareSentence(Score()), ""});
         OnClose();
     } else {
         Replay();

@@ -60,12 +60,16 @@ TEST_F(OutgoingTest, AnalyticsBecomeJsonLines)
     handler_.handle("@analytics_page@", "start");
     handler_.handle("@analytics_event@", "Play,1-2,Score=3|HighScore=9");
     handler_.handle("@analytics_event@", "StartGame,3,org.x,y");
+    handler_.handle("@analytics_event@", "Play,no value");
     std::string log = file("analytics.log");
     EXPECT_NE(log.find("{\"kind\":\"page\",\"name\":\"start\",\"time\":"), std::string::npos) << log;
     EXPECT_NE(log.find("\"name\":\"Play\",\"key\":\"1-2\",\"value\":\"Score=3|HighScore=9\""), std::string::npos)
         << log;
     EXPECT_NE(log.find("\"key\":\"3\",\"value\":\"org.x,y\""), std::string::npos) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+    EXPECT_NE(log.find("{\"kind\":\"event\",\"name\":\"Play,no value\",\"malformed\":true,\"time\":"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
 }
 
 TEST_F(OutgoingTest, OpenStoreChecksTheAppId)
