@@ -60,6 +60,16 @@ void GameHost::frame(float dt)
         recorder_->reached(frames_);
 }
 
+double GameHost::frameInterval() const
+{
+    return eng::SceneRunner::instance().getFrameInterval();
+}
+
+void GameHost::draw()
+{
+    eng::SceneRunner::instance().draw();
+}
+
 void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at)
 {
     note(input::Touch{phase, id, at});

@@ -43,6 +43,10 @@ public:
     void frame(float dt);
     /// Frames run since start.
     int64_t frames() const { return frames_; }
+    /// The time between two frames the game asks for, in seconds.
+    double frameInterval() const;
+    /// Draws the running scene now, outside a frame.
+    void draw();
 
     // Every input of the run comes through these, so a recorder sees it.
     void touch(eng::TouchPhase phase, int id, eng::Vec2 at);

@@ -1,0 +1,61 @@
+// The start-up sequence every host shares.
+#include "launch.h"
+
+#include "runoutbox.h"
+#include "virtualclock.h"
+
+#include "eng/audio.h"
+#include "eng/renderer.h"
+#include "eng/scenerunner.h"
+#include "eng/texturecache.h"
+
+#include <ctime>
+
+Launch::Launch(Settings settings, const HostParts& parts) : settings_(std::move(settings))
+{
+    failure_ = start(parts);
+}
+
+Launch::~Launch()
+{
+    eng::SceneRunner::instance().setRenderer(nullptr);
+}
+
+Launch::Failure Launch::start(const HostParts& parts)
+{
+    recordForWorldBoards(settings_);
+    bool replaying = !settings_.replayFile.empty();
+    // The wall clock then moves with the frames (a recording needs it to replay).
+    exact_ = !parts.onScreen || settings_.drive || replaying || !settings_.recordFile.empty();
+    int64_t epoch = settings_.epoch ? *settings_.epoch : int64_t(std::time(nullptr));
+    if (exact_)
+        VirtualClock::install(epoch);
+    output_ = parts.openSurface(settings_);
+    if (!output_)
+        return Failure::NoSurface;
+    // Nobody sees a frame off screen unless it is shot, so only shots rasterise.
+    bool rasterising = parts.onScreen || settings_.drawEveryFrame;
+    output_->renderer().setRasterising(rasterising);
+    output_->renderer().setDrawingEveryFrame(settings_.drawEveryFrame);
+    // Pictures are then decoded by the first shot that shows them.
+    eng::TextureCache::instance().setDecodingDeferred(!rasterising);
+    eng::SceneRunner::instance().setRenderer(&output_->renderer());
+    // The mixer is loaded when the game first asks for it.
+    if (parts.onScreen)
+        eng::Audio::instance().openDeviceOnFirstUse();
+    if (parts.beforeStart)
+        parts.beforeStart();
+    host_ = std::make_unique<GameHost>(settings_, HostMode{parts.onScreen, exact_, settings_.drive, replaying},
+                                       parts.makeServices);
+    if (!settings_.leaderboardUrl.empty())
+        worldBoards_ = std::make_unique<WorldBoards>(settings_, *host_);
+    eng::Size pixels = output_->pixelSize();
+    if (!settings_.recordFile.empty()) {
+        auto recorder = std::make_unique<Recorder>();
+        if (!recorder->open(settings_.recordFile, settings_, int(pixels.width), int(pixels.height), epoch))
+            return Failure::CannotRecord;
+        host_->record(std::move(recorder));
+    }
+    host_->start(int(pixels.width), int(pixels.height));
+    return Failure::None;
+}
