@@ -1,5 +1,6 @@
 // pondaria: the game on a desktop, in a window or headless, optionally driven
 // over standard input by the drive protocol.
+#include "desktopservices.h"
 #include "drive.h"
 #include "framepacer.h"
 #include "gamehost.h"
@@ -117,6 +118,14 @@ std::unique_ptr<eng::Output> openSurface(Settings& s)
     return eng::Output::createOffscreen(s.screenWidth, s.screenHeight);
 }
 
+// A window shows the game's message boxes and takes its clipboard; headless they are log lines.
+std::unique_ptr<GameHostServices> makeServices(const Settings& s, bool windowed)
+{
+    if (windowed)
+        return std::make_unique<DesktopServices>(s);
+    return std::make_unique<GameHostServices>(s);
+}
+
 int run(Settings settings, bool storageNamed)
 {
     Recording recording;
@@ -135,7 +144,7 @@ int run(Settings settings, bool storageNamed)
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;
-    Launch launch(settings, {openSurface, !settings.headless, nullptr, nullptr});
+    Launch launch(settings, {openSurface, !settings.headless, nullptr, makeServices});
     switch (launch.failure()) {
     case Launch::Failure::None: break;
     case Launch::Failure::NoSurface:

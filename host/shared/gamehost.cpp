@@ -1,4 +1,4 @@
-// Start-up, frames, lifecycle and the outgoing channel of the desktop host.
+// Start-up, frames, lifecycle and the outgoing channel of the game host.
 #include "gamehost.h"
 
 #include "hostwords.h"
@@ -16,8 +16,7 @@
 
 GameHost::GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices)
     : settings_(settings),
-      services_(makeServices ? makeServices(settings_, mode.windowed)
-                             : std::make_unique<DesktopServices>(settings_, mode.windowed)),
+      services_(makeServices ? makeServices(settings_, mode.windowed) : std::make_unique<GameHostServices>(settings_)),
       outgoing_(*services_, settings_.privateDir(), settings_.storeUrl),
       mode_(mode)
 {
@@ -39,7 +38,7 @@ void GameHost::start(int width, int height)
     std::error_code ec;
     std::filesystem::create_directories(writable, ec);
     files.setWritablePath(writable);
-    DesktopServices::tidyAfterCrash(settings_.privateDir(), writable);
+    GameHostServices::tidyAfterCrash(settings_.privateDir(), writable);
     nativeInit(width, height);
 }
 

@@ -1,9 +1,9 @@
-// The desktop host around the game, shared by the window and headless mode:
-// it starts the game as the phone's app does, runs its frames, carries its
-// outgoing messages to the desktop services and delivers download reports.
+// The host around the game, shared by every host: it starts the game as the
+// phone's app does, runs its frames, carries its outgoing messages to the
+// host's services and delivers download reports.
 #pragma once
 
-#include "desktopservices.h"
+#include "gamehostservices.h"
 #include "hostinput.h"
 #include "outgoing.h"
 #include "recording.h"
@@ -21,7 +21,7 @@
 #include <vector>
 
 struct HostMode {
-    bool windowed = false;  // message boxes and the clipboard
+    bool windowed = false;  // the services show message boxes and use the clipboard
     bool exact = false;     // frames wait for asynchronous loads, to replay exactly
     bool recording = false; // keep outgoing messages and download reports for the drive protocol
     bool replaying = false; // download reports come from a recording, not from the downloader
@@ -30,8 +30,8 @@ struct HostMode {
 class GameHost {
 public:
     /// The platform's services from the host's settings; `windowed` as in HostMode.
-    using ServicesMaker = std::function<std::unique_ptr<DesktopServices>(const Settings& settings, bool windowed)>;
-    /// `makeServices` empty: the desktop's own.
+    using ServicesMaker = std::function<std::unique_ptr<GameHostServices>(const Settings& settings, bool windowed)>;
+    /// `makeServices` empty: the shared ones, which only log boxes.
     GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -78,7 +78,7 @@ public:
 
     /// True once the game asked to leave or a stop signal came: every loop of frames ends then.
     bool exitRequested() const { return services_->exitRequested() || stopSignalled(); }
-    DesktopServices& services() { return *services_; }
+    GameHostServices& services() { return *services_; }
     const Settings& settings() const { return settings_; }
 
     using Message = std::pair<std::string, std::string>;
@@ -93,7 +93,7 @@ private:
     void keepRun(const std::string& title, const std::string& text);
 
     Settings settings_;
-    std::unique_ptr<DesktopServices> services_;
+    std::unique_ptr<GameHostServices> services_;
     OutgoingHandler outgoing_;
     HostMode mode_;
     int64_t frames_ = 0;
