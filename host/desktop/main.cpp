@@ -144,7 +144,11 @@ int run(Settings settings, bool storageNamed)
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;
-    Launch launch(settings, {openSurface, !settings.headless, nullptr, makeServices});
+    HostParts parts;
+    parts.openSurface = openSurface;
+    parts.onScreen = parts.sound = !settings.headless;
+    parts.makeServices = makeServices;
+    Launch launch(settings, parts);
     switch (launch.failure()) {
     case Launch::Failure::None: break;
     case Launch::Failure::NoSurface:

@@ -7,10 +7,12 @@
 #include "virtualclock.h"
 
 #include "eng/application.h"
+#include "eng/atomicfile.h"
 #include "eng/fileutils.h"
 #include "eng/messagebox.h"
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
+#include "eng/view.h"
 
 #include <filesystem>
 
@@ -32,13 +34,18 @@ void GameHost::start(int width, int height)
 {
     auto& files = eng::FileUtils::instance();
     files.addSearchPath(settings_.resourcesDir);
-    nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());
     std::string writable = settings_.writableDir.empty() ? settings_.privateDir() : settings_.writableDir;
     // As on the phone, the app's files directory exists before the game saves its options there.
     std::error_code ec;
     std::filesystem::create_directories(writable, ec);
     files.setWritablePath(writable);
-    GameHostServices::tidyAfterCrash(settings_.privateDir(), writable);
+    if (app_) {
+        // The app's own storage is the app's to tidy; what a writer killed with it left is ours.
+        eng::AtomicFile::removeTemporaryFiles(writable);
+    } else {
+        nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());
+        GameHostServices::tidyAfterCrash(settings_.privateDir(), writable);
+    }
     nativeInit(width, height);
 }
 
@@ -73,6 +80,12 @@ void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at)
 {
     note(input::Touch{phase, id, at});
     nativeTouch(phase, id, at.x, at.y);
+}
+
+void GameHost::touchPixels(eng::TouchPhase phase, int id, eng::Vec2 pixel)
+{
+    if (eng::View* view = eng::SceneRunner::instance().getView())
+        touch(phase, id, view->screenToDesign(pixel));
 }
 
 void GameHost::key(int code, bool pressed)
@@ -171,6 +184,10 @@ void GameHost::keepDownloaded(const DownloadReport& r)
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text)
 {
+    if (app_) {
+        app_(title, text);
+        return;
+    }
     OutgoingHandler::Download request;
     if (recorder_ && title == HostWords::kDownload &&
         OutgoingHandler::splitDownload(text, settings_.privateDir(), request))

@@ -31,13 +31,20 @@ class GameHost {
 public:
     /// The platform's services from the host's settings; `windowed` as in HostMode.
     using ServicesMaker = std::function<std::unique_ptr<GameHostServices>(const Settings& settings, bool windowed)>;
+    /// Where an app around the game takes the outgoing messages.
+    using AppOutgoing = std::function<void(const std::string& title, const std::string& text)>;
     /// `makeServices` empty: the shared ones, which only log boxes.
     GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    /// Hands over the environment, then creates the surface of `width` x `height` pixels.
+    /// An app around the game (a phone's) hands the environment over itself
+    /// and takes every outgoing message: they go to `outgoing` from now on,
+    /// past the services.
+    void serveApp(AppOutgoing outgoing) { app_ = std::move(outgoing); }
+    /// Hands over the environment (unless an app does), then creates the
+    /// surface of `width` x `height` pixels.
     void start(int width, int height);
     /// One frame of `dt` seconds: download reports first, then the game's frame.
     void frame(float dt);
@@ -50,6 +57,8 @@ public:
 
     // Every input of the run comes through these, so a recorder sees it.
     void touch(eng::TouchPhase phase, int id, eng::Vec2 at);
+    /// A finger in surface pixels (y down), as a phone's view reports it.
+    void touchPixels(eng::TouchPhase phase, int id, eng::Vec2 pixel);
     void key(int code, bool pressed);
     /// A window key by name: the play keys tap where they stand for.
     void namedKey(const std::string& name, bool pressed);
@@ -96,6 +105,7 @@ private:
     std::unique_ptr<GameHostServices> services_;
     OutgoingHandler outgoing_;
     HostMode mode_;
+    AppOutgoing app_;
     int64_t frames_ = 0;
     std::unique_ptr<Recorder> recorder_;
     RunOutbox* outbox_ = nullptr;

@@ -5,15 +5,17 @@
 #include "virtualclock.h"
 
 #include "eng/audio.h"
+#include "eng/fileutils.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
+#include "eng/view.h"
 
 #include <ctime>
 
-Launch::Launch(Settings settings, const HostParts& parts) : settings_(std::move(settings))
+Launch::Launch(Settings settings, const HostParts& parts) : parts_(parts), settings_(std::move(settings))
 {
-    failure_ = start(parts);
+    failure_ = start();
 }
 
 Launch::~Launch()
@@ -21,8 +23,9 @@ Launch::~Launch()
     eng::SceneRunner::instance().setRenderer(nullptr);
 }
 
-Launch::Failure Launch::start(const HostParts& parts)
+Launch::Failure Launch::start()
 {
+    const HostParts& parts = parts_;
     recordForWorldBoards(settings_);
     bool replaying = !settings_.replayFile.empty();
     // The wall clock then moves with the frames (a recording needs it to replay).
@@ -41,12 +44,20 @@ Launch::Failure Launch::start(const HostParts& parts)
     eng::TextureCache::instance().setDecodingDeferred(!rasterising);
     eng::SceneRunner::instance().setRenderer(&output_->renderer());
     // The mixer is loaded when the game first asks for it.
-    if (parts.onScreen)
+    if (parts.sound)
         eng::Audio::instance().openDeviceOnFirstUse();
+    if (parts.filesArriving) {
+        auto& files = eng::FileUtils::instance();
+        files.setArrivalCheck([&files, arriving = parts.filesArriving](const std::string& path) {
+            return arriving() && !files.isFileExist(path);
+        });
+    }
     if (parts.beforeStart)
         parts.beforeStart();
     host_ = std::make_unique<GameHost>(settings_, HostMode{parts.onScreen, exact_, settings_.drive, replaying},
                                        parts.makeServices);
+    if (parts.app)
+        host_->serveApp(parts.app);
     if (!settings_.leaderboardUrl.empty())
         worldBoards_ = std::make_unique<WorldBoards>(settings_, *host_);
     eng::Size pixels = output_->pixelSize();
@@ -58,4 +69,26 @@ Launch::Failure Launch::start(const HostParts& parts)
     }
     host_->start(int(pixels.width), int(pixels.height));
     return Failure::None;
+}
+
+bool Launch::surfaceRecreated(int width, int height)
+{
+    eng::Size size = output_->pixelSize();
+    if (int(size.width) == width && int(size.height) == height) {
+        output_->recreate();
+    } else {
+        settings_.screenWidth = width;
+        settings_.screenHeight = height;
+        std::unique_ptr<eng::Output> next = parts_.openSurface(settings_);
+        if (!next)
+            return false;
+        auto& runner = eng::SceneRunner::instance();
+        runner.setRenderer(&next->renderer());
+        output_ = std::move(next);
+        // Touches arrive in the new surface's pixels.
+        if (eng::View* view = runner.getView())
+            view->setFrameSize(float(width), float(height));
+    }
+    host_->surfaceRecreated(width, height);
+    return true;
 }

@@ -1,7 +1,8 @@
 // The one start-up of the game on every host: the clock, the surface, the
 // engine's drawing and sound, the services, the world boards, the recorder,
-// then the game. A host gives only what differs: its surface, its services
-// and its own watchers; it runs the frames itself.
+// then the game. A host gives only what differs: its surface, its services,
+// its own watchers, and on a phone the app around the game; it runs the
+// frames itself.
 #pragma once
 
 #include "design.h"
@@ -23,13 +24,23 @@ struct HostParts {
     /// The surface the game draws on; null when there is none. It may settle
     /// the screen's size in `settings`.
     std::function<std::unique_ptr<eng::Output>(Settings& settings)> openSurface;
-    /// Frames show as they run (a window, the page's canvas): each is
-    /// rasterised, and sound plays. Otherwise only shots rasterise.
+    /// Frames show as they run (a window, the page's canvas, a phone's
+    /// surface): each is rasterised. Otherwise only shots rasterise, and the
+    /// clock is virtual.
     bool onScreen = true;
+    /// The game's sound plays.
+    bool sound = true;
+    /// True while the game's files are still arriving (a page streams them
+    /// in): a load of one not yet there waits for it. Empty: every file is there.
+    std::function<bool()> filesArriving;
     /// Called right before the game starts.
     std::function<void()> beforeStart;
     /// The platform's services; empty: the shared ones.
     GameHost::ServicesMaker makeServices;
+    /// An app around the game (a phone's) that hands the environment over
+    /// itself and takes every outgoing message as it comes; empty: the host's
+    /// services carry them out.
+    GameHost::AppOutgoing app;
 };
 
 class Launch {
@@ -49,10 +60,15 @@ public:
     const Settings& settings() const { return settings_; }
     /// The virtual clock runs: every frame is one frame interval, so the run replays.
     bool exact() const { return exact_; }
+    /// The platform made the surface again at `width` x `height` pixels: the
+    /// one of that size is restored, one of another size replaces it (false
+    /// when that cannot be made; the old one stays).
+    bool surfaceRecreated(int width, int height);
 
 private:
-    Failure start(const HostParts& parts);
+    Failure start();
 
+    HostParts parts_;
     Settings settings_;
     bool exact_ = false;
     std::unique_ptr<eng::Output> output_;

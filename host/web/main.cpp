@@ -14,7 +14,6 @@
 #include "webservices.h"
 
 #include "eng/events.h"
-#include "eng/fileutils.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
 
@@ -117,15 +116,10 @@ std::unique_ptr<eng::Output> openCanvas(Settings&)
     return eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);
 }
 
-// The files beyond the start's stream in after it (stream.js): loads of them
-// wait; what the game commits is copied to IndexedDB.
-void watchPage()
+// The files beyond the start's stream in after it (stream.js).
+bool contentArriving()
 {
-    eng::FileUtils::instance().setArrivalCheck([](const std::string& path) {
-        return EM_ASM_INT({ return Module.pondariaContentArriving ? 1 : 0; }) != 0 &&
-               !eng::FileUtils::instance().isFileExist(path);
-    });
-    PageStorage::watchCommits();
+    return EM_ASM_INT({ return Module.pondariaContentArriving ? 1 : 0; }) != 0;
 }
 
 int start(Settings settings)
@@ -140,8 +134,13 @@ int start(Settings settings)
             return 1;
         }
     }
-    auto makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
-    page->launch = std::make_unique<Launch>(settings, HostParts{openCanvas, true, watchPage, makeServices});
+    HostParts parts;
+    parts.openSurface = openCanvas;
+    parts.filesArriving = contentArriving;
+    // What the game commits is copied to IndexedDB.
+    parts.beforeStart = PageStorage::watchCommits;
+    parts.makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
+    page->launch = std::make_unique<Launch>(settings, parts);
     switch (page->launch->failure()) {
     case Launch::Failure::None: break;
     case Launch::Failure::NoSurface: refuse("this browser cannot draw the game (no WebGL)"); return 1;
