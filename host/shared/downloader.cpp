@@ -86,8 +86,10 @@ void DownloadTransfer::finish(bool fetched, std::string error)
     done_ = true;
 }
 
-Downloader::Downloader(DownloadOptions options)
-    : options_(std::move(options)), reports_(std::make_unique<Reports>()), transport_(makeDownloadTransport())
+Downloader::Downloader(DownloadOptions options) : Downloader(std::move(options), makeDownloadTransport()) {}
+
+Downloader::Downloader(DownloadOptions options, std::unique_ptr<DownloadTransport> transport)
+    : options_(std::move(options)), reports_(std::make_unique<Reports>()), transport_(std::move(transport))
 {
     if (!options_.log)
         options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

@@ -99,7 +99,9 @@ std::unique_ptr<DownloadTransport> makeDownloadTransport();
 
 class Downloader {
 public:
+    /// Over the transport of the host this program is.
     explicit Downloader(DownloadOptions options);
+    Downloader(DownloadOptions options, std::unique_ptr<DownloadTransport> transport);
     /// Cancels every transfer and waits for the transport.
     ~Downloader();
     Downloader(const Downloader&) = delete;
