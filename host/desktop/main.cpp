@@ -126,6 +126,18 @@ std::unique_ptr<GameHostServices> makeServices(const Settings& s, bool windowed)
     return std::make_unique<GameHostServices>(s);
 }
 
+// Why the game did not start; empty when it did.
+std::string launchError(const Launch& launch)
+{
+    switch (launch.failure()) {
+    case Launch::Failure::None: return {};
+    case Launch::Failure::NoSurface:
+        return launch.settings().headless ? "cannot open an offscreen target" : "cannot open a window";
+    case Launch::Failure::CannotRecord: return "cannot write " + launch.settings().recordFile;
+    }
+    return {};
+}
+
 int run(Settings settings, bool storageNamed)
 {
     Recording recording;
@@ -149,13 +161,8 @@ int run(Settings settings, bool storageNamed)
     parts.onScreen = parts.sound = !settings.headless;
     parts.makeServices = makeServices;
     Launch launch(settings, parts);
-    switch (launch.failure()) {
-    case Launch::Failure::None: break;
-    case Launch::Failure::NoSurface:
-        std::fprintf(stderr, "pondaria: cannot open %s\n", settings.headless ? "an offscreen target" : "a window");
-        return 1;
-    case Launch::Failure::CannotRecord:
-        std::fprintf(stderr, "pondaria: cannot write %s\n", launch.settings().recordFile.c_str());
+    if (std::string error = launchError(launch); !error.empty()) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
     }
     GameHost& host = launch.host();

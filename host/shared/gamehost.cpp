@@ -40,7 +40,7 @@ void GameHost::start(int width, int height)
     std::filesystem::create_directories(writable, ec);
     files.setWritablePath(writable);
     if (app_) {
-        // The app's own storage is the app's to tidy; what a writer killed with it left is ours.
+        // The app keeps its own storage; only what a writer killed with it left here is the host's.
         eng::AtomicFile::removeTemporaryFiles(writable);
     } else {
         nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());

@@ -25,39 +25,50 @@ Launch::~Launch()
 
 Launch::Failure Launch::start()
 {
-    const HostParts& parts = parts_;
     recordForWorldBoards(settings_);
-    bool replaying = !settings_.replayFile.empty();
     // The wall clock then moves with the frames (a recording needs it to replay).
-    exact_ = !parts.onScreen || settings_.drive || replaying || !settings_.recordFile.empty();
+    exact_ = !parts_.onScreen || settings_.drive || !settings_.replayFile.empty() || !settings_.recordFile.empty();
     int64_t epoch = settings_.epoch ? *settings_.epoch : int64_t(std::time(nullptr));
     if (exact_)
         VirtualClock::install(epoch);
-    output_ = parts.openSurface(settings_);
+    output_ = parts_.openSurface(settings_);
     if (!output_)
         return Failure::NoSurface;
+    prepareEngine();
+    return startGame(epoch);
+}
+
+// The engine draws on the surface, plays sound and finds the files as the host has them.
+void Launch::prepareEngine()
+{
     // Nobody sees a frame off screen unless it is shot, so only shots rasterise.
-    bool rasterising = parts.onScreen || settings_.drawEveryFrame;
+    bool rasterising = parts_.onScreen || settings_.drawEveryFrame;
     output_->renderer().setRasterising(rasterising);
     output_->renderer().setDrawingEveryFrame(settings_.drawEveryFrame);
     // Pictures are then decoded by the first shot that shows them.
     eng::TextureCache::instance().setDecodingDeferred(!rasterising);
     eng::SceneRunner::instance().setRenderer(&output_->renderer());
     // The mixer is loaded when the game first asks for it.
-    if (parts.sound)
+    if (parts_.sound)
         eng::Audio::instance().openDeviceOnFirstUse();
-    if (parts.filesArriving) {
+    if (parts_.filesArriving) {
         auto& files = eng::FileUtils::instance();
-        files.setArrivalCheck([&files, arriving = parts.filesArriving](const std::string& path) {
+        files.setArrivalCheck([&files, arriving = parts_.filesArriving](const std::string& path) {
             return arriving() && !files.isFileExist(path);
         });
     }
-    if (parts.beforeStart)
-        parts.beforeStart();
-    host_ = std::make_unique<GameHost>(settings_, HostMode{parts.onScreen, exact_, settings_.drive, replaying},
-                                       parts.makeServices);
-    if (parts.app)
-        host_->serveApp(parts.app);
+}
+
+// The game host, its world boards and its recorder, then the game on the surface.
+Launch::Failure Launch::startGame(int64_t epoch)
+{
+    if (parts_.beforeStart)
+        parts_.beforeStart();
+    bool replaying = !settings_.replayFile.empty();
+    host_ = std::make_unique<GameHost>(settings_, HostMode{parts_.onScreen, exact_, settings_.drive, replaying},
+                                       parts_.makeServices);
+    if (parts_.app)
+        host_->serveApp(parts_.app);
     if (!settings_.leaderboardUrl.empty())
         worldBoards_ = std::make_unique<WorldBoards>(settings_, *host_);
     eng::Size pixels = output_->pixelSize();

@@ -67,6 +67,8 @@ public:
 
 private:
     Failure start();
+    void prepareEngine();
+    Failure startGame(int64_t epoch);
 
     HostParts parts_;
     Settings settings_;
