@@ -1,7 +1,7 @@
 // The Android app's native entry points: Java strings become C strings for the
 // game's native bridge, the renderer view's calls go to the Android host, and
 // the game's outgoing messages go to the app's dialog method. Registered at
-// load time on one configurable Java class, when the host is made.
+// load time on one configurable Java class.
 #include "androidhost.h"
 #include "javatext.h"
 #include "nativebridge.h"
