@@ -20,7 +20,7 @@ class AtomicFile;
 struct DownloadReport {
     enum Kind { Progress, Complete } kind;
     std::string url;
-    int value; // Progress: percent; Complete: 1 success, 0 failure
+    int value; // Progress: percent; Complete: 1 success, 0 failure (the game's HostDownloadStatus)
 };
 
 struct DownloadOptions {

@@ -139,7 +139,7 @@ void GameHost::hostMessage(int id, int value, const std::string& text)
 void GameHost::deliver(const DownloadReport& r, bool listed)
 {
     bool progress = r.kind == DownloadReport::Progress;
-    if (listed && !progress && r.value)
+    if (listed && !progress && HostDownloadStatus(r.value) != HostDownloadStatus::Failed)
         keepDownloaded(r);
     note(input::Report{r, listed});
     if (listed && mode_.recording)
