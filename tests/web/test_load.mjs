@@ -97,6 +97,10 @@ test('the start scene plays while the rest streams in, and the splash waits for 
     const white = ([r, g, b]) => r > 245 && g > 245 && b > 245;
     await until(page, sky, white);
     assert.equal(await page.evaluate(() => Module.pondariaContentArriving), true, 'the splash shows while the rest arrives');
+    // Each file is there once its bytes are: the splash's own first, the sheets its bar waits for last.
+    const there = (file) => Module.FS.analyzePath('/Resources/' + file).exists;
+    await page.waitForFunction(there, 'company.png.cpt', { timeout: 60000 });
+    assert.equal(await page.evaluate(there, 'game2.png.cpt'), false, 'the splash\'s picture came before the sheets');
     await page.waitForFunction(() => !Module.pondariaContentArriving, null, { timeout: 60000 });
     await until(page, sky, (colour) => !white(colour));   // the main menu, once the splash's loads are done
     assert.equal(await page.locator('#card').isVisible(), false);
