@@ -128,6 +128,10 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
 {
     out.clear();
     const std::string path = fullPathForFilename(name);
+    if (auto kept = kept_.find(path); kept != kept_.end() && kept->second.size <= maxBytes) {
+        out = kept->second.bytes;
+        return true;
+    }
     std::string why = "no name";
     if (path.empty() || !readRegularFile(path, out, maxBytes, links, &why)) {
         out.clear();
@@ -151,6 +155,20 @@ std::string FileUtils::readString(const std::string& name) const
     if (!readBytes(name, bytes))
         return std::string();
     return std::string(bytes.begin(), bytes.end());
+}
+
+bool FileUtils::keep(const std::string& path)
+{
+    // A link could point elsewhere later; only a file in its own place is kept.
+    Kept kept;
+    if (!readRegularFile(path, kept.bytes, kNoSizeLimit, Links::Refuse))
+        return false;
+    kept.size = kept.bytes.size();
+    const ReadHook* h = readHook_.load(std::memory_order_acquire);
+    if (h && *h && !(*h)(path, kept.bytes))
+        return false;
+    kept_[path] = std::move(kept);
+    return true;
 }
 
 void FileUtils::setReadHook(ReadHook hook)

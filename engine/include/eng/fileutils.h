@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,6 +69,14 @@ public:
     /// Replaces the read hook; an empty hook leaves the bytes as read.
     void setReadHook(ReadHook hook);
 
+    /// Main thread, before any worker reads. Reads the regular file at the
+    /// full path `path` through the hook now and answers every later read of
+    /// it with those bytes: for content that does not change while the
+    /// process lives, such as the resources of a process that forks one child
+    /// for each run (the hook must then stay the same). False when it cannot
+    /// be read.
+    bool keep(const std::string& path);
+
     /// Main thread only. Unset (as on a desktop), every file is there.
     void setArrivalCheck(ArrivalCheck check) { arrivalCheck_ = std::move(check); }
     bool isArriving(const std::string& fullPath) const { return arrivalCheck_ && arrivalCheck_(fullPath); }
@@ -96,6 +105,11 @@ private:
     std::vector<std::unique_ptr<const ReadHook>> hooks_;
     bool popupNotify_ = true;
     ArrivalCheck arrivalCheck_; // main thread
+    struct Kept {
+        std::size_t size; // on the disk, before the hook
+        std::vector<unsigned char> bytes;
+    };
+    std::map<std::string, Kept> kept_; // by full path; only read once made
 };
 
 } // namespace eng
