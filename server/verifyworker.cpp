@@ -17,6 +17,7 @@
 #include "replayworker.h"
 #include "virtualclock.h"
 
+#include "eng/atomicfile.h"
 #include "eng/fileutils.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
@@ -187,6 +188,8 @@ void keepResources(const std::string& dir)
         setenv(name, folder.c_str(), 1);
     o.scratch = folder + "/storage";
     o.recording = folder + "/run.rec";
+    // The folder is removed after the run.
+    eng::setFilesDurable(false);
     int status = verify(o);
     std::fflush(stdout);
     // Nothing of the worker's to tidy: the process ends as it is.
