@@ -80,6 +80,32 @@ Verdict readVerdict(const std::string& answer, const std::string& logLine)
     return verdict;
 }
 
+// A run's own scratch folder holding its recording, removed when it goes.
+class RunFolder {
+public:
+    RunFolder(const std::string& root, const std::string& recording)
+        : path_((fs::path(root) / "verify-XXXXXX").string())
+    {
+        made_ = mkdtemp(path_.data()) != nullptr;
+        ready_ = made_ && bool(std::ofstream(fs::path(path_) / "run.rec", std::ios::binary) << recording);
+    }
+    ~RunFolder()
+    {
+        std::error_code ec;
+        if (made_)
+            fs::remove_all(path_, ec);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool made_ = false, ready_ = false;
+};
+
 // What the child's end says of the run.
 Verdict verdictOf(const ReplayReport& report, const std::string& answer, const std::string& logLine)
 {
@@ -117,6 +143,20 @@ WorkerVerifier::~WorkerVerifier()
 
 Verdict WorkerVerifier::verify(const std::string& recording)
 {
+    // A worker that failed is replaced, and the run replayed again, once.
+    std::optional<Verdict> verdict = replay(recording);
+    if (!verdict)
+        verdict = replay(recording);
+    return verdict.value_or(cannotVerify());
+}
+
+std::optional<Verdict> WorkerVerifier::replay(const std::string& recording)
+{
+    // The folder is made before a worker is taken and removed after it is given back, so the
+    // workers spend their time replaying.
+    RunFolder folder(scratchRoot_, recording);
+    if (!folder.ready())
+        return cannotVerify();
     Worker* worker;
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -124,28 +164,11 @@ Verdict WorkerVerifier::verify(const std::string& recording)
         worker = idle_.back();
         idle_.pop_back();
     }
-    // A worker that failed is replaced, and the run replayed again, once.
-    std::optional<Verdict> verdict = replay(*worker, recording);
-    if (!verdict)
-        verdict = replay(*worker, recording);
+    std::optional<Verdict> verdict =
+        worker->pid > 0 || start(*worker) ? replayIn(*worker, folder.path()) : std::nullopt;
     std::lock_guard<std::mutex> lock(mutex_);
     idle_.push_back(worker);
     freed_.notify_one();
-    return verdict.value_or(cannotVerify());
-}
-
-std::optional<Verdict> WorkerVerifier::replay(Worker& worker, const std::string& recording)
-{
-    std::string folder = (fs::path(scratchRoot_) / "verify-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-        return cannotVerify();
-    std::optional<Verdict> verdict;
-    if (std::ofstream(fs::path(folder) / "run.rec", std::ios::binary) << recording)
-        verdict = worker.pid > 0 || start(worker) ? replayIn(worker, folder) : std::nullopt;
-    else
-        verdict = cannotVerify();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     return verdict;
 }
 

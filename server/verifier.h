@@ -53,8 +53,8 @@ private:
 
     bool start(Worker& worker);
     void stop(Worker& worker);
-    /// The recording replayed by `worker` in a folder of its own; nothing when the worker failed.
-    std::optional<Verdict> replay(Worker& worker, const std::string& recording);
+    /// The recording replayed in a folder of its own by the next free worker; nothing when the worker failed.
+    std::optional<Verdict> replay(const std::string& recording);
     std::optional<Verdict> replayIn(Worker& worker, const std::string& folder);
 
     std::string program_, resourcesDir_, scratchRoot_, content_;
