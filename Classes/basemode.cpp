@@ -83,7 +83,7 @@ void BaseMode::OnReviewClick(void*, int result)
     if (result != 1)
         return;
     CGStorageData::Instance().AcceptReview();
-    SendHostCommand("openstore", CEnviroment::Instance()->GetAppID());
+    SendToHost(Request::OpenStore{CEnviroment::Instance()->GetAppID()});
 }
 
 bool BaseMode::init()

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "design.h"
-#include "keytargets.h"
 
 #include "eng/menuitem.h"
 #include "eng/scene.h"
 
-#include <optional>
 #include <string>
 
 namespace eng {
@@ -73,9 +71,6 @@ public:
     void onKeyReleased(int keyCode, eng::Event* event);
     /// Removes both listeners; the touch listener does not come back on the next enter.
     void UnRegTouch();
-
-    /// Where a play key taps in this scene; the scenes with such targets answer.
-    virtual std::optional<eng::Vec2> KeyPoint(KeyTarget) const { return std::nullopt; }
 
     eng::Menu* GetMenu() const { return Menu_; }
     CMenuItemFrame* GetCloseItem() const { return CloseItem_; }

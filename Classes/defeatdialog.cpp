@@ -1,8 +1,8 @@
 // The defeat dialog's bookkeeping, shared by every handler type.
 #include "defeatdialog.h"
 
-#include "games.h"
 #include "gdata.h"
+#include "gstoragedata.h"
 #include "hostbridge.h"
 #include "laidmgr.h"
 
@@ -10,22 +10,20 @@
 
 void SubmitScore(int leaderboardIndex, int score)
 {
-    SendHostCommand("submit_score",
-                    CLAIdMgr::Instance().GetLeaderboardId(leaderboardIndex) + "," + std::to_string(score));
+    SendToHost(Request::SubmitScore{CLAIdMgr::Instance().GetLeaderboardId(leaderboardIndex), score});
 }
 
 namespace Defeat {
 
 namespace {
 
-// Where the game and mode just played book their score; none for an unknown mode.
-const ScoreBooking* BookingOf(int mode, int game)
+// Where the game's mode just played books its score; none for an unknown mode.
+const ScoreBooking* BookingOf(int mode, const GameInfo& game)
 {
-    const GameInfo& info = GameOf(game);
     if (mode == CGData::kModeRace)
-        return &info.Race;
+        return &game.Race;
     if (mode == CGData::kModeArcade)
-        return &info.Arcade;
+        return &game.Arcade;
     return nullptr;
 }
 
@@ -34,17 +32,16 @@ constexpr int kCoolAbove = 29;
 
 } // namespace
 
-Outcome Record(int score)
+Outcome Record(const GameInfo& game, int score)
 {
     const int mode = CGData::Instance()->GetMode();
-    const int game = CGData::Instance()->GetPlayMode();
     const ScoreBooking* booking = BookingOf(mode, game);
     CGStorageData& save = CGStorageData::Instance();
     Outcome outcome;
-    outcome.Highest = booking ? save.Best(booking->Best) : score;
+    outcome.Highest = booking ? save.Best(booking->BestSlot) : score;
     if (score > 0 && booking) {
         SubmitScore(booking->Leaderboard, score);
-        if (save.RecordScore(booking->Best, score))
+        if (save.RecordScore(booking->BestSlot, score))
             outcome.Highest = score;
     }
     if (score == outcome.Highest)
@@ -52,8 +49,9 @@ Outcome Record(int score)
     else if (score > kCoolAbove)
         outcome.Praise = "cool";
     outcome.Text = "You have beaten " + FrogCount(score) + ".\n\nThe highest is " + std::to_string(outcome.Highest);
-    Analytics::Event("Play", std::to_string(game) + "-" + std::to_string(mode),
-                     "Score=" + std::to_string(score) + "|HighScore=" + std::to_string(outcome.Highest));
+    SendToHost(
+        Request::AnalyticsEvent{"Play", std::to_string(game.Id) + "-" + std::to_string(mode),
+                                "Score=" + std::to_string(score) + "|HighScore=" + std::to_string(outcome.Highest)});
     return outcome;
 }
 

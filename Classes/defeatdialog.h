@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cptfile.h"
+#include "gameinfo.h"
 #include "messagebox.h"
 
 #include "eng/sprite.h"
@@ -11,8 +12,8 @@
 
 #include <string>
 
-/// Reports a score to a leaderboard through the host ("submit_score" with
-/// "<identifier>,<score>").
+/// Reports a score to a leaderboard through the host, by the leaderboard's
+/// identifier from "la.txt".
 void SubmitScore(int leaderboardIndex, int score);
 
 namespace Defeat {
@@ -24,10 +25,10 @@ struct Outcome {
     std::string Text;
 };
 
-/// Books `score` for the game and mode being played: a score above 0 is
+/// Books `score` for the game and the mode being played: a score above 0 is
 /// submitted and, when it beats the best, stored and saved at once; then the
 /// "Play" event goes out.
-Outcome Record(int score);
+Outcome Record(const GameInfo& game, int score);
 /// The scale that keeps a label `width` wide, centred at `centreX`, inside a
 /// picture `pictureWidth` wide with a margin; never above 1.
 float FitScale(float width, float centreX, float pictureWidth);
@@ -41,9 +42,9 @@ class CDefeatDialog : public CMessageBox<FUNC> {
 public:
     const char* typeName() const override { return "CDefeatDialog"; }
 
-    static CDefeatDialog* Create(eng::Node* parent, FUNC func, int score)
+    static CDefeatDialog* Create(eng::Node* parent, FUNC func, const GameInfo& game, int score)
     {
-        return eng::autoreleased(new CDefeatDialog(parent, func, score));
+        return eng::autoreleased(new CDefeatDialog(parent, func, game, score));
     }
 
     /// The way out is the play scene's own back, to the mode chooser.
@@ -58,12 +59,12 @@ public:
     }
 
 protected:
-    CDefeatDialog(eng::Node* parent, FUNC func, int score)
+    CDefeatDialog(eng::Node* parent, FUNC func, const GameInfo& game, int score)
         : Box(CptFileName("dialog.png").c_str(), parent, func, "replay", "Shar", nullptr, true)
     {
         Place(0, {540, -120});
         Place(1, {180, -120});
-        const Defeat::Outcome outcome = Defeat::Record(score);
+        const Defeat::Outcome outcome = Defeat::Record(game, score);
         if (outcome.Praise)
             this->AddSprite(outcome.Praise, {500, 518});
         const eng::Vec2 textAt{365, 225};

@@ -1,9 +1,7 @@
 // The download manager.
 #include "downloadmgr.h"
 
-#include "hostwords.h"
-
-#include "eng/messagebox.h"
+#include "hostbridge.h"
 
 #include <algorithm>
 
@@ -33,7 +31,7 @@ bool CDownloadMgr::Download(const std::string& url, const std::string& filePath)
     if (std::find(Pending_.begin(), Pending_.end(), url) != Pending_.end())
         return true;
     Pending_.push_back(url);
-    eng::showMessageBox(HostWords::kDownload, url + "," + filePath);
+    SendToHost(Request::Download{url, filePath});
     return true;
 }
 
@@ -41,8 +39,8 @@ void CDownloadMgr::CancelDownload(const std::string& url)
 {
     if (!RemovePending(url))
         return;
-    Complete(url, 2);
-    eng::showMessageBox(HostWords::kCancelDownload, url);
+    Complete(url, DownloadResult::Cancelled);
+    SendToHost(Request::CancelDownload{url});
 }
 
 void CDownloadMgr::OnProgress(const std::string& url, int progress)
@@ -54,7 +52,7 @@ void CDownloadMgr::OnProgress(const std::string& url, int progress)
 void CDownloadMgr::OnComplete(const std::string& url, bool success)
 {
     RemovePending(url);
-    Complete(url, success ? 0 : 1);
+    Complete(url, success ? DownloadResult::Succeeded : DownloadResult::Failed);
 }
 
 void CDownloadMgr::AddCallBack(DownloadCallback* listener, const std::string& url)
@@ -95,7 +93,7 @@ bool CDownloadMgr::RemovePending(const std::string& url)
     return EraseFirst(Pending_, url);
 }
 
-void CDownloadMgr::Complete(const std::string& url, int result)
+void CDownloadMgr::Complete(const std::string& url, DownloadResult result)
 {
     for (DownloadCallback* listener : ListenersOf(url))
         listener->OnDownloadComplete(url, result);

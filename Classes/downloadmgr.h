@@ -8,22 +8,24 @@
 #include <string>
 #include <vector>
 
+/// How a download ended, as its listeners hear it.
+enum class DownloadResult { Succeeded, Failed, Cancelled };
+
 class DownloadCallback {
 public:
     virtual ~DownloadCallback() = default;
     virtual void OnDownloadProgress(const std::string& url, int progress) = 0;
-    /// `result` 0 success, 1 failure, 2 cancelled by the game.
-    virtual void OnDownloadComplete(const std::string& url, int result) = 0;
+    virtual void OnDownloadComplete(const std::string& url, DownloadResult result) = 0;
 };
 
 class CDownloadMgr : public eng::Ref {
 public:
     static CDownloadMgr* Instance();
 
-    /// Sends "@download@" unless the address is still pending; always true.
+    /// Requests the download unless the address is still pending; always true.
     bool Download(const std::string& url, const std::string& filePath);
-    /// Tells the listeners (result 2), then sends "@cancel_download@"; only
-    /// for a pending address.
+    /// Tells the listeners it was cancelled, then asks the host to stop it;
+    /// only for a pending address.
     void CancelDownload(const std::string& url);
 
     void OnProgress(const std::string& url, int progress);
@@ -47,7 +49,7 @@ private:
 
     std::vector<DownloadCallback*> ListenersOf(const std::string& url) const;
     bool RemovePending(const std::string& url);
-    void Complete(const std::string& url, int result);
+    void Complete(const std::string& url, DownloadResult result);
 
     std::vector<std::string> Pending_;
     std::map<std::string, std::vector<DownloadCallback*>> Listeners_;

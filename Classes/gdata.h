@@ -23,14 +23,11 @@ public:
     /// The play modes, as GetMode returns them.
     static constexpr int kModeRace = 1;
     static constexpr int kModeArcade = 2;
-    /// The games, as GetPlayMode returns them.
-    static constexpr int kPlayTap = 1;
-    static constexpr int kPlaySort = 2;
 
     /// kModeRace or kModeArcade.
     int GetMode() const { return Mode_; }
     void SetMode(int mode) { Mode_ = mode; }
-    /// kPlayTap or kPlaySort.
+    /// The game being played: its number in the games table (GameInfo::Id).
     int GetPlayMode() const { return PlayMode_; }
     void SetPlayMode(int playMode) { PlayMode_ = playMode; }
 

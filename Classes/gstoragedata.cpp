@@ -3,6 +3,7 @@
 
 #include "memorystream.h"
 
+#include "eng/check.h"
 #include "eng/messagebox.h"
 
 #include <algorithm>
@@ -88,6 +89,12 @@ IStreamProxy& operator>>(IStreamProxy& in, CStatistics& s)
     return in;
 }
 
+int CGameData::Checked(int slot)
+{
+    ENG_CHECK(slot >= 0 && slot < kSlots, "no such best-score slot in the save file");
+    return slot;
+}
+
 CGStorageData& CGStorageData::Instance()
 {
     static CGStorageData data;
@@ -112,11 +119,11 @@ bool CGStorageData::Load()
     return false;
 }
 
-bool CGStorageData::RecordScore(const BestScore& best, int32_t score)
+bool CGStorageData::RecordScore(int slot, int32_t score)
 {
-    if (Best(best) >= score)
+    if (Best(slot) >= score)
         return false;
-    (GameData_.*best.Set)(score);
+    GameData_.SetBest(slot, score);
     if (!Save() && !PlayerToldOfFailure_ && !SaveFailure_.empty()) {
         PlayerToldOfFailure_ = true;
         eng::showMessageBox("Pondaria", "Your best could not be saved: " + SaveFailure_);

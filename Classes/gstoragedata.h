@@ -17,32 +17,22 @@ struct CVersion {
     bool Check() const { return Magic_ == kMagic; }
 };
 
-/// The four best scores, 1032 bytes on disk.
+/// The best scores, 1032 bytes on disk: one slot for each mode of each game,
+/// named by the game's row in the games table. The first four slots are the
+/// tap game's race and arcade, then the sorting game's; the others start at 0.
 class CGameData {
 public:
-    int32_t GetBeatRaceScore() const { return BeatRace_; }
-    void SetBeatRaceScore(int32_t score) { BeatRace_ = score; }
-    int32_t GetBeatArcadeScore() const { return BeatArcade_; }
-    void SetBeatArcadeScore(int32_t score) { BeatArcade_ = score; }
-    int32_t GetBasketRaceScore() const { return BasketRace_; }
-    void SetBasketRaceScore(int32_t score) { BasketRace_ = score; }
-    int32_t GetBasketArcadeScore() const { return BasketArcade_; }
-    void SetBasketArcadeScore(int32_t score) { BasketArcade_ = score; }
+    /// The slots that fill the record.
+    static constexpr int kSlots = 258;
+    int32_t Best(int slot) const { return Best_[Checked(slot)]; }
+    void SetBest(int slot, int32_t score) { Best_[Checked(slot)] = score; }
     /// All 1032 bytes to zero.
     void Reset() { *this = CGameData(); }
 
 private:
-    int32_t BeatRace_ = 0;
-    int32_t BeatArcade_ = 0;
-    int32_t BasketRace_ = 0;
-    int32_t BasketArcade_ = 0;
-    [[maybe_unused]] unsigned char Reserved_[1016] = {}; // room for later fields, carried unchanged
-};
+    static int Checked(int slot);
 
-/// One best score of CGameData, named by its accessors.
-struct BestScore {
-    int32_t (CGameData::*Get)() const;
-    void (CGameData::*Set)(int32_t);
+    int32_t Best_[kSlots] = {};
 };
 
 /// Counters kept across plays, 1032 bytes on disk.
@@ -93,10 +83,10 @@ public:
     void Set(const CStatistics& statistics) { Statistics_ = statistics; }
 
     // The game's changes, each saved at once unless it says otherwise.
-    int32_t Best(const BestScore& best) const { return (GameData_.*best.Get)(); }
-    /// Keeps `score` when it beats the best; true then. A best that cannot be
+    int32_t Best(int slot) const { return GameData_.Best(slot); }
+    /// Keeps `score` when it beats the best in `slot`; true then. A best that cannot be
     /// saved is told to the player, once a run; the next save tries again.
-    bool RecordScore(const BestScore& best, int32_t score);
+    bool RecordScore(int slot, int32_t score);
     /// The tap game's first-play hint was completed.
     void MarkTipsSeen();
     /// The review prompt was shown once more.

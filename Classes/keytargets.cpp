@@ -1,13 +1,23 @@
 // The play keys' targets, found in the running scene.
 #include "keytargets.h"
 
-#include "basescene.h"
+#include "games.h"
 #include "messagebox.h"
+#include "playscene.h"
 
 #include "eng/menu.h"
 #include "eng/scenerunner.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr KeysHelp kDialogHelp = {"Enter", "press the dialog's first button"};
+
+bool IsDialogKey(const std::string& name)
+{
+    return name == "Return" || name == "Keypad Enter";
+}
 
 // The first button of the box's menu: its first numbered button where it has
 // them, else the first one it added (the options dialog's OK, the chooser's GO).
@@ -21,27 +31,49 @@ const CMenuItemFrame* FirstButton(const CMessageBoxBase& box)
     return nullptr;
 }
 
+std::optional<eng::Vec2> FirstButtonPoint(const eng::Scene& scene)
+{
+    // One already closing takes no more presses.
+    const CMessageBoxBase* box = CMessageBoxBase::OnTop(scene);
+    const CMenuItemFrame* button = box && !box->IsHiding() ? FirstButton(*box) : nullptr;
+    if (!button)
+        return std::nullopt;
+    return CPlayScene::KeyCentre(*button);
+}
+
+std::optional<eng::Vec2> GameKeyPoint(const CPlayScene& scene, const std::string& name)
+{
+    for (const PlayKey& key : scene.Game().Keys)
+        if (name == key.Name)
+            return scene.KeyPoint(key.Target);
+    return std::nullopt;
+}
+
+// The keys in a column 24 wide, then what they do.
+std::string HelpLine(const KeysHelp& help)
+{
+    std::string keys = help.Keys;
+    keys.resize(std::max<size_t>(keys.size(), 24), ' ');
+    return "  " + keys + help.Does + "\n";
+}
+
 } // namespace
 
-std::optional<eng::Vec2> KeyTargetPoint(KeyTarget target)
+std::optional<eng::Vec2> PlayKeyPoint(const std::string& name)
 {
     const eng::Scene* scene = eng::SceneRunner::instance().getRunningScene();
     if (!scene)
         return std::nullopt;
-    if (target != KeyTarget::FirstButton) {
-        auto* own = dynamic_cast<const CBaseScene*>(scene);
-        return own ? own->KeyPoint(target) : std::nullopt;
-    }
-    // One already closing takes no more presses.
-    const CMessageBoxBase* box = CMessageBoxBase::OnTop(*scene);
-    const CMenuItemFrame* button = box && !box->IsHiding() ? FirstButton(*box) : nullptr;
-    if (!button)
-        return std::nullopt;
-    return KeyTargetCentre(*button);
+    if (IsDialogKey(name))
+        return FirstButtonPoint(*scene);
+    auto* play = dynamic_cast<const CPlayScene*>(scene);
+    return play ? GameKeyPoint(*play, name) : std::nullopt;
 }
 
-eng::Vec2 KeyTargetCentre(const eng::Node& node)
+std::string PlayKeysHelp()
 {
-    const eng::Size size = node.getContentSize();
-    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+    std::string help;
+    for (const GameInfo& game : Games())
+        help += HelpLine(game.Help);
+    return help + HelpLine(kDialogHelp);
 }

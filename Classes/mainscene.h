@@ -20,7 +20,8 @@ public:
     void SetVisible(bool visible);
 
 protected:
-    /// "exit" with "rate"; the scene stays while the host decides.
+    /// Asks the host to leave, letting it ask for a rating first; the scene
+    /// stays while the host decides.
     void OnClose() override;
 
 private:

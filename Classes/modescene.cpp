@@ -46,7 +46,7 @@ CModeScene::CModeScene(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png
     for (size_t i = 0; i < Games().size(); ++i)
         GameButtons_.push_back(AddMenuItem(
             Games()[i].Button, [this](eng::MenuItem* sender) { OnMode(sender); }, ButtonPlace(i, Games().size())));
-    AdCtrlProxy::Instance()->ShowFullAD();
+    SendToHost(Request::ShowFullAd{});
 }
 
 void CModeScene::OnMode(eng::MenuItem* sender)

@@ -119,8 +119,8 @@ void nativeOnDownloadProgress(const char* url, int progress)
         CDownloadMgr::Instance()->OnProgress(url, progress);
 }
 
-void nativeOnDownloadComplete(const char* url, int status)
+void nativeOnDownloadComplete(const char* url, HostDownloadStatus status)
 {
     if (url)
-        CDownloadMgr::Instance()->OnComplete(url, status != 0);
+        CDownloadMgr::Instance()->OnComplete(url, status != HostDownloadStatus::Failed);
 }

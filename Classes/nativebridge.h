@@ -23,7 +23,9 @@ bool nativeOnPause();
 bool nativeOnResume();
 /// A message from the host.
 void nativeOnMessage(int id, int value, const char* text);
-/// Download reports for an address requested over "@download@".
+/// How a host reports the end of a download: a phone's host may send any
+/// number, and every one but Failed's is a success.
+enum class HostDownloadStatus : int { Failed = 0, Succeeded = 1 };
+/// Download reports for an address the game asked the host to fetch.
 void nativeOnDownloadProgress(const char* url, int progress);
-/// `status` 0 is a failure, anything else a success.
-void nativeOnDownloadComplete(const char* url, int status);
+void nativeOnDownloadComplete(const char* url, HostDownloadStatus status);

@@ -11,7 +11,8 @@
 
 #include "eng/sprite.h"
 
-CPlayScene::CPlayScene(CSceneCallBack* callback) : CBaseScene(callback, "bg2.png", true, false, false)
+CPlayScene::CPlayScene(const GameInfo& game, CSceneCallBack* callback)
+    : CBaseScene(callback, "bg2.png", true, false, false), Game_(game)
 {
     AddBands();
     AddScore();
@@ -79,16 +80,22 @@ void CPlayScene::ShowScore(int score)
         ScoreLabel_->SetVal(score);
 }
 
+eng::Vec2 CPlayScene::KeyCentre(const eng::Node& node)
+{
+    const eng::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
 void CPlayScene::EndGame()
 {
     using Handler = fund::BindMember0<CPlayScene>;
-    CDefeatDialog<Handler>::Create(this, Handler(this, &CPlayScene::OnEndDialogClose), Score());
+    CDefeatDialog<Handler>::Create(this, Handler(this, &CPlayScene::OnEndDialogClose), Game_, Score());
 }
 
 void CPlayScene::OnEndDialogClose(void*, int result)
 {
     if (result == 2) {
-        ShareScore(Score(), "");
+        SendToHost(Request::Share{ShareSentence(Score()), ""});
         OnClose();
     } else {
         Replay();

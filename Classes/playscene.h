@@ -4,7 +4,10 @@
 #pragma once
 
 #include "basescene.h"
+#include "gameinfo.h"
 #include "modenode.h"
+
+#include <optional>
 
 class CLabel;
 class CProgressBar;
@@ -22,9 +25,16 @@ public:
     void OnExit(eng::MenuItem* sender);
     /// The race's time bar; null in an arcade.
     CProgressBar* GetTimeBar() const { return TimeBar_; }
+    /// The game's row in the games table.
+    const GameInfo& Game() const { return Game_; }
+    /// Where a play key of the game's row taps now: the centre of its target,
+    /// by the row's number for it; nothing when the scene shows no such target.
+    virtual std::optional<eng::Vec2> KeyPoint(int target) const = 0;
+    /// The centre of a node, in design points: where a key taps it.
+    static eng::Vec2 KeyCentre(const eng::Node& node);
 
 protected:
-    explicit CPlayScene(CSceneCallBack* callback);
+    CPlayScene(const GameInfo& game, CSceneCallBack* callback);
 
     /// The score of the game being played.
     virtual int Score() const = 0;
@@ -47,6 +57,7 @@ private:
 
     void ShowTime(int steps);
 
+    const GameInfo Game_; // a copy: the table may grow while the scene lives
     CLabel* ScoreLabel_ = nullptr;
     CProgressBar* TimeBar_ = nullptr;
 };

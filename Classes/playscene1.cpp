@@ -25,12 +25,12 @@ std::optional<eng::Vec2> PlayableCentre(const eng::Node& tile)
 }
 } // namespace
 
-eng::Scene* CPlayScene1::Create(CSceneCallBack* callback)
+eng::Scene* CPlayScene1::Create(const GameInfo& game, CSceneCallBack* callback)
 {
-    return eng::autoreleased(new CPlayScene1(callback));
+    return eng::autoreleased(new CPlayScene1(game, callback));
 }
 
-CPlayScene1::CPlayScene1(CSceneCallBack* callback) : CPlayScene(callback)
+CPlayScene1::CPlayScene1(const GameInfo& game, CSceneCallBack* callback) : CPlayScene(game, callback)
 {
     createGame();
 }
@@ -59,9 +59,8 @@ void CPlayScene1::createGame()
 
 // Row 1 in the race, the lowest untapped frog's in the arcade; nothing while
 // that row lies wholly under the top bar.
-std::optional<eng::Vec2> CPlayScene1::KeyPoint(KeyTarget target) const
+std::optional<eng::Vec2> CPlayScene1::KeyPoint(int col) const
 {
-    const int col = static_cast<int>(target) - static_cast<int>(KeyTarget::Column1);
     if (!Mode_ || col < 0 || col >= CTapRules::kCols)
         return std::nullopt;
     const int row = Mode_->Rules().NextRow();

@@ -9,22 +9,22 @@ class BaseMode;
 class CPlayScene1 : public CPlayScene {
 public:
     const char* typeName() const override { return "CPlayScene1"; }
-    static eng::Scene* Create(CSceneCallBack* callback);
+    static eng::Scene* Create(const GameInfo& game, CSceneCallBack* callback);
 
     /// Drops the current game and time bar; builds a new game for the chosen
     /// mode, with the review prompt over it when that is due.
     void createGame();
     BaseMode* GetMode() const { return Mode_; }
 
-    /// The columns: the tiles of the row to tap now.
-    std::optional<eng::Vec2> KeyPoint(KeyTarget target) const override;
+    /// The columns 0 to 3: the tiles of the row to tap now.
+    std::optional<eng::Vec2> KeyPoint(int column) const override;
 
 protected:
     int Score() const override;
     void Replay() override { createGame(); }
 
 private:
-    explicit CPlayScene1(CSceneCallBack* callback);
+    CPlayScene1(const GameInfo& game, CSceneCallBack* callback);
 
     BaseMode* Mode_ = nullptr;
 };

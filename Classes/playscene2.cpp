@@ -10,12 +10,12 @@
 
 #include "eng/actions.h"
 
-eng::Scene* CPlayScene2::Create(CSceneCallBack* callback)
+eng::Scene* CPlayScene2::Create(const GameInfo& game, CSceneCallBack* callback)
 {
-    return eng::autoreleased(new CPlayScene2(callback));
+    return eng::autoreleased(new CPlayScene2(game, callback));
 }
 
-CPlayScene2::CPlayScene2(CSceneCallBack* callback) : CPlayScene(callback)
+CPlayScene2::CPlayScene2(const GameInfo& game, CSceneCallBack* callback) : CPlayScene(game, callback)
 {
     AddMode();
     if (Mode_->NeedTimeBar())
@@ -68,14 +68,12 @@ void CPlayScene2::Catch(CFrog::TYPE type)
     Mode_->Catch(type);
 }
 
-std::optional<eng::Vec2> CPlayScene2::KeyPoint(KeyTarget target) const
+std::optional<eng::Vec2> CPlayScene2::KeyPoint(int type) const
 {
-    const CMenuItemFrame* basket = target == KeyTarget::ColourBasket ? ColorBasket_
-                                   : target == KeyTarget::GreyBasket ? GrayBasket_
-                                                                     : nullptr;
+    const CMenuItemFrame* basket = type == CFrog::COLOR ? ColorBasket_ : type == CFrog::GRAY ? GrayBasket_ : nullptr;
     if (!basket)
         return std::nullopt;
-    return KeyTargetCentre(*basket);
+    return KeyCentre(*basket);
 }
 
 int CPlayScene2::Score() const

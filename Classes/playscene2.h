@@ -11,14 +11,14 @@ class CPlayScene2 : public CPlayScene {
 public:
     const char* typeName() const override { return "CPlayScene2"; }
     /// Auto-released, as the scene manager builds scenes.
-    static eng::Scene* Create(CSceneCallBack* callback);
+    static eng::Scene* Create(const GameInfo& game, CSceneCallBack* callback);
 
     void OnColor(eng::MenuItem* sender);
     void OnGray(eng::MenuItem* sender);
     /// Ends the hint and hands the press to the mode.
     void Catch(CFrog::TYPE type);
-    /// The two baskets.
-    std::optional<eng::Vec2> KeyPoint(KeyTarget target) const override;
+    /// The two baskets, by the type of frog they take (CFrog::TYPE).
+    std::optional<eng::Vec2> KeyPoint(int type) const override;
     CMenuItemFrame* GetColorBasket() const { return ColorBasket_; }
     CMenuItemFrame* GetGrayBasket() const { return GrayBasket_; }
 
@@ -28,7 +28,7 @@ protected:
     void Replay() override;
 
 private:
-    explicit CPlayScene2(CSceneCallBack* callback);
+    CPlayScene2(const GameInfo& game, CSceneCallBack* callback);
     void AddMode();
     void AddBaskets();
 

@@ -95,22 +95,23 @@ void CSceneMgr::ShowMode()
 
 void CSceneMgr::ShowPlay()
 {
-    ChangeScene("play", GameOf(CGData::Instance()->GetPlayMode()).CreateScene);
+    const GameInfo& game = GameOf(CGData::Instance()->GetPlayMode());
+    ChangeScene("play", [&game](CSceneCallBack* callback) { return game.CreateScene(game, callback); });
 }
 
 void CSceneMgr::ShowLevels()
 {
-    Analytics::Page("level");
+    SendToHost(Request::AnalyticsPage{"level"});
 }
 void CSceneMgr::ShowPackage()
 {
-    Analytics::Page("package");
+    SendToHost(Request::AnalyticsPage{"package"});
 }
 
-void CSceneMgr::ChangeScene(const char* page, SceneFactory create)
+void CSceneMgr::ChangeScene(const char* page, const SceneFactory& create)
 {
-    Analytics::Page(page);
-    AdCtrlProxy::Instance()->Enable(false);
+    SendToHost(Request::AnalyticsPage{page});
+    SendToHost(Request::HideAd{});
     // Made auto-released: once the frame ends the runner alone keeps it alive.
     eng::Scene* scene = create(this);
     if (scene) // a scene that failed to build leaves the current one on stage

@@ -7,6 +7,7 @@
 #include "scenecallback.h"
 
 #include <ctime>
+#include <functional>
 
 class CSceneMgr : public CSceneCallBack, public CGDataCallBack {
 public:
@@ -51,10 +52,10 @@ public:
     CSceneMgr& operator=(const CSceneMgr&) = delete;
 
 private:
-    using SceneFactory = eng::Scene* (*)(CSceneCallBack*);
+    using SceneFactory = std::function<eng::Scene*(CSceneCallBack*)>;
 
     CSceneMgr();
-    void ChangeScene(const char* page, SceneFactory create);
+    void ChangeScene(const char* page, const SceneFactory& create);
 
     time_t PlayTimeMark_;
     bool RunFlag_ = true;

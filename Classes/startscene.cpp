@@ -59,8 +59,8 @@ eng::TtfLabel* Text(const std::string& text, int size)
 
 void OpenStore(int number, const std::string& appid)
 {
-    SendHostCommand("openstore", appid);
-    Analytics::Event("StartGame", number, appid);
+    SendToHost(Request::OpenStore{appid});
+    SendToHost(Request::AnalyticsEvent{"StartGame", std::to_string(number), appid});
 }
 
 } // namespace

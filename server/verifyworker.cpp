@@ -15,6 +15,7 @@
 #include "numbers.h"
 #include "replay.h"
 #include "replayworker.h"
+#include "requestreader.h"
 #include "virtualclock.h"
 
 #include "eng/atomicfile.h"
@@ -107,11 +108,9 @@ int refuse(const std::string& reason)
 std::map<std::string, long long> submittedScores(const std::vector<GameHost::Message>& messages)
 {
     std::map<std::string, long long> scores;
-    std::string board;
-    long long score = 0;
     for (const auto& [title, text] : messages)
-        if (OutgoingHandler::isScoreSubmitted(title, text, board, score))
-            scores[board] = score;
+        if (auto submitted = readAs<Request::SubmitScore>(title, text, ""))
+            scores[submitted->board] = submitted->score;
     return scores;
 }
 

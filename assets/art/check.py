@@ -7,6 +7,7 @@ Fails when a line does not render, an icon is not RGBA, a target is listed twice
 family file has no manifest line, or a picture whose size the scenes depend
 on has another size.
 """
+import glob
 import os
 import struct
 import subprocess
@@ -38,15 +39,21 @@ def png_size(path):
 
 
 def manifest():
+    """(where, kind, target, source) of every line of manifest.txt and of
+    each game's own manifest-GAME.txt."""
     lines = []
-    with open(os.path.join(HERE, "manifest.txt")) as f:
-        for n, line in enumerate(f, 1):
-            fields = line.split("#")[0].split()
-            if fields:
-                if len(fields) != 3 or fields[0] not in ("frame", "image", "icon"):
-                    lines.append((n, None, None, None))
-                else:
-                    lines.append((n, *fields))
+    own = glob.glob(os.path.join(HERE, "manifest-*.txt"))
+    names = ["manifest.txt"] + sorted(os.path.basename(p) for p in own)
+    for name in names:
+        with open(os.path.join(HERE, name)) as f:
+            for n, line in enumerate(f, 1):
+                fields = line.split("#")[0].split()
+                where = "%s line %d" % (name, n)
+                if fields:
+                    if len(fields) != 3 or fields[0] not in ("frame", "image", "icon"):
+                        lines.append((where, None, None, None))
+                    else:
+                        lines.append((where, *fields))
     return lines
 
 
@@ -60,9 +67,9 @@ def problems(out):
     errs = []
     seen = set()
     listed = {}
-    for n, kind, target, source in manifest():
+    for where, kind, target, source in manifest():
         if kind is None:
-            errs.append("manifest line %d: want KIND TARGET SOURCE" % n)
+            errs.append("%s: want KIND TARGET SOURCE" % where)
             continue
         if target in seen:
             errs.append("%s listed twice" % target)

@@ -22,7 +22,9 @@ namespace {
 
 // Updates early in the frame, so handlers see their textures before the game's updates.
 constexpr int kUpdatePriority = -100;
+#if ENG_WORKER_THREADS
 constexpr int kWorkerNice = 19;
+#endif
 
 } // namespace
 

@@ -117,7 +117,7 @@ void JNICALL onDownloadProgress(JNIEnv* env, jclass, jstring url, jint progress)
 void JNICALL onDownloadComplete(JNIEnv* env, jclass, jstring url, jint status)
 {
     JString u(env, url);
-    nativeOnDownloadComplete(u.get(), status);
+    nativeOnDownloadComplete(u.get(), HostDownloadStatus(status));
 }
 
 // The game's (title, text) pairs go to the app's static showMessageBox(String, String),

@@ -15,13 +15,6 @@ namespace {
 constexpr long kTimeoutSeconds = 30;
 constexpr size_t kMaxAnswer = 64 * 1024;
 
-size_t keepAnswer(char* data, size_t size, size_t count, void* answer)
-{
-    auto* text = static_cast<std::string*>(answer);
-    text->append(data, std::min(size * count, kMaxAnswer - std::min(kMaxAnswer, text->size())));
-    return size * count;
-}
-
 } // namespace
 
 struct RunSender::State {
@@ -92,42 +85,13 @@ RunSender::State::Outcome RunSender::State::send(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::string body(std::istreambuf_iterator<char>(in), {});
-    const Curl* api = curl();
-    if (!api || !api->posts()) {
-        log("leaderboard: libcurl unavailable; runs wait in the outbox");
-        return Outcome::TryLater;
-    }
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(api->easyInit(), api->easyCleanup);
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-        api->slistAppend(nullptr, "Content-Type: application/json"), api->slistFreeAll);
-    if (!handle || !headers)
-        return Outcome::TryLater;
-    CURL* h = handle.get();
-    const auto setopt = api->easySetopt;
-    std::string answer;
-    setopt(h, CURLOPT_URL, url.c_str());
-    if (setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK) {
-        log("leaderboard: this libcurl cannot limit requests to http and https");
-        return Outcome::TryLater;
-    }
-    setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    setopt(h, CURLOPT_POSTFIELDS, body.c_str());
-    setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    setopt(h, CURLOPT_NOSIGNAL, 1L);
-    setopt(h, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    setopt(h, CURLOPT_CONNECTTIMEOUT, 10L);
-    setopt(h, CURLOPT_WRITEFUNCTION, keepAnswer);
-    setopt(h, CURLOPT_WRITEDATA, &answer);
-    long status = 0;
-    CURLcode rc = api->easyPerform(h);
-    if (rc == CURLE_OK)
-        api->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (tryAgain(status)) {
+    CurlAnswer answer = curlRequest(url, &body, kTimeoutSeconds, kMaxAnswer);
+    if (tryAgain(answer.status)) {
         log("leaderboard: the run waits for " + url + " (" +
-            (rc == CURLE_OK ? "status " + std::to_string(status) : std::string(api->easyStrerror(rc))) + ")");
+            (answer.status ? "status " + std::to_string(answer.status) : answer.error) + ")");
         return Outcome::TryLater;
     }
-    log("leaderboard: " + std::to_string(status) + " " + answer);
+    log("leaderboard: " + std::to_string(answer.status) + " " + answer.body);
     std::remove(file.c_str());
     return Outcome::Answered;
 }

@@ -203,7 +203,7 @@ int main(int argc, char** argv)
     SettingsResult parsed = parseSettings(std::vector<std::string>(argv + 1, argv + argc), defaultResources());
     if (parsed.help) {
         std::fputs(settingsUsage().c_str(), stdout);
-        std::fputs(kPlayKeysHelp, stdout);
+        std::fputs(playKeysHelp().c_str(), stdout);
         return 0;
     }
     if (!parsed.error.empty()) {

@@ -17,15 +17,15 @@ bool AnalyticsLog::page(const std::string& name)
     return append("{\"kind\":\"page\",\"name\":" + jsonString(name));
 }
 
-bool AnalyticsLog::event(const std::string& text)
+bool AnalyticsLog::event(const Request::AnalyticsEvent& event)
 {
-    auto first = text.find(',');
-    auto second = first == std::string::npos ? first : text.find(',', first + 1);
-    if (second == std::string::npos)
-        return append("{\"kind\":\"event\",\"name\":" + jsonString(text) + ",\"malformed\":true");
-    return append("{\"kind\":\"event\",\"name\":" + jsonString(text.substr(0, first)) +
-                  ",\"key\":" + jsonString(text.substr(first + 1, second - first - 1)) +
-                  ",\"value\":" + jsonString(text.substr(second + 1)));
+    return append("{\"kind\":\"event\",\"name\":" + jsonString(event.name) + ",\"key\":" + jsonString(event.key) +
+                  ",\"value\":" + jsonString(event.value));
+}
+
+bool AnalyticsLog::malformedEvent(const std::string& text)
+{
+    return append("{\"kind\":\"event\",\"name\":" + jsonString(text) + ",\"malformed\":true");
 }
 
 // Only onto a regular file of its own: a link, a FIFO or a device in its

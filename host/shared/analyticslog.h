@@ -2,6 +2,8 @@
 // appended to a log file in the private directory.
 #pragma once
 
+#include "hostrequest.h"
+
 #include <string>
 
 class AnalyticsLog {
@@ -10,9 +12,9 @@ public:
 
     /// A page (screen) was shown.
     bool page(const std::string& name);
-    /// An event: the text "name,key,value" the game sends; key and value are
-    /// split at the first two commas (a value may hold commas of its own).
-    bool event(const std::string& text);
+    bool event(const Request::AnalyticsEvent& event);
+    /// An event text that holds no key and value.
+    bool malformedEvent(const std::string& text);
 
 private:
     bool append(const std::string& line);

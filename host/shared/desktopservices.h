@@ -25,6 +25,8 @@ public:
     /// The window's input with the message boxes in front of the game.
     eng::InputHandlers inFront(eng::InputHandlers game) { return boxes_ ? boxes_->inFront(std::move(game)) : game; }
     Downloader& downloader() { return downloader_; }
+    /// The window's message boxes; null when headless.
+    MessageOverlay* boxes() { return boxes_.get(); }
 
     /// The address fetched for a request: one that starts with "/" is taken
     /// relative to the featured-content address, any other as it is.

@@ -1,9 +1,9 @@
 // Start-up, frames, lifecycle and the outgoing channel of the desktop host.
 #include "gamehost.h"
 
-#include "hostwords.h"
 #include "nativebridge.h"
 #include "playkeys.h"
+#include "requestreader.h"
 #include "virtualclock.h"
 
 #include "eng/application.h"
@@ -125,7 +125,7 @@ void GameHost::deliver(const DownloadReport& r, bool listed)
     if (progress)
         nativeOnDownloadProgress(r.url.c_str(), r.value);
     else
-        nativeOnDownloadComplete(r.url.c_str(), r.value);
+        nativeOnDownloadComplete(r.url.c_str(), HostDownloadStatus(r.value));
 }
 
 eng::InputHandlers GameHost::inputHandlers(eng::Output& output)
@@ -162,10 +162,10 @@ void GameHost::keepDownloaded(const DownloadReport& r)
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text)
 {
-    OutgoingHandler::Download request;
-    if (recorder_ && title == HostWords::kDownload &&
-        OutgoingHandler::splitDownload(text, settings_.privateDir(), request))
-        downloadTargets_[request.url] = request.target;
+    const std::string privateDir = settings_.privateDir();
+    auto download = recorder_ ? readAs<Request::Download>(title, text, privateDir) : std::nullopt;
+    if (download && !download->path.empty())
+        downloadTargets_[download->url] = download->path.substr(privateDir.size());
     if (mode_.recording)
         messages_.push_back({title, text});
     keepRun(title, text);
@@ -175,11 +175,12 @@ void GameHost::onOutgoing(const std::string& title, const std::string& text)
 // A finished game for the world boards, with its recording up to the end of this frame.
 void GameHost::keepRun(const std::string& title, const std::string& text)
 {
-    std::string board;
-    long long score = 0;
-    if (!outbox_ || !recorder_ || !OutgoingHandler::isScoreSubmitted(title, text, board, score))
+    if (!outbox_ || !recorder_)
         return;
-    if (!outbox_->add(board, score, recorder_->sofar(frames_ + 1)))
+    auto submitted = readAs<Request::SubmitScore>(title, text, settings_.privateDir());
+    if (!submitted)
+        return;
+    if (!outbox_->add(submitted->board, submitted->score, recorder_->sofar(frames_ + 1)))
         services_->log("leaderboard: cannot keep the run in " + settings_.privateDir() + "leaderboard/");
     else if (runAdded_)
         runAdded_();

@@ -72,6 +72,9 @@ public:
         runAdded_ = std::move(added);
     }
 
+    /// The leaderboards request from now on goes to `show` (see OutgoingHandler).
+    void showBoardsWith(OutgoingHandler::ShowBoards show) { outgoing_.showBoardsWith(std::move(show)); }
+
     /// True once the game asked to leave or a stop signal came: every loop of frames ends then.
     bool exitRequested() const { return services_->exitRequested() || stopSignalled(); }
     DesktopServices& services() { return *services_; }

@@ -20,6 +20,6 @@ public:
     virtual void share(const std::string& text) { setClipboard(text); }
     /// Where the game runs, for the log's words: "on a desktop", "in the page".
     virtual const char* where() const { return "on a desktop"; }
-    /// Shows a store page; a platform that cannot only logs it.
-    virtual void openStore(const std::string& url) { log("openstore: " + url); }
+    /// Shows a store page (the address is logged already); a platform that cannot does nothing.
+    virtual void openStore(const std::string&) {}
 };

@@ -107,10 +107,24 @@ MessageOverlay::~MessageOverlay()
     root_->release();
 }
 
-void MessageOverlay::show(const std::string& title, const std::string& text)
+uint64_t MessageOverlay::show(const std::string& title, const std::string& text)
 {
-    boxes_.push_back({title, text});
+    boxes_.push_back({++shown_, {title, text}});
     if (boxes_.size() == 1)
+        build();
+    return shown_;
+}
+
+void MessageOverlay::replace(uint64_t number, const std::vector<Box>& boxes)
+{
+    auto at = std::find_if(boxes_.begin(), boxes_.end(), [number](const Queued& q) { return q.number == number; });
+    if (at == boxes_.end())
+        return;
+    bool inFront = at == boxes_.begin();
+    at = boxes_.erase(at);
+    for (const Box& box : boxes)
+        at = std::next(boxes_.insert(at, {++shown_, box}));
+    if (inFront)
         build();
 }
 
@@ -162,7 +176,7 @@ void MessageOverlay::build()
     root_->removeAllChildren();
     if (boxes_.empty())
         return;
-    const auto& [title, text] = boxes_.front();
+    const auto& [title, text] = boxes_.front().box;
     eng::TtfLabel* heading =
         eng::TtfLabel::create(wrapText(title, kColumns * kTextSize / kTitleSize, 2), kFont, kTitleSize);
     eng::TtfLabel* body = eng::TtfLabel::create(wrapText(text, kColumns, kMaxLines), kFont, kTextSize);

@@ -6,10 +6,12 @@
 
 #include "eng/output.h"
 
+#include <cstdint>
 #include <deque>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -23,8 +25,13 @@ public:
     MessageOverlay(const MessageOverlay&) = delete;
     MessageOverlay& operator=(const MessageOverlay&) = delete;
 
-    /// Queues a box; shown at once when no other is.
-    void show(const std::string& title, const std::string& text);
+    using Box = std::pair<std::string, std::string>; // title, text
+
+    /// Queues a box, shown at once when no other is; its number names it for replace().
+    uint64_t show(const std::string& title, const std::string& text);
+    /// The box numbered `number`, while it is not closed, gives its place to
+    /// `boxes` (in front they show at once); once closed, nothing changes.
+    void replace(uint64_t number, const std::vector<Box>& boxes);
     /// Boxes not yet closed, the one shown included.
     size_t count() const { return boxes_.size(); }
 
@@ -40,9 +47,14 @@ private:
     bool takes(const std::string& source, Stroke stroke, bool closes);
     void build();
 
-    std::deque<std::pair<std::string, std::string>> boxes_; // title, text
-    std::set<std::string> held_;                            // input that began over a box
-    eng::Node* root_;                                       // retained; no children while no box shows
+    struct Queued {
+        uint64_t number;
+        Box box;
+    };
+    std::deque<Queued> boxes_;
+    uint64_t shown_ = 0;         // boxes ever queued
+    std::set<std::string> held_; // input that began over a box
+    eng::Node* root_;            // retained; no children while no box shows
 };
 
 /// `text` broken at spaces into lines of at most `columns` characters

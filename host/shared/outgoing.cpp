@@ -2,31 +2,68 @@
 #include "outgoing.h"
 
 #include "games.h"
-#include "hostwords.h"
 #include "json.h"
-#include "numbers.h"
-#include "unpacker.h"
+#include "requestreader.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace {
+struct OutgoingHandler::Act {
+    OutgoingHandler& host;
+    const std::string& text; // as the game sent it
 
-const std::string kSeparator = HostWords::kSeparator;
+    void operator()(const HostRequest& request) { std::visit(*this, request); }
+    void operator()(const Request::ShowAd&) { ad(Request::ShowAd::kWord); }
+    void operator()(const Request::HideAd&) { ad(Request::HideAd::kWord); }
+    void operator()(const Request::ShowFullAd&) { ad(Request::ShowFullAd::kWord); }
+    void operator()(const Request::OpenStore& r) { host.openStore(r.appId); }
+    void operator()(const Request::SubmitScore& r)
+    {
+        bool ok = host.leaderboard_.submit(r.board, r.score);
+        host.log(r.kWord, jsonString(r.board) + " " + std::to_string(r.score) + (ok ? "" : " not recorded"));
+    }
+    void operator()(const Request::Share& r)
+    {
+        std::string shared = r.more.empty() ? r.text : r.text + "\n" + r.more;
+        host.services_.share(shared);
+        host.log(r.kWord, jsonString(shared));
+    }
+    void operator()(const Request::ShowLeaderboard&) { host.showLeaderboards(); }
+    void operator()(const Request::Exit& r)
+    {
+        host.log(r.kWord, jsonString(r.prompt));
+        host.services_.requestExit();
+    }
+    void operator()(const Request::AnalyticsPage& r) { analytics(host.analytics_.page(r.name)); }
+    void operator()(const Request::AnalyticsEvent& r) { analytics(host.analytics_.event(r)); }
+    void operator()(const Request::Download& r)
+    {
+        // Refused without a path; the downloader still reports the failure to the address the game most likely sent.
+        if (r.path.empty())
+            host.services_.log("download: refused, no target inside the private directory: " + jsonString(text));
+        host.services_.startDownload(r.url, r.path);
+    }
+    void operator()(const Request::CancelDownload& r) { host.services_.cancelDownload(r.url); }
+    void operator()(const Request::UnknownCommand& c)
+    {
+        host.services_.log("cmd: unknown command " + jsonString(c.word) + " " + jsonString(c.param));
+    }
+    void operator()(const Request::Unreadable& u)
+    {
+        if (u.what == Request::AnalyticsEvent::kChannel)
+            analytics(host.analytics_.malformedEvent(u.text));
+        else
+            host.log(u.what.c_str(), "refused " + jsonString(u.text));
+    }
+    void operator()(const Request::PlainMessage& m) { host.services_.showMessageBox(m.title, m.text); }
 
-// "BOARD,SCORE", split at the last comma.
-bool splitScore(const std::string& param, std::string& board, long long& score)
-{
-    auto comma = param.rfind(',');
-    int64_t value = 0;
-    if (comma == std::string::npos || !parseInt(param.substr(comma + 1), INT64_MIN, INT64_MAX, value))
-        return false;
-    board = param.substr(0, comma);
-    score = value;
-    return true;
-}
-
-} // namespace
+    void ad(const char* word) { host.log("ads", std::string(word) + " (no ads " + host.services_.where() + ")"); }
+    void analytics(bool written)
+    {
+        if (!written)
+            host.services_.log("analytics: cannot write the log");
+    }
+};
 
 OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& privateDir, std::string storeTemplate)
     : services_(services),
@@ -36,15 +73,6 @@ OutgoingHandler::OutgoingHandler(HostServices& services, const std::string& priv
       storeTemplate_(std::move(storeTemplate))
 {}
 
-bool OutgoingHandler::isScoreSubmitted(const std::string& title, const std::string& text, std::string& board,
-                                       long long& score)
-{
-    const std::string command = "submit_score" + kSeparator;
-    if (title != HostWords::kCommand || text.rfind(command, 0) != 0)
-        return false;
-    return splitScore(text.substr(command.size()), board, score);
-}
-
 bool OutgoingHandler::isValidAppId(const std::string& id)
 {
     return !id.empty() &&
@@ -53,54 +81,23 @@ bool OutgoingHandler::isValidAppId(const std::string& id)
 
 void OutgoingHandler::handle(const std::string& title, const std::string& text)
 {
-    if (title == HostWords::kCommand) {
-        auto sep = text.find(kSeparator);
-        if (sep == std::string::npos)
-            command(text, "");
-        else
-            command(text.substr(0, sep), text.substr(sep + kSeparator.size()));
-    } else if (title == HostWords::kAnalyticsPage) {
-        if (!analytics_.page(text))
-            services_.log("analytics: cannot write the log");
-    } else if (title == HostWords::kAnalyticsEvent) {
-        if (!analytics_.event(text))
-            services_.log("analytics: cannot write the log");
-    } else if (title == HostWords::kDownload) {
-        download(text);
-    } else if (title == HostWords::kCancelDownload) {
-        services_.cancelDownload(text);
-    } else {
-        services_.showMessageBox(title, text);
-    }
+    std::visit(Act{*this, text}, readMessage(title, text, privateDir_));
 }
 
-void OutgoingHandler::command(const std::string& word, const std::string& param)
+void OutgoingHandler::showLeaderboards()
 {
-    if (word == "hide_ad" || word == "show_ad" || word == "show_fullad") {
-        services_.log("ads: " + word + " (no ads " + services_.where() + ")");
-    } else if (word == "openstore") {
-        openStore(param);
-    } else if (word == "submit_score") {
-        submitScore(param);
-    } else if (word == "show_leaderboard") {
-        services_.showMessageBox("Leaderboards", boardsText(leaderboard_.load(), LeaderboardNames()));
-    } else if (word == "share") {
-        auto sep = param.find(kSeparator);
-        std::string shared = sep == std::string::npos ? param : param.substr(0, sep) + "\n" + param.substr(sep + 2);
-        services_.share(shared);
-        services_.log("share: " + jsonString(shared));
-    } else if (word == "exit") {
-        services_.log("exit: " + jsonString(param));
-        services_.requestExit();
-    } else {
-        services_.log("cmd: unknown command " + jsonString(word) + " " + jsonString(param));
-    }
+    const BoardNames names = LeaderboardNames();
+    std::string local = boardsText(leaderboard_.load(), names);
+    if (showBoards_)
+        showBoards_(names, local);
+    else
+        services_.showMessageBox("Leaderboards", local);
 }
 
 void OutgoingHandler::openStore(const std::string& id)
 {
     if (!isValidAppId(id)) {
-        services_.log("openstore: refused app id " + jsonString(id));
+        log(Request::OpenStore::kWord, "refused app id " + jsonString(id));
         return;
     }
     if (storeTemplate_.empty()) {
@@ -110,38 +107,11 @@ void OutgoingHandler::openStore(const std::string& id)
     std::string url = storeTemplate_;
     for (auto at = url.find("{id}"); at != std::string::npos; at = url.find("{id}", at + id.size()))
         url.replace(at, 4, id);
+    log(Request::OpenStore::kWord, url);
     services_.openStore(url);
 }
 
-void OutgoingHandler::submitScore(const std::string& param)
+void OutgoingHandler::log(const char* subject, const std::string& line)
 {
-    std::string id;
-    long long score = 0;
-    if (!splitScore(param, id, score)) {
-        services_.log("submit_score: refused " + jsonString(param));
-        return;
-    }
-    bool ok = leaderboard_.submit(id, score);
-    services_.log("submit_score: " + jsonString(id) + " " + std::to_string(score) + (ok ? "" : " not recorded"));
-}
-
-bool OutgoingHandler::splitDownload(const std::string& text, const std::string& privateDir, Download& out)
-{
-    auto joint = text.rfind("," + privateDir);
-    if (joint == std::string::npos || !isSafeEntryName(text.substr(joint + 1 + privateDir.size())))
-        return false;
-    out = {text.substr(0, joint), text.substr(joint + 1 + privateDir.size())};
-    return true;
-}
-
-void OutgoingHandler::download(const std::string& text)
-{
-    Download request;
-    if (splitDownload(text, privateDir_, request)) {
-        services_.startDownload(request.url, privateDir_ + request.target);
-        return;
-    }
-    // Refused; the downloader still reports the failure to the address the game most likely sent.
-    services_.log("download: refused, no target inside the private directory: " + jsonString(text));
-    services_.startDownload(text.substr(0, text.rfind(',')), "");
+    services_.log(std::string(subject) + ": " + line);
 }

@@ -5,9 +5,14 @@
 
 #include <cstdio>
 
+std::string serverAddress(const std::string& serverUrl, const std::string& path)
+{
+    return serverUrl + (serverUrl.empty() || serverUrl.back() != '/' ? "/" : "") + path;
+}
+
 std::string RunSender::runsUrl(const std::string& serverUrl)
 {
-    return serverUrl + (serverUrl.empty() || serverUrl.back() != '/' ? "/" : "") + "v1/runs";
+    return serverAddress(serverUrl, "v1/runs");
 }
 
 // Another try for no answer, a busy or failing server, or its rate limit; any
@@ -20,7 +25,10 @@ bool RunSender::tryAgain(long status)
 WorldBoards::WorldBoards(const Settings& settings, GameHost& host)
     : outbox_(worldBoardsDir(settings), settings.playerName),
       sender_(settings.leaderboardUrl, outbox_,
-              [](const std::string& line) { std::fprintf(stderr, "pondaria: %s\n", line.c_str()); })
+              [](const std::string& line) { std::fprintf(stderr, "pondaria: %s\n", line.c_str()); }),
+      rankBox_(settings.leaderboardUrl, outbox_.playerId(), host.services())
 {
     host.keepRuns(&outbox_, [this] { sender_.wake(); });
+    host.showBoardsWith(
+        [this](const BoardNames& names, const std::string& localText) { rankBox_.show(names, localText); });
 }

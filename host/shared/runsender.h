@@ -6,6 +6,7 @@
 // again later, under the same run id, so the server counts it once.
 #pragma once
 
+#include "rankbox.h"
 #include "runoutbox.h"
 
 #include <functional>
@@ -39,9 +40,12 @@ private:
 
 class GameHost;
 
+/// The address of the server's `path` ("v1/runs").
+std::string serverAddress(const std::string& serverUrl, const std::string& path);
+
 /// A host's world boards, when it has a leaderboard-url: the outbox that
-/// keeps each game `host` finishes, and its sender. Made after the host and
-/// held apart from it, so the host goes first.
+/// keeps each game `host` finishes, its sender, and the box RANK shows. Made
+/// after the host and held apart from it, so the host goes first.
 class WorldBoards {
 public:
     WorldBoards(const Settings& settings, GameHost& host);
@@ -49,4 +53,5 @@ public:
 private:
     RunOutbox outbox_;
     RunSender sender_;
+    RankBox rankBox_;
 };

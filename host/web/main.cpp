@@ -2,7 +2,8 @@
 // files in IndexedDB, the phone's services in the page. Opened with ?drive
 // (or ?replay=URL) the page's clock stops and the page's script drives the
 // game through window.pondaria.drive, as headless mode is driven; a replay
-// first plays in slices between the page's animation frames.
+// first plays in slices between the page's animation frames (?watch=RUN: at
+// the pace it was played).
 #include "framepacer.h"
 #include "gamehost.h"
 #include "hostinput.h"
@@ -22,6 +23,7 @@
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <emscripten.h>
@@ -45,6 +47,8 @@ struct Page {
     FramePacer pacer{0}; // on the page's clock
     bool exact = false;  // one frame interval a frame, so that a recording replays
     ReplayFolder replayFolder;
+    bool watching = false;  // the replay plays at the pace it was played, not as fast as it can
+    double watchedFrom = 0; // ms: when its first frame was due
 };
 
 Page* page = nullptr;
@@ -99,11 +103,17 @@ void startDrive()
 // the canvas shows the last of each slice.
 void replaySlice()
 {
-    double until = emscripten_get_now() + kReplaySliceMs;
+    double now = emscripten_get_now(), until = now + kReplaySliceMs;
+    if (page->watching && page->watchedFrom == 0)
+        page->watchedFrom = now;
+    // Watched, it plays the frames due by now; each input plays before the frame it came before.
+    const int64_t due =
+        page->watching ? int64_t((now - page->watchedFrom) / 1000 / eng::SceneRunner::instance().getFrameInterval()) + 1
+                       : INT64_MAX;
     eng::Renderer& renderer = page->output->renderer();
     renderer.setRasterising(false);
     bool more = true;
-    while (more && emscripten_get_now() < until)
+    while (more && emscripten_get_now() < until && page->host->frames() < due)
         more = page->replay->play(1);
     renderer.setRasterising(true);
     if (more) {
@@ -171,6 +181,7 @@ int start(Settings settings)
     page->host->start(int(pixels.width), int(pixels.height));
     if (replaying) {
         page->replay = std::make_unique<ReplayPlayer>(page->recording, *page->host, *page->output);
+        page->watching = EM_ASM_INT({ return pondariaPage.watching ? 1 : 0; }) != 0;
         emscripten_set_main_loop(replaySlice, 0, false);
     } else if (stopped) {
         startDrive();

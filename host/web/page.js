@@ -1,7 +1,7 @@
 // The page around the game: its settings and URL parameters as the game's
-// flags, its files in IndexedDB, the recording a replay fetches, the loading
-// bar, full screen, hiding and showing, the cards the game asks for, the
-// browser's back, and the drive API.
+// flags, its files in IndexedDB, the recording a replay or a watched run
+// fetches, the loading bar, full screen, hiding and showing, the cards the
+// game asks for (RANK's world boards among them), the browser's back, and the drive API.
 'use strict';
 (function () {
   const storage = '/pondaria';
@@ -11,7 +11,8 @@
   const loading = document.getElementById('loading');
   const card = document.getElementById('card');
   const params = new URLSearchParams(location.search);
-  const replaying = params.has('replay');
+  const watching = params.has('watch');
+  const replaying = params.has('replay') || watching;
   let resolveReady, rejectReady, resolveReplayed, rejectReplayed;
   const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
   // A replay's end: the drive API's commands wait for it.
@@ -31,19 +32,24 @@
     if (replaying) args.push('--replay', replayFile);
     if (params.has('record')) args.push('--record', recordFile);
     for (const name of params.keys())
-      if (!['drive', 'epoch', 'replay', 'record'].includes(name)) console.log('pondaria: ignoring the page parameter ' + name);
+      if (!['drive', 'epoch', 'replay', 'watch', 'record'].includes(name)) console.log('pondaria: ignoring the page parameter ' + name);
     return args;
   }
 
   const otherTab = 'The game is open in another tab';
-  function showCard(title, text, label, action) {
+  // A card over the game, with `more` (elements) below its text; the number it is shown as.
+  let cardsShown = 0;
+  function showCard(title, text, label, action, more = []) {
     card.querySelector('h2').textContent = title;
     card.querySelector('p').textContent = text;
+    card.querySelector('.more').replaceChildren(...more);
     const button = card.querySelector('button');
     button.textContent = label;
     button.onclick = action;
     card.hidden = false;
+    return ++cardsShown;
   }
+  const closeCard = () => { card.hidden = true; };
 
   // The browser's back (a phone's back gesture or button) is the game's back
   // key, as on a phone: it closes a card or goes where the game's back goes,
@@ -138,17 +144,34 @@
     }));
   }
 
-  // The recording ?replay= names: from the page's own server only (a redirect
-  // off it is refused too) and no larger than the game replays, kept in one copy.
+  // The world leaderboard server of the page's settings, or null.
+  function worldServer() {
+    const server = (window.pondariaSettings || {})['leaderboard-url'];
+    return server ? new URL(server.endsWith('/') ? server : server + '/', location.href) : null;
+  }
+
+  // What a replay plays: the recording ?replay= names, from the page's own
+  // server only, or the run ?watch= names, from the world leaderboard server.
+  const replayName = watching ? 'the run ' + params.get('watch') : params.get('replay');
+  function recordingSource() {
+    if (!watching) return { url: new URL(params.get('replay'), location.href), origin: location.origin, server: 'this page\'s server' };
+    const server = worldServer();
+    if (!server) throw new Error('this page has no world boards');
+    return { url: new URL('v1/runs/' + encodeURIComponent(params.get('watch')) + '/recording', server),
+             origin: server.origin, server: 'the world boards\' server' };
+  }
+
+  // The recording to replay: from its server only (a redirect off it is
+  // refused too) and no larger than the game replays, kept in one copy.
   async function fetchRecording(limit) {
-    const url = new URL(params.get('replay'), location.href);
-    if (url.origin !== location.origin) throw new Error('it is not on this page\'s server');
+    const { url, origin, server } = recordingSource();
+    if (url.origin !== origin) throw new Error('it is not on ' + server);
     const response = await fetch(url);
     const refuse = (why) => {
       response.body?.cancel();
       throw new Error(why);
     };
-    if (new URL(response.url).origin !== location.origin) refuse('it redirects off this page\'s server to ' + response.url);
+    if (new URL(response.url).origin !== origin) refuse(`it redirects off ${server} to ${response.url}`);
     if (!response.ok) refuse(`HTTP ${response.status} ${response.statusText}`.trim());
     const tooLarge = `it is larger than the game replays (${limit} bytes)`;
     if (!response.headers.has('Content-Encoding') && Number(response.headers.get('Content-Length')) > limit) refuse(tooLarge);
@@ -176,10 +199,86 @@
     Module.addRunDependency('prepare');
     const recording = replaying && fetchRecording(Module._pondaria_max_recording_bytes()).then(
       (bytes) => Module.FS.writeFile(replayFile, bytes, { canOwn: true }),
-      (error) => { throw new Error(`cannot replay ${params.get('replay')}: ${error.message}`); });
+      (error) => { throw new Error(`cannot replay ${replayName}: ${error.message}`); });
     Promise.all([readStorage(), recording])
       .then(() => Module.removeRunDependency('prepare'))
       .catch((error) => page.refuse(error.message, error.title));
+  }
+
+  // RANK's card: the boards the game names, read from the world leaderboard
+  // server, each row with a link that watches its run (?watch=RUN). The card
+  // says so while they are on their way, and why when they cannot be read.
+  const boardTimeoutMs = 10000;
+  const isRow = (row) => row && Number.isInteger(row.rank) && Number.isInteger(row.score) &&
+    typeof row.name === 'string' && typeof row.run === 'string' && typeof row.player === 'string';
+
+  async function fetchBoard(url) {
+    const response = await fetch(url, { signal: AbortSignal.timeout(boardTimeoutMs) });
+    if (!response.ok) throw new Error('the server answers ' + response.status);
+    const board = await response.json().catch(() => null);
+    const around = board?.around ?? [];
+    if (!Array.isArray(board?.top) || !Array.isArray(around) || ![...board.top, ...around].every(isRow))
+      throw new Error('the server\'s answer is not a board');
+    return { top: board.top, around };
+  }
+
+  // The top, then the player's place with its neighbours where they follow
+  // it; null where ranks are left out.
+  function shownRows({ top, around }) {
+    const rows = [...top];
+    let last = top.length ? top[top.length - 1].rank : 0;
+    for (const row of around.filter((r) => r.rank > last)) {
+      if (row.rank > last + 1) rows.push(null);
+      rows.push(row);
+      last = row.rank;
+    }
+    return rows;
+  }
+
+  function element(tag, text) {
+    const made = document.createElement(tag);
+    made.textContent = text;
+    return made;
+  }
+
+  function boardSection(name, board, player) {
+    const section = document.createElement('section');
+    section.append(element('h3', name));
+    if (!board.top.length) {
+      section.append(element('p', 'Nobody is on this board yet.'));
+      return section;
+    }
+    const table = document.createElement('table');
+    for (const row of shownRows(board)) {
+      const line = table.insertRow();
+      if (!row) {
+        line.insertCell().textContent = '\u2026';
+        continue;
+      }
+      if (row.player === player) line.className = 'you';
+      line.insertCell().textContent = row.rank + '.';
+      line.insertCell().textContent = row.name + (row.player === player ? ' (you)' : '');
+      line.insertCell().textContent = String(row.score);
+      const watch = element('a', 'Watch');
+      watch.href = '?watch=' + encodeURIComponent(row.run);
+      line.insertCell().append(watch);
+    }
+    section.append(table);
+    if (!board.around.length) section.append(element('p', 'You are not on this board yet.'));
+    return section;
+  }
+
+  async function showWorldBoards({ player, boards, title, fetching, unreachable }) {
+    const shown = showCard(title, fetching, 'OK', closeCard);
+    const stillShown = () => !card.hidden && cardsShown === shown;
+    try {
+      const read = await Promise.all(boards.map((board) => fetchBoard(board.url)));
+      if (stillShown()) showCard(title, '', 'OK', closeCard, read.map((board, i) => boardSection(boards[i].name, board, player)));
+    } catch (error) {
+      const why = error.name === 'TimeoutError' ? 'no answer in time'
+        : error instanceof TypeError ? 'no answer from the server' : error.message;
+      if (stillShown()) showCard(title, unreachable.replace('{why}', why), 'OK', closeCard);
+    }
   }
 
   // What the game calls (see host/web/*.cpp).
@@ -193,18 +292,25 @@
       resolveReady();
       if (!replaying) resolveReplayed();
     },
-    replayed: () => resolveReplayed(),
+    // A watched run plays at its own pace, and says when it is over.
+    watching,
+    replayed() {
+      resolveReplayed();
+      if (watching) showCard('The run is over', 'That was ' + replayName + ', as the world boards ranked it.', 'Play',
+                             () => location.assign(location.pathname));
+    },
     // The game's errors name the recording by the page's copy of it.
     refuse(error, title = 'The game cannot start') {
       ended = true;
-      if (replaying) error = error.replaceAll(replayFile, params.get('replay'));
+      if (replaying) error = error.replaceAll(replayFile, replayName);
       loading.hidden = true;
       console.error('pondaria: ' + error);
       showCard(title, error, 'Reload', () => location.reload());
       rejectReady(new Error(error));
       rejectReplayed(new Error(error));
     },
-    showMessage(title, text) { showCard(title, text, 'OK', () => { card.hidden = true; }); },
+    showMessage(title, text) { showCard(title, text, 'OK', closeCard); },
+    showWorldBoards,
     showExitCard() {
       ended = true;
       showCard('Thanks for playing', 'See you at the pond again soon.', 'Play again', () => location.reload());

@@ -21,7 +21,6 @@ void WebServices::share(const std::string& text)
 
 void WebServices::openStore(const std::string& url)
 {
-    log("openstore: " + url);
     EM_ASM({ pondariaPage.openTab(UTF8ToString($0)); }, url.c_str());
 }
 

@@ -7,8 +7,8 @@
 #include "api.h"
 #include "fuzz_file.h"
 #include "hostinput.h"
-#include "outgoing.h"
 #include "recording.h"
+#include "requestreader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,13 +28,16 @@ public:
         Verdict verdict;
         if (!recording.load(path, verdict.refusal))
             return verdict;
-        std::string board;
-        long long score = 0;
-        for (const auto& [frame, line] : recording.inputs) {
-            auto input = parseInput(line);
+        RecordingLines lines;
+        int64_t frame = 0;
+        std::string error;
+        if (!lines.open(path, error))
+            return verdict;
+        for (std::string line, recorded; lines.next(line, error);) {
+            auto input = recordedInput(line, frame, recorded) ? parseInput(recorded) : std::nullopt;
             auto* sent = input ? std::get_if<input::Outgoing>(&*input) : nullptr;
-            if (sent && OutgoingHandler::isScoreSubmitted(sent->title, sent->text, board, score))
-                verdict.scores[board] = score;
+            if (auto submitted = sent ? readAs<Request::SubmitScore>(sent->title, sent->text, "") : std::nullopt)
+                verdict.scores[submitted->board] = submitted->score;
         }
         return verdict;
     }

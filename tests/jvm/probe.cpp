@@ -19,9 +19,9 @@ public:
     {
         lines_ += "progress " + url + " " + std::to_string(progress) + "\n";
     }
-    void OnDownloadComplete(const std::string& url, int result) override
+    void OnDownloadComplete(const std::string& url, DownloadResult result) override
     {
-        lines_ += "complete " + url + " " + std::to_string(result) + "\n";
+        lines_ += "complete " + url + " " + std::to_string(int(result)) + "\n";
     }
     std::string take() { return std::exchange(lines_, {}); }
 

@@ -7,6 +7,7 @@
 #include "contentkey.h"
 #include "cptfile.h"
 #include "crypt.h"
+#include "game_ids.h"
 #include "gdata.h"
 #include "gstoragedata.h"
 #include "ini.h"
@@ -60,7 +61,7 @@ protected:
         CStatistics seen;
         seen.TipsSeen_ = 1;
         CGStorageData::Instance().Set(seen);
-        CGData::Instance()->SetPlayMode(CGData::kPlayTap);
+        CGData::Instance()->SetPlayMode(kTapGameId);
     }
     void TearDown() override { runner().reset(); }
 

@@ -98,9 +98,8 @@ export async function onPage(page, [x, y]) {
   return [picture.x + x * scale, picture.y + (DESIGN.height - y) * scale];
 }
 
-/// From the start scene to the end of a tap-game race with `taps` right taps;
-/// the texts of its dialog.
-export async function playRace(page, taps) {
+/// From the start scene through the menus to a tap-game race.
+export async function toTapRace(page) {
   await ok(page, 'step 1');
   assert.equal((await scene(page)).type, 'CStartScene');
   await tap(page, PLAY_NOW, 2);
@@ -109,6 +108,12 @@ export async function playRace(page, taps) {
   await tap(page, TAP_GAME, 0.6);
   await tap(page, GO, 0.6);
   assert.equal((await scene(page)).type, 'CPlayScene1');
+}
+
+/// From the start scene to the end of a tap-game race with `taps` right taps;
+/// the texts of its dialog.
+export async function playRace(page, taps) {
+  await toTapRace(page);
   for (let i = 0; i < taps; ++i) {
     const [lowest] = await frogs(page);
     assert.ok(lowest, `a frog to tap (tap ${i + 1})`);

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openGame, watchConsole } from './harness.mjs';
-import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage, tap, walk } from './scenes.mjs';
+import { BASKETS, GO, PLAY, PLAY_NOW, SORT_GAME, TAP_GAME, dialogTexts, frogs, lowestKind, ok, scene, servedPage, tap, toTapRace, walk } from './scenes.mjs';
 
 const SETTING = [490, 113], MUSIC = [579, 675], OK = [400, 360];
 // save.dat: a header, the best scores, the statistics.
@@ -23,15 +23,6 @@ function saveFile({ playTime }) {
 }
 const served = servedPage();
 const address = () => served.url + '?drive&epoch=1700000000';
-
-async function toTapRace(page) {
-  await ok(page, 'step 1');
-  await tap(page, PLAY_NOW, 2);
-  await tap(page, PLAY, 0.1);
-  await tap(page, TAP_GAME, 0.6);
-  await tap(page, GO, 0.6);
-  assert.equal((await scene(page)).type, 'CPlayScene1');
-}
 
 // A tap race with `taps` right taps, to its dialog.
 async function race(page, taps) {

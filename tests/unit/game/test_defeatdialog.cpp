@@ -5,6 +5,7 @@
 
 #include "built_resources.h"
 #include "defeatdialog.h"
+#include "games.h"
 #include "gdata.h"
 #include "gstoragedata.h"
 #include "host_capture.h"
@@ -41,7 +42,7 @@ protected:
         Frames();
         CGStorageData::Instance().SetFileName(dir.file("save.dat").c_str());
         CGStorageData::Instance().Reset();
-        CGData::Instance()->SetPlayMode(CGData::kPlayTap);
+        CGData::Instance()->SetPlayMode(kTapGameId);
         CGData::Instance()->SetMode(CGData::kModeRace);
     }
     void TearDown() override
@@ -52,7 +53,8 @@ protected:
     }
     Dialog* Open(int score)
     {
-        Dialog* dialog = Dialog::Create(scene, {this, &CDefeatDialogTest::OnResult}, score);
+        Dialog* dialog = Dialog::Create(scene, {this, &CDefeatDialogTest::OnResult},
+                                        GameOf(CGData::Instance()->GetPlayMode()), score);
         Frames();
         return dialog;
     }
@@ -100,13 +102,13 @@ TEST_F(CDefeatDialogTest, BooksTheScoreForEachGameAndMode)
         size_t bestOffset; // in the save file
     };
     const Case cases[] = {
-        {CGData::kPlayTap, CGData::kModeRace, 40, 52, 52, 1, 52, "great.png", 8},
-        {CGData::kPlayTap, CGData::kModeRace, 40, 35, 40, 1, 40, "cool.png", 8},
-        {CGData::kPlayTap, CGData::kModeRace, 40, 12, 40, 1, 40, "", 8},
-        {CGData::kPlayTap, CGData::kModeRace, 40, 40, 40, 1, 40, "great.png", 8},
-        {CGData::kPlayTap, CGData::kModeArcade, 3, 7, 7, 1, 7, "great.png", 12},
-        {CGData::kPlaySort, CGData::kModeRace, 9, 30, 30, 3, 30, "great.png", 16},
-        {CGData::kPlaySort, CGData::kModeArcade, 50, 31, 50, 4, 50, "cool.png", 20},
+        {kTapGameId, CGData::kModeRace, 40, 52, 52, 1, 52, "great.png", 8},
+        {kTapGameId, CGData::kModeRace, 40, 35, 40, 1, 40, "cool.png", 8},
+        {kTapGameId, CGData::kModeRace, 40, 12, 40, 1, 40, "", 8},
+        {kTapGameId, CGData::kModeRace, 40, 40, 40, 1, 40, "great.png", 8},
+        {kTapGameId, CGData::kModeArcade, 3, 7, 7, 1, 7, "great.png", 12},
+        {kSortGameId, CGData::kModeRace, 9, 30, 30, 3, 30, "great.png", 16},
+        {kSortGameId, CGData::kModeArcade, 50, 31, 50, 4, 50, "cool.png", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("game " + std::to_string(c.game) + " mode " + std::to_string(c.mode) + " score " +
@@ -114,8 +116,8 @@ TEST_F(CDefeatDialogTest, BooksTheScoreForEachGameAndMode)
         CGData::Instance()->SetPlayMode(c.game);
         CGData::Instance()->SetMode(c.mode);
         CGameData data;
-        data.SetBeatRaceScore(c.best), data.SetBeatArcadeScore(c.best);
-        data.SetBasketRaceScore(c.best), data.SetBasketArcadeScore(c.best);
+        for (int slot = 0; slot < 4; ++slot)
+            data.SetBest(slot, c.best);
         CGStorageData::Instance().Set(data);
         std::remove(dir.file("save.dat").c_str());
         host.sent.clear();
@@ -150,7 +152,7 @@ TEST_F(CDefeatDialogTest, ScoreOfZeroIsNeitherSubmittedNorStored)
     } cases[] = {{40, ""}, {0, "great.png"}};
     for (const auto& c : cases) {
         CGameData data;
-        data.SetBeatRaceScore(c.best);
+        data.SetBest(0, c.best); // the tap race
         CGStorageData::Instance().Set(data);
         host.sent.clear();
         Dialog* dialog = Open(0);
@@ -159,7 +161,7 @@ TEST_F(CDefeatDialogTest, ScoreOfZeroIsNeitherSubmittedNorStored)
         EXPECT_EQ(host.sent, expected) << "best " << c.best;
         EXPECT_TRUE(SaveFile().empty());
         EXPECT_EQ(Praise(dialog), c.praise) << "best " << c.best;
-        EXPECT_EQ(CGStorageData::Instance().GameData().GetBeatRaceScore(), c.best);
+        EXPECT_EQ(CGStorageData::Instance().GameData().Best(0), c.best);
         scene->removeAllChildren();
     }
 }

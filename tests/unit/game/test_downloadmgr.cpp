@@ -13,7 +13,10 @@ class Reports : public DownloadCallback {
 public:
     explicit Reports(std::string name) : Name_(std::move(name)) {}
     void OnDownloadProgress(const std::string& url, int p) override { Log(url + " p" + std::to_string(p)); }
-    void OnDownloadComplete(const std::string& url, int r) override { Log(url + " r" + std::to_string(r)); }
+    void OnDownloadComplete(const std::string& url, DownloadResult r) override
+    {
+        Log(url + " r" + std::to_string(int(r))); // 0 succeeded, 1 failed, 2 cancelled
+    }
 
 private:
     void Log(const std::string& what) { events.push_back(Name_ + ":" + what); }

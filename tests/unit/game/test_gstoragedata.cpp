@@ -24,6 +24,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The first games' best-score slots, as their rows name them.
+enum Slot { kTapRace, kTapArcade, kSortRace, kSortArcade };
+
 void PutLE(Bytes& b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -71,20 +74,18 @@ protected:
     static void SetScores(int32_t v)
     {
         CGameData g;
-        g.SetBeatRaceScore(v);
-        g.SetBeatArcadeScore(v);
-        g.SetBasketRaceScore(v);
-        g.SetBasketArcadeScore(v);
+        for (int slot : {kTapRace, kTapArcade, kSortRace, kSortArcade})
+            g.SetBest(slot, v);
         Data().Set(g);
     }
 
     static void ExpectScores(int32_t a, int32_t b, int32_t c, int32_t d)
     {
         const CGameData& g = Data().GameData();
-        EXPECT_EQ(g.GetBeatRaceScore(), a);
-        EXPECT_EQ(g.GetBeatArcadeScore(), b);
-        EXPECT_EQ(g.GetBasketRaceScore(), c);
-        EXPECT_EQ(g.GetBasketArcadeScore(), d);
+        EXPECT_EQ(g.Best(kTapRace), a);
+        EXPECT_EQ(g.Best(kTapArcade), b);
+        EXPECT_EQ(g.Best(kSortRace), c);
+        EXPECT_EQ(g.Best(kSortArcade), d);
     }
 
     TempDir Dir_;
@@ -113,12 +114,17 @@ TEST_F(SaveFile, SaveWritesTheLayoutAndCarriesReservedBytes)
     Write(Fixture(1, 0x93E170A2));
     ASSERT_TRUE(Data().Load());
     CGameData scores = Data().GameData();
-    scores.SetBasketArcadeScore(40);
+    scores.SetBest(kSortArcade, 40);
+    // A later game's slots lie in the room after the first four, up to the record's end.
+    scores.SetBest(4, 7);
+    scores.SetBest(CGameData::kSlots - 1, 9);
     Data().Set(scores);
     Data().AddPlayTime(60);
     EXPECT_TRUE(Data().Save());
     Bytes expected = Fixture(1, 0x93E170A2);
     PutLE(expected, 20, 40);
+    PutLE(expected, 24, 7);
+    PutLE(expected, 1036, 9);
     PutLE(expected, 1044, 160);
     const Bytes written = Read();
     ASSERT_EQ(written.size(), 2072u);
@@ -184,12 +190,11 @@ TEST_F(SaveFile, TheGamesChangesAreSavedAtOnceAndABestOnlyWhenBeaten)
         const Bytes b = Read();
         return b.size() < at + 4 ? -1 : int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
     };
-    const BestScore sortRace{&CGameData::GetBasketRaceScore, &CGameData::SetBasketRaceScore};
-    EXPECT_TRUE(Data().RecordScore(sortRace, 5));
+    EXPECT_TRUE(Data().RecordScore(kSortRace, 5));
     EXPECT_EQ(word(16), 5);
     for (int notBetter : {5, 3})
-        EXPECT_FALSE(Data().RecordScore(sortRace, notBetter)) << notBetter;
-    EXPECT_EQ(Data().Best(sortRace), 5);
+        EXPECT_FALSE(Data().RecordScore(kSortRace, notBetter)) << notBetter;
+    EXPECT_EQ(Data().Best(kSortRace), 5);
     ExpectScores(0, 0, 5, 0);
 
     Data().MarkTipsSeen();
@@ -204,6 +209,12 @@ TEST_F(SaveFile, TheGamesChangesAreSavedAtOnceAndABestOnlyWhenBeaten)
     Data().AddPlayTime(10);
     EXPECT_EQ(Data().Statistics().PlayTime_, INT32_MAX) << "the total stops at the largest it holds";
     EXPECT_EQ(word(1044), 0) << "play time waits for the next save";
+}
+
+TEST(GameData, ASlotOutsideTheRecordIsAProgrammingError)
+{
+    for (int slot : {-1, CGameData::kSlots})
+        EXPECT_DEATH(CGameData().Best(slot), "no such best-score slot") << slot;
 }
 
 TEST_F(SaveFile, NoFileNameNoSave)
@@ -228,8 +239,7 @@ TEST_F(SaveFile, AFailedWriteIsReportedAndKeepsTheOldFile)
 // fail as a full disk does.
 TEST_F(SaveFile, ABestThatCannotBeSavedIsToldOnceAndTheNextSaveTriesAgain)
 {
-    const BestScore tapRace{&CGameData::GetBeatRaceScore, &CGameData::SetBeatRaceScore};
-    ASSERT_TRUE(Data().RecordScore(tapRace, 2));
+    ASSERT_TRUE(Data().RecordScore(kTapRace, 2));
     const Bytes before = Read();
     std::vector<std::string> told;
     eng::setMessageBoxHandler(
@@ -240,15 +250,15 @@ TEST_F(SaveFile, ABestThatCannotBeSavedIsToldOnceAndTheNextSaveTriesAgain)
     struct rlimit full = saved;
     full.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    const bool kept3 = Data().RecordScore(tapRace, 3), kept4 = Data().RecordScore(tapRace, 4);
+    const bool kept3 = Data().RecordScore(kTapRace, 3), kept4 = Data().RecordScore(kTapRace, 4);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
     eng::setMessageBoxHandler(nullptr);
     EXPECT_TRUE(kept3 && kept4) << "the game goes on with its best";
     EXPECT_EQ(told, std::vector<std::string>{"Pondaria: Your best could not be saved: the storage is full"});
     EXPECT_EQ(Read(), before) << "the old file stays whole";
-    ASSERT_TRUE(Data().RecordScore(tapRace, 5));
+    ASSERT_TRUE(Data().RecordScore(kTapRace, 5));
     ASSERT_TRUE(Data().Load());
-    EXPECT_EQ(Data().Best(tapRace), 5) << "the next save tries again";
+    EXPECT_EQ(Data().Best(kTapRace), 5) << "the next save tries again";
 }
 
 // A child saves in a loop and is killed at a random moment; the file it leaves
@@ -274,9 +284,8 @@ TEST_F(SaveFile, SurvivesBeingKilledMidSave)
         SetScores(-1);
         ASSERT_TRUE(Data().Load()) << "round " << round;
         const CGameData& g = Data().GameData();
-        const int32_t v = g.GetBeatRaceScore();
-        ASSERT_TRUE(g.GetBeatArcadeScore() == v && g.GetBasketRaceScore() == v && g.GetBasketArcadeScore() == v)
-            << "round " << round;
+        const int32_t v = g.Best(kTapRace);
+        ASSERT_TRUE(g.Best(kTapArcade) == v && g.Best(kSortRace) == v && g.Best(kSortArcade) == v) << "round " << round;
     }
 }
 

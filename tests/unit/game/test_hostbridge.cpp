@@ -12,55 +12,26 @@
 
 namespace {
 
-TEST(HostBridge, CommandsAndTheirExactBytes)
-{
-    struct Case {
-        std::string command, param, text;
-    };
-    const Case cases[] = {
-        {"hide_ad", "", "hide_ad"},
-        {"exit", "rate", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
-        {"submit_score", "board.a,17",
-         "submit_score\x01\x02"
-         "board.a,17"},
-    };
-    for (const Case& c : cases) {
-        HostCapture host;
-        SendHostCommand(c.command, c.param);
-        EXPECT_EQ(host.sent, (std::vector<HostMessage>{{"@cmd@", c.text}})) << c.command;
-    }
-}
-
-TEST(HostBridge, ShareTextAndItsOptionalTail)
+// Each request's exact bytes are held in tests/unit/host/test_requestreader.cpp;
+// here they reach the message-box facility as they are, in order.
+TEST(HostBridge, RequestsReachTheMessageBoxInTheirExactBytes)
 {
     HostCapture host;
-    ShareScore(12, "");
-    ShareScore(0, "tail");
-    ShareScore(1, "");
+    SendToHost(Request::Exit{"rate"});
+    SendToHost(Request::Share{ShareSentence(1), ""});
+    SendToHost(Request::AnalyticsPage{"mode"});
     EXPECT_EQ(host.sent, (std::vector<HostMessage>{
-                             {"@cmd@", "share\x01\x02I have beaten 12 frogs, could you beat me?"},
-                             {"@cmd@", "share\x01\x02I have beaten 0 frogs, could you beat me?\x01\x02tail"},
+                             {"@cmd@", {'e', 'x', 'i', 't', '\x01', '\x02', 'r', 'a', 't', 'e'}}, // the ten bytes
                              {"@cmd@", "share\x01\x02I have beaten 1 frog, could you beat me?"},
+                             {"@analytics_page@", "mode"},
                          }));
 }
 
-TEST(HostBridge, AdvertisementsAndAnalytics)
+TEST(HostBridge, ShareSentenceCountsFrogs)
 {
-    HostCapture host;
-    AdCtrlProxy::Instance()->Enable(true);
-    AdCtrlProxy::Instance()->Enable(false);
-    AdCtrlProxy::Instance()->ShowFullAD();
-    Analytics::Page("mode");
-    Analytics::Event("StartGame", 3, "com.other");
-    Analytics::Event("Play", "2-2", "Score=5|HighScore=9");
-    EXPECT_EQ(host.sent, (std::vector<HostMessage>{
-                             {"@cmd@", "show_ad"},
-                             {"@cmd@", "hide_ad"},
-                             {"@cmd@", "show_fullad"},
-                             {"@analytics_page@", "mode"},
-                             {"@analytics_event@", "StartGame,3,com.other"},
-                             {"@analytics_event@", "Play,2-2,Score=5|HighScore=9"},
-                         }));
+    EXPECT_EQ(ShareSentence(12), "I have beaten 12 frogs, could you beat me?");
+    EXPECT_EQ(ShareSentence(1), "I have beaten 1 frog, could you beat me?");
+    EXPECT_EQ(ShareSentence(0), "I have beaten 0 frogs, could you beat me?");
 }
 
 class Listener : public CMessageNotify {
@@ -104,7 +75,10 @@ TEST(HostBridge, EnvironmentNeedsAllThreeStrings)
 class Reports : public DownloadCallback {
 public:
     void OnDownloadProgress(const std::string& url, int p) override { got.push_back(url + " p" + std::to_string(p)); }
-    void OnDownloadComplete(const std::string& url, int r) override { got.push_back(url + " r" + std::to_string(r)); }
+    void OnDownloadComplete(const std::string& url, DownloadResult r) override
+    {
+        got.push_back(url + " r" + std::to_string(int(r)));
+    }
     std::vector<std::string> got;
 };
 
@@ -116,10 +90,11 @@ TEST(HostBridge, DownloadReportsGoThroughTheEntryPoints)
     CDownloadMgr::Instance()->Download("http://h/bridge", "/tmp/b");
     nativeOnDownloadProgress("http://h/bridge", 40);
     nativeOnDownloadProgress(nullptr, 50);
-    nativeOnDownloadComplete(nullptr, 1);
-    nativeOnDownloadComplete("http://h/bridge", 7);
+    nativeOnDownloadComplete(nullptr, HostDownloadStatus::Succeeded);
+    nativeOnDownloadComplete("http://h/bridge", HostDownloadStatus(7)); // any number but Failed's succeeds
+    nativeOnDownloadComplete("http://h/bridge", HostDownloadStatus::Failed);
     CDownloadMgr::Instance()->DelCallBack(&r);
-    EXPECT_EQ(r.got, (std::vector<std::string>{"http://h/bridge p40", "http://h/bridge r0"}));
+    EXPECT_EQ(r.got, (std::vector<std::string>{"http://h/bridge p40", "http://h/bridge r0", "http://h/bridge r1"}));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
-// The play keys' targets on the play scenes over the built resources: the
-// tiles of the tap game's row to tap now in the race and in the arcade, taps
-// there scoring as a touch would, only the part of a tile below the top bar, the sorting game's baskets, and the defeat
-// dialog's first button.
+// The play keys' targets on the play scenes over the built resources, by the
+// keys' window names from the games' rows: the tiles of the tap game's row to
+// tap now in the race and in the arcade, taps there scoring as a touch would,
+// only the part of a tile below the top bar, the sorting game's baskets, and
+// the defeat dialog's first button.
 #include <gtest/gtest.h>
 
 #include "basemode.h"
 #include "built_resources.h"
 #include "design.h"
+#include "games.h"
 #include "gdata.h"
 #include "host_capture.h"
 #include "keytargets.h"
@@ -39,21 +41,21 @@ struct NoEnds : CSceneCallBack {
                                          << (got ? std::to_string(got->x) + "," + std::to_string(got->y) : "nothing");
 }
 
-const KeyTarget kColumns[] = {KeyTarget::Column1, KeyTarget::Column2, KeyTarget::Column3, KeyTarget::Column4};
+const char* const kColumns[] = {"D", "F", "J", "K"};
 
 class KeyTargetsTest : public PlaySceneTest {
 protected:
     void Start(int mode)
     {
         CGData::Instance()->SetMode(mode);
-        scene = static_cast<CPlayScene1*>(CPlayScene1::Create(&ends));
+        scene = static_cast<CPlayScene1*>(CPlayScene1::Create(GameOf(kTapGameId), &ends));
         runner().replaceScene(scene);
         Frames(1);
     }
     // What a key press gives: a touch going down and up at its target.
-    static void Press(KeyTarget target)
+    static void Press(const std::string& key)
     {
-        const std::optional<eng::Vec2> at = KeyTargetPoint(target);
+        const std::optional<eng::Vec2> at = PlayKeyPoint(key);
         ASSERT_TRUE(at);
         Tap(*at);
     }
@@ -63,7 +65,7 @@ protected:
         const eng::Sprite* tile = Mode()->Tile(row, col);
         return tile->getParent()->convertToWorldSpace(tile->getPosition());
     }
-    KeyTarget FrogKey(int row) const { return kColumns[Mode()->Rules().FrogColumn(row)]; }
+    std::string FrogKey(int row) const { return kColumns[Mode()->Rules().FrogColumn(row)]; }
 
     HostCapture host;
     NoEnds ends;
@@ -76,18 +78,32 @@ TEST_F(KeyTargetsTest, ColumnsAreTheTilesOfTheRowToTapAndScoreAsTouches)
         SCOPED_TRACE(mode);
         Start(mode);
         for (int col = 0; col < 4; ++col)
-            EXPECT_TRUE(At(KeyTargetPoint(kColumns[col]), TileCentre(1, col)));
+            EXPECT_TRUE(At(PlayKeyPoint(kColumns[col]), TileCentre(1, col)));
         // Three right keys in a row: each aims at the next frog, wherever the field has got to.
         for (int tapped = 1; tapped <= 3; ++tapped) {
             Press(FrogKey(Mode()->Rules().NextRow()));
             EXPECT_EQ(Mode()->Rules().Score(), tapped);
             Frames(2);
             const int row = Mode()->Rules().NextRow();
-            EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::Column2), TileCentre(row, 1))) << "tapped " << tapped;
+            EXPECT_TRUE(At(PlayKeyPoint("F"), TileCentre(row, 1))) << "tapped " << tapped;
         }
         EXPECT_FALSE(Mode()->Rules().IsOver());
-        EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "no dialog yet";
+        EXPECT_EQ(PlayKeyPoint("Return"), std::nullopt) << "no dialog yet";
     }
+}
+
+TEST_F(KeyTargetsTest, EachColumnHasThreeKeysAndOtherKeysTapNothing)
+{
+    Start(CGData::kModeRace);
+    const char* const aliases[][3] = {
+        {"D", "1", "Keypad 1"}, {"F", "2", "Keypad 2"}, {"J", "3", "Keypad 3"}, {"K", "4", "Keypad 4"}};
+    for (int col = 0; col < 4; ++col)
+        for (const char* key : aliases[col])
+            EXPECT_TRUE(At(PlayKeyPoint(key), TileCentre(1, col))) << key;
+    for (const char* key : {"Up", "d", "5", "Space", "Escape", ""})
+        EXPECT_EQ(PlayKeyPoint(key), std::nullopt) << '"' << key << '"';
+    for (const char* key : {"Left", "A", "Right", "L"})
+        EXPECT_EQ(PlayKeyPoint(key), std::nullopt) << key << " is the sorting game's";
 }
 
 TEST_F(KeyTargetsTest, ARowUnderTheTopBarIsTappedOnlyWhereItShows)
@@ -96,13 +112,13 @@ TEST_F(KeyTargetsTest, ARowUnderTheTopBarIsTappedOnlyWhereItShows)
     for (int row = 1; row <= 4; ++row)
         Press(FrogKey(row));
     ASSERT_EQ(Mode()->Rules().NextRow(), 5);
-    for (KeyTarget column : kColumns)
-        EXPECT_EQ(KeyTargetPoint(column), std::nullopt) << "the whole row is under the bar";
+    for (const char* column : kColumns)
+        EXPECT_EQ(PlayKeyPoint(column), std::nullopt) << "the whole row is under the bar";
     Frames(6);
     const float shown = design::kPlayTop - (TileCentre(5, 3).y - CTapRules::kTile / 2);
     ASSERT_GT(shown, 0);
-    EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::Column4), {TileCentre(5, 3).x, design::kPlayTop - shown / 2}));
-    Press(KeyTarget::Column4);
+    EXPECT_TRUE(At(PlayKeyPoint("K"), {TileCentre(5, 3).x, design::kPlayTop - shown / 2}));
+    Press("K");
     EXPECT_TRUE(Mode()->Rules().Score() == 5 || Mode()->Rules().IsOver()) << "the tap reached the field";
 }
 
@@ -120,12 +136,11 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
             box = b;
     ASSERT_NE(box, nullptr);
     const CMenuItemFrame* first = box->GetMenuItem(0);
-    EXPECT_TRUE(
-        At(KeyTargetPoint(KeyTarget::FirstButton), first->getParent()->convertToWorldSpace(first->getPosition())));
+    EXPECT_TRUE(At(PlayKeyPoint("Return"), first->getParent()->convertToWorldSpace(first->getPosition())));
     BaseMode* finished = Mode();
     eng::KeepAlive keep(finished); // so the new game cannot take the finished one's address
-    Press(KeyTarget::FirstButton); // replay
-    EXPECT_EQ(KeyTargetPoint(KeyTarget::FirstButton), std::nullopt) << "a closing dialog takes no more presses";
+    Press("Return");               // replay
+    EXPECT_EQ(PlayKeyPoint("Return"), std::nullopt) << "a closing dialog takes no more presses";
     Frames(40);
     EXPECT_NE(Mode(), finished);
     EXPECT_EQ(Mode()->Rules().Score(), 0);
@@ -133,25 +148,27 @@ TEST_F(KeyTargetsTest, AWrongColumnLosesAndEnterPressesTheDialogsFirstButton)
 
 TEST_F(KeyTargetsTest, BasketsAreTheSortingGamesAndPressAsTouches)
 {
-    CGData::Instance()->SetPlayMode(CGData::kPlaySort);
+    CGData::Instance()->SetPlayMode(kSortGameId);
     for (int mode : {CGData::kModeRace, CGData::kModeArcade}) {
         SCOPED_TRACE(mode);
         CGData::Instance()->SetMode(mode);
-        auto* sorting = static_cast<CPlayScene2*>(CPlayScene2::Create(&ends));
+        auto* sorting = static_cast<CPlayScene2*>(CPlayScene2::Create(GameOf(kSortGameId), &ends));
         runner().replaceScene(sorting);
         Frames(1);
         CMenuItemFrame* colour = sorting->GetColorBasket();
         CMenuItemFrame* grey = sorting->GetGrayBasket();
         ASSERT_TRUE(colour && grey);
-        EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::ColourBasket), {150, 250}));
-        EXPECT_TRUE(At(KeyTargetPoint(KeyTarget::GreyBasket), {650, 250}));
-        EXPECT_EQ(KeyTargetPoint(KeyTarget::Column1), std::nullopt) << "no tiles in the sorting game";
+        EXPECT_TRUE(At(PlayKeyPoint("Left"), {150, 250}));
+        EXPECT_TRUE(At(PlayKeyPoint("Right"), {650, 250}));
+        EXPECT_EQ(PlayKeyPoint("D"), std::nullopt) << "no tiles in the sorting game";
+        EXPECT_TRUE(At(PlayKeyPoint("A"), {150, 250}));
+        EXPECT_TRUE(At(PlayKeyPoint("L"), {650, 250}));
         // Before the first press only the hinted basket takes it; the key for
         // the other does what a touch there does: nothing.
         const bool colourFirst = colour->isEnabled();
-        Press(colourFirst ? KeyTarget::GreyBasket : KeyTarget::ColourBasket);
+        Press(colourFirst ? "Right" : "Left");
         EXPECT_FALSE((colourFirst ? grey : colour)->isEnabled());
-        Press(colourFirst ? KeyTarget::ColourBasket : KeyTarget::GreyBasket);
+        Press(colourFirst ? "Left" : "Right");
         EXPECT_TRUE(colour->isEnabled() && grey->isEnabled()) << "the right press ended the hint";
     }
 }
@@ -166,9 +183,10 @@ TEST_F(KeyTargetsTest, EnterPressesTheOptionsDialogsOk)
     auto* box = COptionDialog<std::function<void(void*, int)>>::CreateInstance(
         menu, [&answer](void*, int result) { answer = result; });
     Frames(40);
-    const std::optional<eng::Vec2> ok = KeyTargetPoint(KeyTarget::FirstButton);
+    const std::optional<eng::Vec2> ok = PlayKeyPoint("Keypad Enter");
     EXPECT_TRUE(At(ok, {400, 360})) << "OK stands below the picture's centre";
-    Press(KeyTarget::FirstButton);
+    EXPECT_TRUE(At(PlayKeyPoint("Return"), {400, 360}));
+    Press("Keypad Enter");
     EXPECT_TRUE(box->IsHiding());
     Frames(40);
     EXPECT_EQ(answer, 1);
@@ -176,12 +194,11 @@ TEST_F(KeyTargetsTest, EnterPressesTheOptionsDialogsOk)
 
 TEST_F(KeyTargetsTest, NothingToTapOutsideTheirScenes)
 {
-    EXPECT_EQ(KeyTargetPoint(KeyTarget::Column1), std::nullopt) << "no scene";
+    EXPECT_EQ(PlayKeyPoint("D"), std::nullopt) << "no scene";
     runner().replaceScene(eng::Scene::create());
     Frames(1);
-    for (KeyTarget target : {KeyTarget::Column1, KeyTarget::Column4, KeyTarget::ColourBasket, KeyTarget::GreyBasket,
-                             KeyTarget::FirstButton})
-        EXPECT_EQ(KeyTargetPoint(target), std::nullopt);
+    for (const char* key : {"D", "K", "Left", "Right", "Return"})
+        EXPECT_EQ(PlayKeyPoint(key), std::nullopt) << key;
 }
 
 } // namespace

@@ -70,9 +70,9 @@ TEST_F(CModeSceneTest, TheLastModeChosenAndTheGameReachTheSharedState)
         int playMode, mode;
     };
     const Case cases[] = {
-        {kSortGame, {kArcade, kRace, kArcade}, CGData::kPlaySort, CGData::kModeArcade},
-        {kTapGame, {kArcade, kRace}, CGData::kPlayTap, CGData::kModeRace},
-        {kTapGame, {}, CGData::kPlayTap, CGData::kModeRace}, // race without a touch, whatever came before
+        {kSortGame, {kArcade, kRace, kArcade}, kSortGameId, CGData::kModeArcade},
+        {kTapGame, {kArcade, kRace}, kTapGameId, CGData::kModeRace},
+        {kTapGame, {}, kTapGameId, CGData::kModeRace}, // race without a touch, whatever came before
     };
     for (const Case& c : cases) {
         Open();

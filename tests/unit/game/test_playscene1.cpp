@@ -7,6 +7,7 @@
 #include "basemode.h"
 #include "built_resources.h"
 #include "finger.h"
+#include "games.h"
 #include "gdata.h"
 #include "gstoragedata.h"
 #include "host_capture.h"
@@ -43,7 +44,7 @@ protected:
     CPlayScene1* Start(int mode)
     {
         CGData::Instance()->SetMode(mode);
-        scene = static_cast<CPlayScene1*>(CPlayScene1::Create(&ends));
+        scene = static_cast<CPlayScene1*>(CPlayScene1::Create(GameOf(kTapGameId), &ends));
         runner().replaceScene(scene);
         Frames();
         return scene;
@@ -224,7 +225,7 @@ TEST_F(CPlayScene1Test, FirstPlayHintAllowsOnlyItsFrogUntilTapped)
 TEST_F(CPlayScene1Test, WrongTapPulsesTheTileThenOpensTheDialog)
 {
     CGameData best;
-    best.SetBeatRaceScore(40);
+    best.SetBest(0, 40); // the tap race
     CGStorageData::Instance().Set(best);
     Start(CGData::kModeRace);
     Tap(Frog(1));

@@ -7,6 +7,7 @@
 #include "eng/events.h"
 #include "eng/output.h"
 #include "eng/scenerunner.h"
+#include "eng/ttflabel.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,24 @@ struct Boxes {
         input.namedKey(name, false);
     }
     size_t shownNodes() const { return eng::SceneRunner::instance().getOverlay()->getChildrenCount(); }
+    // The title of the box in front, or "" when none shows.
+    std::string shownTitle() const
+    {
+        for (eng::Node* node : eng::SceneRunner::instance().getOverlay()->getChildren())
+            if (auto* label = dynamic_cast<eng::TtfLabel*>(node))
+                return label->getString();
+        return "";
+    }
+    // The titles of the boxes as they close, one click each.
+    Log closeAll()
+    {
+        Log titles;
+        while (overlay.count()) {
+            titles.push_back(shownTitle());
+            click();
+        }
+        return titles;
+    }
 };
 
 TEST(MessageOverlay, WithoutABoxEveryInputReachesTheGame)
@@ -79,6 +98,33 @@ TEST(MessageOverlay, AClickEnterOrTheBackKeyClosesTheBoxInFrontAndNeverReachesTh
     EXPECT_TRUE(boxes.game.empty()) << boxes.game.front();
     boxes.press("Return");
     EXPECT_EQ(boxes.game, (Log{"Return+", "Return-"})) << "with the last box gone, input is the game's again";
+}
+
+TEST(MessageOverlay, AReplacedBoxGivesItsPlaceToOthersUntilItCloses)
+{
+    struct Case {
+        const char* what;
+        size_t replaced; // 0: the box in front
+        std::vector<MessageOverlay::Box> by;
+        Log titles;
+    };
+    const Case cases[] = {
+        {"in front, by two", 0, {{"A", ""}, {"B", ""}}, {"A", "B", "Two"}},
+        {"queued, by two", 1, {{"A", ""}, {"B", ""}}, {"One", "A", "B"}},
+        {"in front, by none", 0, {}, {"Two"}},
+    };
+    for (const Case& c : cases) {
+        Boxes boxes;
+        const uint64_t numbers[] = {boxes.overlay.show("One", "first"), boxes.overlay.show("Two", "second")};
+        boxes.overlay.replace(numbers[c.replaced], c.by);
+        EXPECT_EQ(boxes.closeAll(), c.titles) << c.what;
+    }
+    Boxes boxes;
+    uint64_t closed = boxes.overlay.show("One", "first");
+    boxes.click();
+    boxes.overlay.show("Two", "second");
+    boxes.overlay.replace(closed, {{"A", ""}});
+    EXPECT_EQ(boxes.closeAll(), (Log{"Two"})) << "a closed box is replaced by nothing";
 }
 
 TEST(MessageOverlay, WhatBeganBeforeTheBoxEndsInTheGame)

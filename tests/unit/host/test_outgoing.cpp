@@ -60,12 +60,16 @@ TEST_F(OutgoingTest, AnalyticsBecomeJsonLines)
     handler_.handle("@analytics_page@", "start");
     handler_.handle("@analytics_event@", "Play,1-2,Score=3|HighScore=9");
     handler_.handle("@analytics_event@", "StartGame,3,org.x,y");
+    handler_.handle("@analytics_event@", "Play,no value");
     std::string log = file("analytics.log");
     EXPECT_NE(log.find("{\"kind\":\"page\",\"name\":\"start\",\"time\":"), std::string::npos) << log;
     EXPECT_NE(log.find("\"name\":\"Play\",\"key\":\"1-2\",\"value\":\"Score=3|HighScore=9\""), std::string::npos)
         << log;
     EXPECT_NE(log.find("\"key\":\"3\",\"value\":\"org.x,y\""), std::string::npos) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+    EXPECT_NE(log.find("{\"kind\":\"event\",\"name\":\"Play,no value\",\"malformed\":true,\"time\":"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
 }
 
 TEST_F(OutgoingTest, OpenStoreChecksTheAppId)
@@ -114,6 +118,17 @@ TEST_F(OutgoingTest, ScoresKeepTheBestTenPerIdentifier)
     ASSERT_EQ(services_.boxes.size(), 1u);
     EXPECT_EQ(services_.boxes[0].second, "board.a: 12, 11, 10, 9, 8, 7, 6, 5, 4, 3\nboard.b: 7")
         << "boards the game does not name show under their identifiers";
+}
+
+TEST_F(OutgoingTest, WithWorldBoardsTheLeaderboardsGoThereWithTheLocalOnesText)
+{
+    cmd("submit_score\x01\x02"
+        "board.a,5");
+    std::vector<std::string> shown;
+    handler_.showBoardsWith([&shown](const BoardNames&, const std::string& localText) { shown.push_back(localText); });
+    cmd("show_leaderboard");
+    EXPECT_EQ(shown, (std::vector<std::string>{"board.a: 5"}));
+    EXPECT_TRUE(services_.boxes.empty()) << "no box of the local boards";
 }
 
 TEST(BoardsText, OneBoardALineByItsNameInTheGivenOrderThenTheUnnamed)

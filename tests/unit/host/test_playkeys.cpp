@@ -1,37 +1,18 @@
-// The play keys by the names the window gives them: the tap game's two rows of
-// column keys, the sorting game's baskets, Enter for a dialog's first button,
-// and every other key left alone.
+// The window's help on its keys: each game's play keys as its row gives them,
+// the dialog's Enter, then the window's own keys.
 #include <gtest/gtest.h>
 
 #include "playkeys.h"
 
 namespace {
 
-TEST(PlayKeys, NamesToTargets)
+TEST(PlayKeys, HelpListsEachGamesKeysThenTheDialogsAndTheWindows)
 {
-    const std::pair<const char*, std::optional<KeyTarget>> cases[] = {
-        {"D", KeyTarget::Column1},
-        {"F", KeyTarget::Column2},
-        {"J", KeyTarget::Column3},
-        {"K", KeyTarget::Column4},
-        {"1", KeyTarget::Column1},
-        {"4", KeyTarget::Column4},
-        {"Keypad 3", KeyTarget::Column3},
-        {"Return", KeyTarget::FirstButton},
-        {"Keypad Enter", KeyTarget::FirstButton},
-        {"Left", KeyTarget::ColourBasket},
-        {"A", KeyTarget::ColourBasket},
-        {"Right", KeyTarget::GreyBasket},
-        {"L", KeyTarget::GreyBasket},
-        {"Up", std::nullopt},
-        {"d", std::nullopt},
-        {"5", std::nullopt},
-        {"Space", std::nullopt},
-        {"Escape", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [name, target] : cases)
-        EXPECT_EQ(playKeyTarget(name), target) << '"' << name << '"';
+    EXPECT_EQ(playKeysHelp(), "keys in the window:\n"
+                              "  D F J K, 1 2 3 4        tap game: tap column 1 to 4 of the row to tap now\n"
+                              "  Left or A, Right or L   sorting game: press the colour, the grey basket\n"
+                              "  Enter                   press the dialog's first button\n"
+                              "  Escape, Backspace       back;  F1 menu;  F11 full screen\n");
 }
 
 } // namespace
