@@ -1,3 +1,4 @@
+// Waits by poll, and on a child's end by its pidfd.
 #include "childprocess.h"
 
 #include <algorithm>
@@ -9,10 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool waitReadable(int fd, Clock::time_point deadline)
+bool waitReadable(int fd, Deadline deadline)
 {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return false;
         pollfd p{fd, POLLIN, 0};
@@ -26,10 +28,12 @@ bool waitReadable(int fd, Clock::time_point deadline)
 
 namespace {
 
+constexpr size_t kChunk = 4096;
+
 // Appends what one read gives, at most `most` bytes: its count, 0 at the end, -1 on an error.
 ssize_t readSome(int fd, size_t most, std::string& out)
 {
-    char buffer[4096];
+    char buffer[kChunk];
     for (;;) {
         ssize_t got = read(fd, buffer, std::min(most, sizeof buffer));
         if (got < 0 && errno == EINTR)
@@ -42,15 +46,15 @@ ssize_t readSome(int fd, size_t most, std::string& out)
 
 } // namespace
 
-bool readUntilClosed(int fd, Clock::time_point deadline, size_t maxBytes, std::string& out)
+bool readUntilClosed(int fd, Deadline deadline, size_t maxBytes, std::string& out)
 {
     while (waitReadable(fd, deadline))
-        if (readSome(fd, maxBytes + 1 - std::min(maxBytes, out.size()), out) <= 0 || out.size() > maxBytes)
+        if (readSome(fd, kChunk, out) <= 0 || out.size() > maxBytes)
             return true;
     return false;
 }
 
-bool readExactly(int fd, Clock::time_point deadline, size_t size, std::string& out)
+bool readExactly(int fd, Deadline deadline, size_t size, std::string& out)
 {
     out.clear();
     while (out.size() < size)
@@ -75,7 +79,7 @@ bool sendAll(int fd, const void* data, size_t size)
     return true;
 }
 
-int reap(pid_t pid, Clock::time_point deadline, bool& killed)
+int reap(pid_t pid, Deadline deadline, bool& killed)
 {
     int process = int(syscall(SYS_pidfd_open, pid, 0));
     killed = process < 0 || !waitReadable(process, deadline);

@@ -176,7 +176,7 @@ std::optional<Verdict> WorkerVerifier::replayIn(Worker& worker, const std::strin
 {
     std::string request = folder + "\n";
     // The worker keeps its child to the wall time; a worker that overruns it by far is stuck.
-    auto deadline = Clock::now() + std::chrono::seconds(limits_.wallSeconds + 10);
+    Deadline deadline = deadlineAfter(limits_.wallSeconds + 10);
     ReplayReport report{};
     std::string header, answer;
     bool reported = sendAll(worker.channel, request.data(), request.size()) &&

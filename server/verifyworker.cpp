@@ -201,7 +201,7 @@ bool report(const Options& o, const std::string& folder, int landlock)
     int answerPipe[2];
     if (pipe2(answerPipe, O_CLOEXEC) != 0)
         return false;
-    auto deadline = Clock::now() + std::chrono::seconds(o.limits.wallSeconds);
+    Deadline deadline = deadlineAfter(o.limits.wallSeconds);
     pid_t worker = getpid();
     pid_t pid = fork();
     if (pid == 0)
@@ -213,7 +213,7 @@ bool report(const Options& o, const std::string& folder, int landlock)
     if (pid < 0)
         return false;
     bool killed = false;
-    int status = reap(pid, answered ? deadline : Clock::now(), killed);
+    int status = reap(pid, answered ? deadline : deadlineAfter(0), killed);
     answer.resize(std::min<size_t>(answer.size(), kMaxReplayAnswer));
     ReplayReport r{status, killed, answered, uint32_t(answer.size())};
     return sendAll(1, &r, sizeof r) && sendAll(1, answer.data(), answer.size());
