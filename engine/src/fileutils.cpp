@@ -129,7 +129,7 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
     out.clear();
     const std::string path = fullPathForFilename(name);
     if (auto kept = kept_.find(path); kept != kept_.end() && kept->second.size <= maxBytes) {
-        out = kept->second.bytes;
+        out = *kept->second.bytes;
         return true;
     }
     std::string why = "no name";
@@ -157,17 +157,25 @@ std::string FileUtils::readString(const std::string& name) const
     return std::string(bytes.begin(), bytes.end());
 }
 
+FileUtils::SharedBytes FileUtils::readShared(const std::string& name) const
+{
+    if (auto kept = kept_.find(fullPathForFilename(name)); kept != kept_.end())
+        return kept->second.bytes;
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    return readBytes(name, *bytes) ? bytes : nullptr;
+}
+
 bool FileUtils::keep(const std::string& path)
 {
     // A link could point elsewhere later; only a file in its own place is kept.
-    Kept kept;
-    if (!readRegularFile(path, kept.bytes, kNoSizeLimit, Links::Refuse))
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!readRegularFile(path, *bytes, kNoSizeLimit, Links::Refuse))
         return false;
-    kept.size = kept.bytes.size();
+    const std::size_t size = bytes->size();
     const ReadHook* h = readHook_.load(std::memory_order_acquire);
-    if (h && *h && !(*h)(path, kept.bytes))
+    if (h && *h && !(*h)(path, *bytes))
         return false;
-    kept_[path] = std::move(kept);
+    kept_[path] = {size, std::move(bytes)};
     return true;
 }
 

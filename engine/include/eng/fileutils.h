@@ -66,6 +66,11 @@ public:
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
 
+    using SharedBytes = std::shared_ptr<const std::vector<unsigned char>>;
+    /// The whole file as readBytes reads it, but a kept file's bytes as they
+    /// are kept, without a copy; null on failure.
+    SharedBytes readShared(const std::string& name) const;
+
     /// Replaces the read hook; an empty hook leaves the bytes as read.
     void setReadHook(ReadHook hook);
 
@@ -107,7 +112,7 @@ private:
     ArrivalCheck arrivalCheck_; // main thread
     struct Kept {
         std::size_t size; // on the disk, before the hook
-        std::vector<unsigned char> bytes;
+        SharedBytes bytes;
     };
     std::map<std::string, Kept> kept_; // by full path; only read once made
 };

@@ -139,6 +139,23 @@ TEST_F(FileUtilsTest, AKeptFileIsReadOnceThroughTheHook)
     EXPECT_FALSE(f.keep(Dir_ + "/missing"));
 }
 
+TEST_F(FileUtilsTest, ASharedReadGivesAKeptFileWithoutACopy)
+{
+    FileUtils& f = FileUtils::instance();
+    const std::string kept = Temp_.put("shared.bin", "kept");
+    const std::string other = Temp_.put("unshared.bin", "other");
+    ASSERT_TRUE(f.keep(kept));
+    const FileUtils::SharedBytes first = f.readShared(kept);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, Bytes({'k', 'e', 'p', 't'}));
+    EXPECT_EQ(f.readShared(kept), first);
+    const FileUtils::SharedBytes read = f.readShared(other);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, Bytes({'o', 't', 'h', 'e', 'r'}));
+    EXPECT_NE(f.readShared(other), read) << "a file not kept is read again";
+    EXPECT_FALSE(f.readShared(Dir_ + "/missing"));
+}
+
 // A FIFO would block the read for ever, a device never end: only regular files
 // are read, and a link only where asked for.
 TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNeverBlock)
