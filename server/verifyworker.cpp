@@ -87,9 +87,9 @@ bool parseOptions(int argc, char** argv, Options& o)
 
 // Nothing leaves a verification: a download the run asks for is not fetched
 // (its reports are in the recording).
-class OfflineServices : public DesktopServices {
+class OfflineServices : public GameHostServices {
 public:
-    using DesktopServices::DesktopServices;
+    using GameHostServices::GameHostServices;
     void startDownload(const std::string&, const std::string&) override {}
 };
 
@@ -143,7 +143,7 @@ int verify(const Options& o)
     int status = 0;
     {
         GameHost host(settings, {false, true, true, true},
-                      [](const Settings& s, bool windowed) { return std::make_unique<OfflineServices>(s, windowed); });
+                      [](const Settings& s, bool) { return std::make_unique<OfflineServices>(s); });
         host.start(settings.screenWidth, settings.screenHeight);
         std::string error;
         if (!playRecording(recording, host, *output, error)) {

@@ -1,62 +1,43 @@
 // The renderer view's side of the game on Android.
 #include "androidhost.h"
 
-#include "nativebridge.h"
-
-#include "eng/application.h"
-#include "eng/atomicfile.h"
-#include "eng/fileutils.h"
-#include "eng/scenerunner.h"
-
-AndroidHost& AndroidHost::instance()
-{
-    static AndroidHost host;
-    return host;
-}
-
 void AndroidHost::setPaths(const char* writableDir, const char* resourceDir)
 {
-    auto& files = eng::FileUtils::instance();
-    files.setWritablePath(writableDir);
-    files.addSearchPath(resourceDir);
-    // What a writer killed with the app left there.
-    eng::AtomicFile::removeTemporaryFiles(writableDir);
+    settings_.writableDir = writableDir;
+    settings_.resourcesDir = resourceDir;
 }
 
 void AndroidHost::surfaceCreated(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return; // nothing to draw on, and the design area cannot be stretched over it
-    auto& runner = eng::SceneRunner::instance();
-    eng::Size size = surface_ ? surface_->pixelSize() : eng::Size{};
-    if (surface_ && int(size.width) == width && int(size.height) == height) {
-        surface_->recreate();
-    } else {
-        std::unique_ptr<eng::Output> next = eng::Output::createOffscreen(width, height);
-        if (!next)
-            return; // the target could not be made (it logged why); the next surface may do
-        runner.setRenderer(&next->renderer());
-        surface_ = std::move(next);
-        // Touches arrive in the new surface's pixels.
-        if (eng::View* view = runner.getView())
-            view->setFrameSize(float(width), float(height));
+    // Nothing to draw on, and the design area cannot be stretched over it.
+    if (width <= 0 || height <= 0 || settings_.resourcesDir.empty())
+        return;
+    if (launch_) {
+        launch_->surfaceRecreated(width, height); // a target not made: the next surface may do
+        return;
     }
-    nativeInit(width, height);
+    settings_.screenWidth = width;
+    settings_.screenHeight = height;
+    HostParts parts;
+    parts.openSurface = [](Settings& s) { return eng::Output::createOffscreen(s.screenWidth, s.screenHeight); };
+    parts.sound = false;
+    parts.app = app_;
+    auto launch = std::make_unique<Launch>(settings_, parts);
+    // A target that could not be made logged why; the next surface may do.
+    if (launch->failure() == Launch::Failure::None)
+        launch_ = std::move(launch);
 }
 
-bool AndroidHost::render()
+void AndroidHost::render()
 {
-    auto* app = eng::Application::instance();
-    return app && app->step(float(eng::SceneRunner::instance().getFrameInterval()));
+    if (launch_)
+        launch_->host().frame(float(launch_->host().frameInterval()));
 }
 
 void AndroidHost::touch(eng::TouchPhase phase, int id, float x, float y)
 {
-    auto& runner = eng::SceneRunner::instance();
-    if (!runner.getView())
-        return; // before the first surface there is nothing to touch
-    const eng::Vec2 at = runner.getView()->screenToDesign({x, y});
-    nativeTouch(phase, id, at.x, at.y);
+    if (launch_)
+        launch_->host().touchPixels(phase, id, {x, y});
 }
 
 bool AndroidHost::keyDown(int androidCode)
@@ -67,16 +48,21 @@ bool AndroidHost::keyDown(int androidCode)
     if (code < 0)
         return false;
     // The view reports a key once it is down; the game acts on its press and release.
-    nativeKeyPress(code);
+    if (launch_) {
+        launch_->host().key(code, true);
+        launch_->host().key(code, false);
+    }
     return true;
 }
 
 void AndroidHost::pause()
 {
-    nativeOnPause();
+    if (launch_)
+        launch_->host().enterBackground();
 }
 
 void AndroidHost::resume()
 {
-    nativeOnResume();
+    if (launch_)
+        launch_->host().enterForeground();
 }

@@ -6,11 +6,10 @@
 #include "javatext.h"
 #include "nativebridge.h"
 
-#include "eng/messagebox.h"
-
 #include <SDL_hints.h>
 #include <jni.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@ namespace {
 JavaVM* vm = nullptr;
 jclass bridgeClass = nullptr;
 jmethodID showMessageBoxMethod = nullptr;
+std::unique_ptr<AndroidHost> host; // made at load time, before any entry point can be called
 
 /// True (and the exception dropped) when the last JNI call threw.
 bool threw(JNIEnv* env)
@@ -66,40 +66,39 @@ void JNICALL setPaths(JNIEnv* env, jclass, jstring writable, jstring resources)
 {
     JString w(env, writable), r(env, resources);
     if (w.get() && r.get())
-        AndroidHost::instance().setPaths(w.get(), r.get());
+        host->setPaths(w.get(), r.get());
 }
 
 void JNICALL init(JNIEnv*, jclass, jint width, jint height)
 {
-    AndroidHost::instance().surfaceCreated(width, height);
+    host->surfaceCreated(width, height);
 }
 
-// The app's class declares the entry void, so whether the frame was drawn
-// stays here: an unchanged one left the surface as it was.
+// A frame that drew nothing new left the surface as it was.
 void JNICALL render(JNIEnv*, jclass)
 {
-    AndroidHost::instance().render();
+    host->render();
 }
 
 template <eng::TouchPhase phase>
 void JNICALL touch(JNIEnv*, jclass, jint id, jfloat x, jfloat y)
 {
-    AndroidHost::instance().touch(phase, id, x, y);
+    host->touch(phase, id, x, y);
 }
 
 jboolean JNICALL keyDown(JNIEnv*, jclass, jint code)
 {
-    return AndroidHost::instance().keyDown(code);
+    return host->keyDown(code);
 }
 
 void JNICALL onPause(JNIEnv*, jclass)
 {
-    AndroidHost::instance().pause();
+    host->pause();
 }
 
 void JNICALL onResume(JNIEnv*, jclass)
 {
-    AndroidHost::instance().resume();
+    host->resume();
 }
 
 void JNICALL onMessage(JNIEnv* env, jclass, jint id, jint value, jstring text)
@@ -183,6 +182,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* javaVm, void*)
     vm = javaVm;
     // The process's signals belong to the virtual machine.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    eng::setMessageBoxHandler(showMessageBox);
+    host = std::make_unique<AndroidHost>(showMessageBox);
     return JNI_VERSION_1_6;
 }

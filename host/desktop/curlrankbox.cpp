@@ -3,6 +3,7 @@
 #include "boardtext.h"
 #include "curlapi.h"
 #include "json.h"
+#include "messageoverlay.h"
 #include "rankbox.h"
 
 #include "eng/scenerunner.h"
@@ -20,7 +21,7 @@ constexpr size_t kMaxAnswer = 256 * 1024; // a board of 10 and 5 rows is some 2 
 } // namespace
 
 struct RankBox::State : eng::Updatable {
-    State(std::string serverUrl, std::string playerId, DesktopServices& services)
+    State(std::string serverUrl, std::string playerId, GameHostServices& services)
         : serverUrl(std::move(serverUrl)), playerId(std::move(playerId)), services(services)
     {}
     struct Request {
@@ -42,7 +43,7 @@ struct RankBox::State : eng::Updatable {
     std::vector<MessageOverlay::Box> read(const Request& request);
 
     const std::string serverUrl, playerId;
-    DesktopServices& services;
+    GameHostServices& services;
     std::mutex mutex;
     std::condition_variable woken;
     std::optional<Request> asked;   // for the thread
@@ -51,7 +52,7 @@ struct RankBox::State : eng::Updatable {
     std::thread thread; // last: it starts once the rest is ready
 };
 
-RankBox::RankBox(std::string serverUrl, std::string playerId, DesktopServices& services)
+RankBox::RankBox(std::string serverUrl, std::string playerId, GameHostServices& services)
     : state_(std::make_unique<State>(std::move(serverUrl), std::move(playerId), services))
 {
     state_->thread = std::thread([state = state_.get()] { state->loop(); });

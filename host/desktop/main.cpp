@@ -1,23 +1,18 @@
 // pondaria: the game on a desktop, in a window or headless, optionally driven
 // over standard input by the drive protocol.
-#include "design.h"
+#include "desktopservices.h"
 #include "drive.h"
 #include "framepacer.h"
 #include "gamehost.h"
 #include "interruptibleinput.h"
+#include "launch.h"
 #include "playkeys.h"
 #include "replay.h"
-#include "runsender.h"
 #include "settings.h"
 #include "stopsignals.h"
 #include "storagelock.h"
-#include "virtualclock.h"
 
-#include "eng/audio.h"
 #include "eng/output.h"
-#include "eng/renderer.h"
-#include "eng/scenerunner.h"
-#include "eng/texturecache.h"
 
 #include <SDL.h>
 
@@ -25,16 +20,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <istream>
 #include <unistd.h>
 
 namespace {
-
-constexpr int kDesignWidth = static_cast<int>(design::kWidth);
-constexpr int kDesignHeight = static_cast<int>(design::kHeight);
 
 // A portrait window of the design's shape that fits the usable screen.
 void fitWindow(Settings& s)
@@ -71,7 +62,7 @@ int runRealTime(GameHost& host, eng::Output& output, bool virtualClock)
             output.waitForEvent(wait);
             continue;
         }
-        double interval = eng::SceneRunner::instance().getFrameInterval();
+        double interval = host.frameInterval();
         float dt = pacer.take(now, interval);
         // On the virtual clock every frame is one interval, so a recording replays.
         host.frame(virtualClock ? float(interval) : dt);
@@ -113,6 +104,40 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers)
     return 0;
 }
 
+// A window of the design's shape, or with --headless an offscreen target.
+std::unique_ptr<eng::Output> openSurface(Settings& s)
+{
+    if (!s.headless) {
+        fitWindow(s);
+        return eng::Output::openWindow("Pondaria", s.screenWidth, s.screenHeight);
+    }
+    if (s.screenWidth == 0) {
+        s.screenWidth = kDesignWidth;
+        s.screenHeight = kDesignHeight;
+    }
+    return eng::Output::createOffscreen(s.screenWidth, s.screenHeight);
+}
+
+// A window shows the game's message boxes and takes its clipboard; headless they are log lines.
+std::unique_ptr<GameHostServices> makeServices(const Settings& s, bool windowed)
+{
+    if (windowed)
+        return std::make_unique<DesktopServices>(s);
+    return std::make_unique<GameHostServices>(s);
+}
+
+// Why the game did not start; empty when it did.
+std::string launchError(const Launch& launch)
+{
+    switch (launch.failure()) {
+    case Launch::Failure::None: return {};
+    case Launch::Failure::NoSurface:
+        return launch.settings().headless ? "cannot open an offscreen target" : "cannot open a window";
+    case Launch::Failure::CannotRecord: return "cannot write " + launch.settings().recordFile;
+    }
+    return {};
+}
+
 int run(Settings settings, bool storageNamed)
 {
     Recording recording;
@@ -128,62 +153,26 @@ int run(Settings settings, bool storageNamed)
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
     }
-    recordForWorldBoards(settings);
     FILE* answers = nullptr;
     if (settings.drive && !(answers = takeAnswerChannel()))
         return 1;
-    std::unique_ptr<eng::Output> output;
-    // The wall clock then moves with the frames (a recording needs it to replay).
-    bool exact = settings.headless || settings.drive || !settings.recordFile.empty();
-    int64_t epoch = settings.epoch ? *settings.epoch : int64_t(std::time(nullptr));
-    if (exact)
-        VirtualClock::install(epoch);
-    if (settings.headless) {
-        if (settings.screenWidth == 0) {
-            settings.screenWidth = kDesignWidth;
-            settings.screenHeight = kDesignHeight;
-        }
-        output = eng::Output::createOffscreen(settings.screenWidth, settings.screenHeight);
-    } else {
-        fitWindow(settings);
-        output = eng::Output::openWindow("Pondaria", settings.screenWidth, settings.screenHeight);
-    }
-    if (!output) {
-        std::fprintf(stderr, "pondaria: cannot open %s\n", settings.headless ? "an offscreen target" : "a window");
-        return 1;
-    }
-    // Nobody sees a headless frame unless it is shot, so only shots rasterise.
-    bool rasterising = !settings.headless || settings.drawEveryFrame;
-    output->renderer().setRasterising(rasterising);
-    output->renderer().setDrawingEveryFrame(settings.drawEveryFrame);
-    // Pictures are then decoded by the first shot that shows them.
-    eng::TextureCache::instance().setDecodingDeferred(!rasterising);
-    eng::SceneRunner::instance().setRenderer(&output->renderer());
-    // A window plays sound; the mixer is loaded when the game first asks for it.
-    if (!settings.headless)
-        eng::Audio::instance().openDeviceOnFirstUse();
-    std::unique_ptr<WorldBoards> worldBoards; // declared before the host, which hands them its games until it goes
-    GameHost host(settings, {!settings.headless, exact, settings.drive, replaying});
-    if (!settings.leaderboardUrl.empty())
-        worldBoards = std::make_unique<WorldBoards>(settings, host);
-    eng::Size pixels = output->pixelSize();
-    if (!settings.recordFile.empty()) {
-        auto recorder = std::make_unique<Recorder>();
-        if (!recorder->open(settings.recordFile, settings, int(pixels.width), int(pixels.height), epoch)) {
-            std::fprintf(stderr, "pondaria: cannot write %s\n", settings.recordFile.c_str());
-            return 1;
-        }
-        host.record(std::move(recorder));
-    }
-    host.start(int(pixels.width), int(pixels.height));
-    std::string error;
-    if (replaying && !playRecording(recording, host, *output, error)) {
+    HostParts parts;
+    parts.openSurface = openSurface;
+    parts.onScreen = parts.sound = !settings.headless;
+    parts.makeServices = makeServices;
+    Launch launch(settings, parts);
+    if (std::string error = launchError(launch); !error.empty()) {
         std::fprintf(stderr, "pondaria: %s\n", error.c_str());
         return 1;
     }
-    int status = settings.drive ? runDrive(host, *output, answers) : replaying ? 0 : runRealTime(host, *output, exact);
-    eng::SceneRunner::instance().setRenderer(nullptr);
-    return status;
+    GameHost& host = launch.host();
+    if (std::string error; replaying && !playRecording(recording, host, launch.output(), error)) {
+        std::fprintf(stderr, "pondaria: %s\n", error.c_str());
+        return 1;
+    }
+    if (settings.drive)
+        return runDrive(host, launch.output(), answers);
+    return replaying ? 0 : runRealTime(host, launch.output(), launch.exact());
 }
 
 // The installed Resources/ beside the program when there is one, else the build's.

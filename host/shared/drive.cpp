@@ -160,7 +160,7 @@ std::string DriveSession::run(const Words& w)
 
 std::string DriveSession::step(int64_t frames)
 {
-    float dt = float(eng::SceneRunner::instance().getFrameInterval());
+    float dt = float(host_.frameInterval());
     for (int64_t i = 0; i < frames && !finished(); ++i) {
         output_.pollEvents(input_);
         host_.frame(dt);
@@ -225,7 +225,7 @@ std::string DriveSession::shot(const Words& w)
         renderer.setNeedsDrawing();
     bool rasterising = renderer.isRasterising();
     renderer.setRasterising(true);
-    eng::SceneRunner::instance().draw();
+    host_.draw();
     renderer.setRasterising(rasterising);
     if (!output_.saveFrame(path))
         return error("cannot write " + quoteShort(path));

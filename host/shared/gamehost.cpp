@@ -1,4 +1,4 @@
-// Start-up, frames, lifecycle and the outgoing channel of the desktop host.
+// Start-up, frames, lifecycle and the outgoing channel of the game host.
 #include "gamehost.h"
 
 #include "nativebridge.h"
@@ -7,17 +7,18 @@
 #include "virtualclock.h"
 
 #include "eng/application.h"
+#include "eng/atomicfile.h"
 #include "eng/fileutils.h"
 #include "eng/messagebox.h"
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
+#include "eng/view.h"
 
 #include <filesystem>
 
 GameHost::GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices)
     : settings_(settings),
-      services_(makeServices ? makeServices(settings_, mode.windowed)
-                             : std::make_unique<DesktopServices>(settings_, mode.windowed)),
+      services_(makeServices ? makeServices(settings_, mode.windowed) : std::make_unique<GameHostServices>(settings_)),
       outgoing_(*services_, settings_.privateDir(), settings_.storeUrl),
       mode_(mode)
 {
@@ -33,13 +34,18 @@ void GameHost::start(int width, int height)
 {
     auto& files = eng::FileUtils::instance();
     files.addSearchPath(settings_.resourcesDir);
-    nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());
     std::string writable = settings_.writableDir.empty() ? settings_.privateDir() : settings_.writableDir;
     // As on the phone, the app's files directory exists before the game saves its options there.
     std::error_code ec;
     std::filesystem::create_directories(writable, ec);
     files.setWritablePath(writable);
-    DesktopServices::tidyAfterCrash(settings_.privateDir(), writable);
+    if (app_) {
+        // The app keeps its own storage; only what a writer killed with it left here is the host's.
+        eng::AtomicFile::removeTemporaryFiles(writable);
+    } else {
+        nativeSetEnviroment(settings_.storageDir.c_str(), settings_.packageName.c_str(), settings_.userId.c_str());
+        GameHostServices::tidyAfterCrash(settings_.privateDir(), writable);
+    }
     nativeInit(width, height);
 }
 
@@ -60,10 +66,26 @@ void GameHost::frame(float dt)
         recorder_->reached(frames_);
 }
 
+double GameHost::frameInterval() const
+{
+    return eng::SceneRunner::instance().getFrameInterval();
+}
+
+void GameHost::draw()
+{
+    eng::SceneRunner::instance().draw();
+}
+
 void GameHost::touch(eng::TouchPhase phase, int id, eng::Vec2 at)
 {
     note(input::Touch{phase, id, at});
     nativeTouch(phase, id, at.x, at.y);
+}
+
+void GameHost::touchPixels(eng::TouchPhase phase, int id, eng::Vec2 pixel)
+{
+    if (eng::View* view = eng::SceneRunner::instance().getView())
+        touch(phase, id, view->screenToDesign(pixel));
 }
 
 void GameHost::key(int code, bool pressed)
@@ -117,7 +139,7 @@ void GameHost::hostMessage(int id, int value, const std::string& text)
 void GameHost::deliver(const DownloadReport& r, bool listed)
 {
     bool progress = r.kind == DownloadReport::Progress;
-    if (listed && !progress && r.value)
+    if (listed && !progress && HostDownloadStatus(r.value) != HostDownloadStatus::Failed)
         keepDownloaded(r);
     note(input::Report{r, listed});
     if (listed && mode_.recording)
@@ -162,6 +184,10 @@ void GameHost::keepDownloaded(const DownloadReport& r)
 
 void GameHost::onOutgoing(const std::string& title, const std::string& text)
 {
+    if (app_) {
+        app_(title, text);
+        return;
+    }
     const std::string privateDir = settings_.privateDir();
     auto download = recorder_ ? readAs<Request::Download>(title, text, privateDir) : std::nullopt;
     if (download && !download->path.empty())

@@ -1,9 +1,9 @@
-// The desktop host around the game, shared by the window and headless mode:
-// it starts the game as the phone's app does, runs its frames, carries its
-// outgoing messages to the desktop services and delivers download reports.
+// The host around the game, shared by every host: it starts the game as the
+// phone's app does, runs its frames, carries its outgoing messages to the
+// host's services and delivers download reports.
 #pragma once
 
-#include "desktopservices.h"
+#include "gamehostservices.h"
 #include "hostinput.h"
 #include "outgoing.h"
 #include "recording.h"
@@ -21,7 +21,7 @@
 #include <vector>
 
 struct HostMode {
-    bool windowed = false;  // message boxes and the clipboard
+    bool windowed = false;  // the services show message boxes and use the clipboard
     bool exact = false;     // frames wait for asynchronous loads, to replay exactly
     bool recording = false; // keep outgoing messages and download reports for the drive protocol
     bool replaying = false; // download reports come from a recording, not from the downloader
@@ -30,22 +30,35 @@ struct HostMode {
 class GameHost {
 public:
     /// The platform's services from the host's settings; `windowed` as in HostMode.
-    using ServicesMaker = std::function<std::unique_ptr<DesktopServices>(const Settings& settings, bool windowed)>;
-    /// `makeServices` empty: the desktop's own.
+    using ServicesMaker = std::function<std::unique_ptr<GameHostServices>(const Settings& settings, bool windowed)>;
+    /// Where an app around the game takes the outgoing messages.
+    using AppOutgoing = std::function<void(const std::string& title, const std::string& text)>;
+    /// `makeServices` empty: the shared ones, which only log boxes.
     GameHost(const Settings& settings, HostMode mode, const ServicesMaker& makeServices = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    /// Hands over the environment, then creates the surface of `width` x `height` pixels.
+    /// An app around the game (a phone's) hands the environment over itself
+    /// and takes every outgoing message: they go to `outgoing` from now on,
+    /// past the services.
+    void serveApp(AppOutgoing outgoing) { app_ = std::move(outgoing); }
+    /// Hands over the environment (unless an app does), then creates the
+    /// surface of `width` x `height` pixels.
     void start(int width, int height);
     /// One frame of `dt` seconds: download reports first, then the game's frame.
     void frame(float dt);
     /// Frames run since start.
     int64_t frames() const { return frames_; }
+    /// The time between two frames the game asks for, in seconds.
+    double frameInterval() const;
+    /// Draws the running scene now, outside a frame.
+    void draw();
 
     // Every input of the run comes through these, so a recorder sees it.
     void touch(eng::TouchPhase phase, int id, eng::Vec2 at);
+    /// A finger in surface pixels (y down), as a phone's view reports it.
+    void touchPixels(eng::TouchPhase phase, int id, eng::Vec2 pixel);
     void key(int code, bool pressed);
     /// A window key by name: the play keys tap where they stand for.
     void namedKey(const std::string& name, bool pressed);
@@ -77,7 +90,7 @@ public:
 
     /// True once the game asked to leave or a stop signal came: every loop of frames ends then.
     bool exitRequested() const { return services_->exitRequested() || stopSignalled(); }
-    DesktopServices& services() { return *services_; }
+    GameHostServices& services() { return *services_; }
     const Settings& settings() const { return settings_; }
 
     using Message = std::pair<std::string, std::string>;
@@ -92,9 +105,10 @@ private:
     void keepRun(const std::string& title, const std::string& text);
 
     Settings settings_;
-    std::unique_ptr<DesktopServices> services_;
+    std::unique_ptr<GameHostServices> services_;
     OutgoingHandler outgoing_;
     HostMode mode_;
+    AppOutgoing app_;
     int64_t frames_ = 0;
     std::unique_ptr<Recorder> recorder_;
     RunOutbox* outbox_ = nullptr;

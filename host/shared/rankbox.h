@@ -4,7 +4,7 @@
 // browser) so that no frame waits for them.
 #pragma once
 
-#include "desktopservices.h"
+#include "gamehostservices.h"
 #include "leaderboard.h"
 
 #include <memory>
@@ -13,7 +13,7 @@
 class RankBox {
 public:
     /// Boards come from the server at `serverUrl`; the player's own rows are `playerId`'s.
-    RankBox(std::string serverUrl, std::string playerId, DesktopServices& services);
+    RankBox(std::string serverUrl, std::string playerId, GameHostServices& services);
     ~RankBox();
     RankBox(const RankBox&) = delete;
     RankBox& operator=(const RankBox&) = delete;

@@ -5,7 +5,6 @@
 #include "outsidetext.h"
 
 #include "eng/fileutils.h"
-#include "eng/scenerunner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +108,7 @@ bool ReplayPlayer::readInput()
 
 bool ReplayPlayer::play(int64_t steps)
 {
-    float dt = float(eng::SceneRunner::instance().getFrameInterval());
+    float dt = float(host_.frameInterval());
     for (; steps > 0; --steps) {
         if (host_.exitRequested() || !error_.empty())
             return false;

@@ -7,46 +7,35 @@
 #include "framepacer.h"
 #include "gamehost.h"
 #include "hostinput.h"
+#include "launch.h"
 #include "pagedrive.h"
 #include "pagestorage.h"
-#include "recording.h"
 #include "replay.h"
-#include "runsender.h"
 #include "settings.h"
-#include "virtualclock.h"
 #include "webservices.h"
 
-#include "eng/audio.h"
 #include "eng/events.h"
-#include "eng/fileutils.h"
 #include "eng/output.h"
 #include "eng/renderer.h"
-#include "eng/scenerunner.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <emscripten.h>
 #include <memory>
 
 namespace {
 
-constexpr int kDesignWidth = 800;
-constexpr int kDesignHeight = 1280;
 constexpr double kReplaySliceMs = 8; // of each animation frame, so the page stays responsive
 
 struct Page {
-    Settings settings;
-    std::unique_ptr<eng::Output> output;
-    std::unique_ptr<WorldBoards> worldBoards; // before the host, which hands them its games until it goes
-    std::unique_ptr<GameHost> host;
+    ReplayFolder replayFolder;
+    Recording recording; // while a replay plays
+    std::unique_ptr<Launch> launch;
+    GameHost* host = nullptr;         // the launch's, once the game started
     std::unique_ptr<PageDrive> drive; // with a stopped clock
     eng::InputHandlers input;
-    Recording recording; // while a replay plays
     std::unique_ptr<ReplayPlayer> replay;
-    FramePacer pacer{0}; // on the page's clock
-    bool exact = false;  // one frame interval a frame, so that a recording replays
-    ReplayFolder replayFolder;
+    FramePacer pacer{0};    // on the page's clock
     bool watching = false;  // the replay plays at the pace it was played, not as fast as it can
     double watchedFrom = 0; // ms: when its first frame was due
 };
@@ -56,13 +45,13 @@ Page* page = nullptr;
 void frame()
 {
     double now = emscripten_get_now() / 1000;
-    double interval = eng::SceneRunner::instance().getFrameInterval();
-    page->output->pollEvents(page->input);
+    double interval = page->host->frameInterval();
+    page->launch->output().pollEvents(page->input);
     // A display faster than the game's rate shows some of its frames twice.
     if (!page->pacer.displayFrameDue(now, interval))
         return;
     float dt = page->pacer.take(now, interval);
-    page->host->frame(page->exact ? float(interval) : dt);
+    page->host->frame(page->launch->exact() ? float(interval) : dt);
     if (page->host->exitRequested()) {
         emscripten_cancel_main_loop();
         return;
@@ -93,8 +82,8 @@ void dropReplay()
 // The page's script moves time from now on.
 void startDrive()
 {
-    page->drive = std::make_unique<PageDrive>(*page->host, *page->output);
-    eng::SceneRunner::instance().draw();
+    page->drive = std::make_unique<PageDrive>(*page->host, page->launch->output());
+    page->host->draw();
 }
 
 // A slice of the replay each animation frame: even one that runs for a day of
@@ -108,16 +97,15 @@ void replaySlice()
         page->watchedFrom = now;
     // Watched, it plays the frames due by now; each input plays before the frame it came before.
     const int64_t due =
-        page->watching ? int64_t((now - page->watchedFrom) / 1000 / eng::SceneRunner::instance().getFrameInterval()) + 1
-                       : INT64_MAX;
-    eng::Renderer& renderer = page->output->renderer();
+        page->watching ? int64_t((now - page->watchedFrom) / 1000 / page->host->frameInterval()) + 1 : INT64_MAX;
+    eng::Renderer& renderer = page->launch->output().renderer();
     renderer.setRasterising(false);
     bool more = true;
     while (more && emscripten_get_now() < until && page->host->frames() < due)
         more = page->replay->play(1);
     renderer.setRasterising(true);
     if (more) {
-        eng::SceneRunner::instance().draw();
+        page->host->draw();
         return;
     }
     emscripten_cancel_main_loop();
@@ -129,6 +117,18 @@ void replaySlice()
     }
     startDrive();
     EM_ASM({ pondariaPage.replayed(); });
+}
+
+// The page's canvas at the design's size; the page scales it to the window.
+std::unique_ptr<eng::Output> openCanvas(Settings&)
+{
+    return eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);
+}
+
+// The files beyond the start's stream in after it (stream.js).
+bool contentArriving()
+{
+    return EM_ASM_INT({ return Module.pondariaContentArriving ? 1 : 0; }) != 0;
 }
 
 int start(Settings settings)
@@ -143,47 +143,25 @@ int start(Settings settings)
             return 1;
         }
     }
-    recordForWorldBoards(settings);
-    bool stopped = settings.drive || replaying; // the page's script moves time
-    // The wall clock then moves with the frames (a recording needs it to replay).
-    page->exact = stopped || !settings.recordFile.empty();
-    int64_t epoch = settings.epoch ? *settings.epoch : int64_t(std::time(nullptr));
-    if (page->exact)
-        VirtualClock::install(epoch);
-    page->output = eng::Output::openWindow("Pondaria", kDesignWidth, kDesignHeight);
-    if (!page->output) {
-        refuse("this browser cannot draw the game (no WebGL)");
-        return 1;
+    HostParts parts;
+    parts.openSurface = openCanvas;
+    parts.filesArriving = contentArriving;
+    // What the game commits is copied to IndexedDB.
+    parts.beforeStart = PageStorage::watchCommits;
+    parts.makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
+    page->launch = std::make_unique<Launch>(settings, parts);
+    switch (page->launch->failure()) {
+    case Launch::Failure::None: break;
+    case Launch::Failure::NoSurface: refuse("this browser cannot draw the game (no WebGL)"); return 1;
+    case Launch::Failure::CannotRecord: refuse("cannot write the recording"); return 1;
     }
-    eng::SceneRunner::instance().setRenderer(&page->output->renderer());
-    // The files beyond the start's stream in after it (stream.js): loads of them wait.
-    eng::FileUtils::instance().setArrivalCheck([](const std::string& path) {
-        return EM_ASM_INT({ return Module.pondariaContentArriving ? 1 : 0; }) != 0 &&
-               !eng::FileUtils::instance().isFileExist(path);
-    });
-    eng::Audio::instance().openDeviceOnFirstUse();
-    PageStorage::watchCommits();
-    auto makeServices = [](const Settings& s, bool) { return std::make_unique<WebServices>(s); };
-    page->host =
-        std::make_unique<GameHost>(settings, HostMode{false, page->exact, settings.drive, replaying}, makeServices);
-    page->input = page->host->inputHandlers(*page->output);
-    if (!settings.leaderboardUrl.empty())
-        page->worldBoards = std::make_unique<WorldBoards>(settings, *page->host);
-    eng::Size pixels = page->output->pixelSize();
-    if (!settings.recordFile.empty()) {
-        auto recorder = std::make_unique<Recorder>();
-        if (!recorder->open(settings.recordFile, settings, int(pixels.width), int(pixels.height), epoch)) {
-            refuse("cannot write the recording");
-            return 1;
-        }
-        page->host->record(std::move(recorder));
-    }
-    page->host->start(int(pixels.width), int(pixels.height));
+    page->host = &page->launch->host();
+    page->input = page->host->inputHandlers(page->launch->output());
     if (replaying) {
-        page->replay = std::make_unique<ReplayPlayer>(page->recording, *page->host, *page->output);
+        page->replay = std::make_unique<ReplayPlayer>(page->recording, *page->host, page->launch->output());
         page->watching = EM_ASM_INT({ return pondariaPage.watching ? 1 : 0; }) != 0;
         emscripten_set_main_loop(replaySlice, 0, false);
-    } else if (stopped) {
+    } else if (settings.drive) {
         startDrive();
     } else {
         page->pacer = FramePacer(emscripten_get_now() / 1000);

@@ -388,12 +388,18 @@
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
     canvas.focus();
   };
-  // Hidden, the game pauses as on a phone sent to the background, and what it saved is kept.
+  // Hidden, the game pauses as on a phone sent to the background, and what it
+  // saved is kept. A page going for good only keeps what was saved: none of
+  // the game runs again, and its pause would first open the sound device.
+  let leaving = false;
   document.addEventListener('visibilitychange', () => {
     if (!Module._pondaria_background) return;
-    if (document.hidden) { Module._pondaria_background(); persist(); }
+    if (document.hidden) { if (!leaving) Module._pondaria_background(); persist(); }
     else Module._pondaria_foreground();
   });
-  window.addEventListener('pagehide', () => { if (Module.FS) persist(); });
+  window.addEventListener('pagehide', (event) => {
+    leaving = !event.persisted;
+    if (Module.FS) persist();
+  });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 })();

@@ -4,7 +4,6 @@
 #include "json.h"
 
 #include "eng/renderer.h"
-#include "eng/scenerunner.h"
 
 #include <cstdio>
 #include <fstream>
@@ -48,7 +47,7 @@ std::string PageDrive::execute(const std::string& line)
     renderer.setRasterising(false);
     std::string answer = session_.execute(line);
     renderer.setRasterising(true);
-    eng::SceneRunner::instance().draw();
+    host_.draw();
     return answer;
 }
 

@@ -8,7 +8,7 @@
 
 class PageDrive {
 public:
-    PageDrive(GameHost& host, eng::Output& output) : session_(host, output), output_(output) {}
+    PageDrive(GameHost& host, eng::Output& output) : session_(host, output), host_(host), output_(output) {}
 
     /// Runs one command line and returns its JSON answer.
     std::string execute(const std::string& line);
@@ -18,5 +18,6 @@ private:
     std::string shot();
 
     DriveSession session_;
+    GameHost& host_;
     eng::Output& output_;
 };

@@ -9,7 +9,7 @@ struct RankBox::State {
     std::string serverUrl, playerId;
 };
 
-RankBox::RankBox(std::string serverUrl, std::string playerId, DesktopServices&)
+RankBox::RankBox(std::string serverUrl, std::string playerId, GameHostServices&)
     : state_(std::make_unique<State>(State{std::move(serverUrl), std::move(playerId)}))
 {}
 

@@ -1,9 +1,10 @@
 // The game's files beyond what its start needs (the build packs them into
 // pondaria-content.data, with an index) stream in once the game has started,
-// while the player looks at the start scene; until they are there the game's
-// loads of them wait (Module.pondariaContentArriving), so the splash's bar
-// follows them. A driven, replayed or recorded run has them before it starts,
-// and runs as on the desktop.
+// while the player looks at the start scene, each file there as soon as its
+// bytes are; until they all are, the game's loads of one still missing wait
+// (Module.pondariaContentArriving), so the splash's bar follows them. A
+// driven, replayed or recorded run has them before it starts, and runs as on
+// the desktop.
 'use strict';
 (function () {
   // In double quotes: the build puts the names it gives them by their content there.
@@ -12,17 +13,27 @@
   const params = new URLSearchParams(location.search);
   const exact = ['drive', 'replay', 'record'].some((name) => params.has(name));
 
-  async function fetched(file, as) {
+  async function fetched(file) {
     const response = await fetch(file);
     if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
-    return response[as]();
+    return response;
   }
 
-  // Every file of the package into the game's resources.
+  // Every file of the package into the game's resources, in the package's
+  // order, each once its last byte has arrived.
   async function unpack() {
-    const [files, bytes] = await Promise.all([fetched(index, 'json'), fetched(data, 'arrayBuffer')]);
-    for (const file of files)
-      Module.FS.writeFile('/Resources/' + file.name, new Uint8Array(bytes, file.start, file.end - file.start));
+    const [files, body] = await Promise.all([fetched(index).then((r) => r.json()), fetched(data).then((r) => r.body)]);
+    const bytes = new Uint8Array(files.length ? files[files.length - 1].end : 0);
+    let arrived = 0, written = 0;
+    for (const reader = body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      bytes.set(value, arrived);
+      arrived += value.length;
+      for (; written < files.length && files[written].end <= arrived; ++written)
+        Module.FS.writeFile('/Resources/' + files[written].name, bytes.subarray(files[written].start, files[written].end));
+    }
+    if (written < files.length) throw new Error(`${data}: cut short at ${files[written].name}`);
   }
 
   function failed(error) {

@@ -5,7 +5,7 @@
 
 void WebServices::showMessageBox(const std::string& title, const std::string& text)
 {
-    DesktopServices::showMessageBox(title, text);
+    GameHostServices::showMessageBox(title, text);
     EM_ASM({ pondariaPage.showMessage(UTF8ToString($0), UTF8ToString($1)); }, title.c_str(), text.c_str());
 }
 
@@ -26,6 +26,6 @@ void WebServices::openStore(const std::string& url)
 
 void WebServices::requestExit()
 {
-    DesktopServices::requestExit();
+    GameHostServices::requestExit();
     EM_ASM({ pondariaPage.showExitCard(); });
 }

@@ -1,13 +1,13 @@
-// The page's services for the game's outgoing messages: the desktop's files,
+// The page's services for the game's outgoing messages: the shared files,
 // downloads and More/, with the page's own message card, clipboard, sharing,
 // store tab and leaving card.
 #pragma once
 
-#include "desktopservices.h"
+#include "gamehostservices.h"
 
-class WebServices : public DesktopServices {
+class WebServices : public GameHostServices {
 public:
-    explicit WebServices(const Settings& settings) : DesktopServices(settings, false) {}
+    using GameHostServices::GameHostServices;
 
     void showMessageBox(const std::string& title, const std::string& text) override;
     void setClipboard(const std::string& text) override;

@@ -154,7 +154,7 @@ for (const [name, breakIt] of Object.entries(brokenStorage)) {
 // never closing it for another's upgrade; close() lets it go.
 async function otherTab(context, version) {
   const tab = await context.newPage();
-  await tab.goto(served.url + 'icon.png');   // any document of the origin
+  await tab.goto(served.url + 'icon-192.png');   // any document of the origin
   await tab.evaluate((version) => new Promise((resolve, reject) => {
     const request = indexedDB.open('/pondaria', version);
     request.onsuccess = () => { window.held = request.result; resolve(); };

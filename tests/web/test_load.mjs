@@ -27,13 +27,18 @@ after(async () => {
   fs.rmSync(shared.dir, { recursive: true, force: true });
 });
 
-// A copy of the page without the file whose name ends with `ending`.
-function pageWithout(ending) {
+// A copy of the page, each file as `change(name, bytes)` gives it (null: left out).
+function pageCopy(change) {
   const folder = fs.mkdtempSync(path.join(shared.dir, 'page-'));
-  for (const name of fs.readdirSync(pageDir))
-    if (!name.replace(/\.(br|gz)$/, '').endsWith(ending)) fs.copyFileSync(path.join(pageDir, name), path.join(folder, name));
+  for (const name of fs.readdirSync(pageDir)) {
+    const bytes = change(name, fs.readFileSync(path.join(pageDir, name)));
+    if (bytes) fs.writeFileSync(path.join(folder, name), bytes);
+  }
   return folder;
 }
+
+// A copy of the page without the file whose name ends with `ending`.
+const pageWithout = (ending) => pageCopy((name, bytes) => (name.replace(/\.(br|gz)$/, '').endsWith(ending) ? null : bytes));
 
 // A phone's page on `folder` served on Slow 4G, with when each request started and ended.
 async function openSlow(folder) {
@@ -97,9 +102,25 @@ test('the start scene plays while the rest streams in, and the splash waits for 
     const white = ([r, g, b]) => r > 245 && g > 245 && b > 245;
     await until(page, sky, white);
     assert.equal(await page.evaluate(() => Module.pondariaContentArriving), true, 'the splash shows while the rest arrives');
+    // Each file is there once its bytes are: the splash's own first, the sheets its bar waits for last.
+    const there = (file) => Module.FS.analyzePath('/Resources/' + file).exists;
+    await page.waitForFunction(there, 'company.png.cpt', { timeout: 60000 });
+    assert.equal(await page.evaluate(there, 'game2.png.cpt'), false, 'the splash\'s picture came before the sheets');
     await page.waitForFunction(() => !Module.pondariaContentArriving, null, { timeout: 60000 });
     await until(page, sky, (colour) => !white(colour));   // the main menu, once the splash's loads are done
     assert.equal(await page.locator('#card').isVisible(), false);
+  } finally {
+    await close();
+  }
+});
+
+test('streamed files cut short show a card naming the first one missing', { timeout: 120000 }, async () => {
+  const streamed = /^pondaria-content\.[0-9a-f]+\.data/;
+  const { page, close } = await openSlow(pageCopy((name, bytes) =>
+    (!streamed.test(name) ? bytes : /\.(br|gz)$/.test(name) ? null : bytes.subarray(0, bytes.length >> 1))));
+  try {
+    await page.locator('#card').waitFor({ state: 'visible', timeout: 60000 });
+    assert.match(await page.locator('#card p').textContent(), /did not arrive: pondaria-content\.[0-9a-f]+\.data: cut short at /);
   } finally {
     await close();
   }

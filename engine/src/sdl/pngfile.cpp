@@ -62,7 +62,10 @@ void quietError(png_structp png, png_const_charp)
 
 void quietWarning(png_structp, png_const_charp) {}
 
-bool decode(png_structp png, png_infop info, std::vector<unsigned char>& pixels, int& width, int& height, bool& alpha)
+// Rows are read into ROW and appended: sizing PIXELS first would clear it
+// byte by byte, which in the browser takes longer than the decoding.
+bool decode(png_structp png, png_infop info, std::vector<unsigned char>& row, std::vector<unsigned char>& pixels,
+            int& width, int& height, bool& alpha)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -74,9 +77,12 @@ bool decode(png_structp png, png_infop info, std::vector<unsigned char>& pixels,
         png_get_valid(png, info, PNG_INFO_tRNS))
         return false;
     const std::size_t rowBytes = std::size_t(w) * (type == PNG_COLOR_TYPE_RGBA ? 4 : 3);
-    pixels.resize(rowBytes * h);
-    for (png_uint_32 y = 0; y < h; ++y)
-        png_read_row(png, pixels.data() + y * rowBytes, nullptr);
+    row.resize(rowBytes);
+    pixels.reserve(rowBytes * h);
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        pixels.insert(pixels.end(), row.data(), row.data() + rowBytes); // through pointers: one copy, not a loop
+    }
     // What follows the pixels is not read: the general decoder does not read it either.
     width = int(w);
     height = int(h);
@@ -98,7 +104,8 @@ bool readPlainPng(const unsigned char* data, std::size_t length, std::vector<uns
     }
     MemoryReader reader{data, length, 0};
     png_set_read_fn(png, &reader, readFromMemory);
-    const bool ok = decode(png, info, pixels, width, height, alpha);
+    std::vector<unsigned char> row; // outside the function the library's errors jump out of
+    const bool ok = decode(png, info, row, pixels, width, height, alpha);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok)
         pixels.clear();

@@ -3,7 +3,7 @@
 // more than it declares, and the directory is always exactly old or new.
 #include <gtest/gtest.h>
 
-#include "desktopservices.h"
+#include "gamehostservices.h"
 #include "unpacker.h"
 
 #include "eng/atomicfile.h"
@@ -285,7 +285,7 @@ TEST_F(UnpackerTest, KilledAtAnyMomentLeavesExactlyOldOrNew)
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << "round " << round << ": the install failed";
 
-        DesktopServices::tidyAfterCrash(priv_.string() + "/", priv_.string() + "/");
+        GameHostServices::tidyAfterCrash(priv_.string() + "/", priv_.string() + "/");
         const auto now = tree(priv_);
         ASSERT_TRUE(now == expected[current] || now == expected[next]) << "round " << round << ": mixed or stray files";
         if (now == expected[next]) {
@@ -328,7 +328,7 @@ TEST_F(UnpackerTest, TidyingRemovesTemporaryNamesOnly)
     for (const auto& name : kept)
         writeFile(priv_ / name, "k");
     const auto before = tree(priv_);
-    DesktopServices::tidyAfterCrash(priv_.string() + "/", priv_.string() + "/");
+    GameHostServices::tidyAfterCrash(priv_.string() + "/", priv_.string() + "/");
     auto expected = before;
     for (const auto& name : temporary)
         expected.erase(name);
@@ -341,15 +341,15 @@ TEST_F(UnpackerTest, TidyingCompletesOrUndoesAHalfDoneSwap)
     // Moved aside, the new one complete: the swap is completed.
     fs::rename(more_, old);
     writeFile(fresh / "startitems.pkg", "new");
-    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    GameHostServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_EQ(tree(priv_), (std::map<std::string, std::string>{{"More/startitems.pkg", "new"}}));
     // Still being built: it goes.
     writeFile(fresh / "half", "h");
-    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    GameHostServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_EQ(tree(priv_), (std::map<std::string, std::string>{{"More/startitems.pkg", "new"}}));
     // Moved aside and nothing new: the old one comes back.
     fs::rename(more_, old);
-    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    GameHostServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_EQ(tree(priv_), (std::map<std::string, std::string>{{"More/startitems.pkg", "new"}}));
 }
 
@@ -360,7 +360,7 @@ TEST_F(UnpackerTest, TidyingLeavesLinksAndFilesOfItsNamesAlone)
     writeFile(elsewhere / "precious", "p");
     fs::create_directory_symlink(elsewhere, priv_ / "More.new");
     fs::create_directory_symlink(elsewhere, priv_ / "More.old");
-    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    GameHostServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_FALSE(install({{"startitems.pkg", "new"}}).ok);
     EXPECT_EQ(tree(elsewhere), (std::map<std::string, std::string>{{"precious", "p"}}));
     EXPECT_TRUE(fs::is_symlink(priv_ / "More.new"));
@@ -373,7 +373,7 @@ TEST_F(UnpackerTest, AMissingFolderIsNeverReplacedByALink)
     writeFile(elsewhere / "precious", "p");
     fs::remove_all(more_);
     fs::create_directory_symlink(elsewhere, priv_ / "More.old");
-    DesktopServices::tidyAfterCrash(priv_.string() + "/", "");
+    GameHostServices::tidyAfterCrash(priv_.string() + "/", "");
     EXPECT_FALSE(fs::exists(fs::symlink_status(more_)));
     makeZip(root_ / "new.zip", {{"startitems.pkg", "new"}});
     ASSERT_TRUE(installArchive((root_ / "new.zip").string(), more_.string() + "/", "more.zip", {}).ok)

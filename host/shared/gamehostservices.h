@@ -1,32 +1,34 @@
-// The desktop's platform services for the game's outgoing messages: message
-// boxes and the clipboard in a window (log lines when headless), downloads, leaving.
+// The services every host gives the game's outgoing messages: downloads with
+// the featured-content archive, leaving, log lines, and the tidying after a
+// crash. Message boxes and the clipboard are only log lines here; a host
+// with a screen shows them its own way.
 #pragma once
 
 #include "downloader.h"
 #include "hostservices.h"
-#include "messageoverlay.h"
 #include "settings.h"
 
-#include <memory>
+#include "eng/output.h"
 
-class DesktopServices : public HostServices {
+class MessageOverlay;
+
+class GameHostServices : public HostServices {
 public:
-    /// `windowed`: show message boxes and use the clipboard; otherwise only log.
-    DesktopServices(const Settings& settings, bool windowed);
+    explicit GameHostServices(const Settings& settings);
 
     void showMessageBox(const std::string& title, const std::string& text) override;
-    void setClipboard(const std::string& text) override;
+    void setClipboard(const std::string&) override {}
     void requestExit() override { exitRequested_ = true; }
     void startDownload(const std::string& url, const std::string& path) override;
     void cancelDownload(const std::string& url) override { downloader_.cancel(url); }
     void log(const std::string& line) override;
 
     bool exitRequested() const { return exitRequested_; }
-    /// The window's input with the message boxes in front of the game.
-    eng::InputHandlers inFront(eng::InputHandlers game) { return boxes_ ? boxes_->inFront(std::move(game)) : game; }
+    /// The window's input with whatever the host shows in front of the game.
+    virtual eng::InputHandlers inFront(eng::InputHandlers game) { return game; }
     Downloader& downloader() { return downloader_; }
-    /// The window's message boxes; null when headless.
-    MessageOverlay* boxes() { return boxes_.get(); }
+    /// The window's message boxes; null when there is no window.
+    virtual MessageOverlay* boxes() { return nullptr; }
 
     /// The address fetched for a request: one that starts with "/" is taken
     /// relative to the featured-content address, any other as it is.
@@ -41,7 +43,6 @@ private:
     bool commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error);
 
     const Settings& settings_;
-    std::unique_ptr<MessageOverlay> boxes_; // null when headless
     bool exitRequested_ = false;
     Downloader downloader_;
 };

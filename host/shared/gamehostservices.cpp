@@ -1,14 +1,11 @@
-// Desktop services: message boxes over the scene, SDL's clipboard, libcurl downloads, the
-// featured-content archive unpacked into the private "More/" directory, and
-// the tidying after a crash.
-#include "desktopservices.h"
+// The shared services: downloads, the featured-content archive unpacked into
+// the private "More/" directory, and the tidying after a crash.
+#include "gamehostservices.h"
 
 #include "json.h"
 #include "unpacker.h"
 
 #include "eng/atomicfile.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,9 +21,8 @@ void logLine(const std::string& line)
 
 } // namespace
 
-DesktopServices::DesktopServices(const Settings& settings, bool windowed)
+GameHostServices::GameHostServices(const Settings& settings)
     : settings_(settings),
-      boxes_(windowed ? std::make_unique<MessageOverlay>() : nullptr),
       downloader_({settings.maxDownloadBytes, settings.downloadTimeout,
                    [this](eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error) {
                        return commitDownload(file, cancelled, error);
@@ -34,25 +30,17 @@ DesktopServices::DesktopServices(const Settings& settings, bool windowed)
                    logLine})
 {}
 
-void DesktopServices::showMessageBox(const std::string& title, const std::string& text)
+void GameHostServices::showMessageBox(const std::string& title, const std::string& text)
 {
     log("message box " + jsonString(title) + ": " + jsonString(text));
-    if (boxes_)
-        boxes_->show(title, text);
 }
 
-void DesktopServices::setClipboard(const std::string& text)
-{
-    if (boxes_ && SDL_SetClipboardText(text.c_str()) != 0)
-        log(std::string("clipboard: ") + SDL_GetError());
-}
-
-void DesktopServices::log(const std::string& line)
+void GameHostServices::log(const std::string& line)
 {
     logLine(line);
 }
 
-std::string DesktopServices::resolveUrl(const std::string& featured, const std::string& url)
+std::string GameHostServices::resolveUrl(const std::string& featured, const std::string& url)
 {
     if (url.empty() || url[0] != '/')
         return url;
@@ -62,7 +50,7 @@ std::string DesktopServices::resolveUrl(const std::string& featured, const std::
     return base + url;
 }
 
-void DesktopServices::startDownload(const std::string& url, const std::string& path)
+void GameHostServices::startDownload(const std::string& url, const std::string& path)
 {
     if (settings_.featuredUrl.empty())
         downloader_.fail(url, "no featured-content address is set");
@@ -73,7 +61,7 @@ void DesktopServices::startDownload(const std::string& url, const std::string& p
 // The featured-content archive replaces "More/" whole, itself included; any
 // other download is a plain file. The downloader runs one transfer into a
 // target at a time, so two installs never share the staging folders.
-bool DesktopServices::commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error)
+bool GameHostServices::commitDownload(eng::AtomicFile& file, const std::atomic<bool>& cancelled, std::string& error)
 {
     fs::path more = fs::path(settings_.privateDir()) / "More";
     if (fs::path(file.path()).lexically_normal() != (more / "more.zip").lexically_normal())
@@ -90,7 +78,7 @@ bool DesktopServices::commitDownload(eng::AtomicFile& file, const std::atomic<bo
     return r.ok;
 }
 
-void DesktopServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir)
+void GameHostServices::tidyAfterCrash(const std::string& privateDir, const std::string& writableDir)
 {
     finishInterruptedInstall(privateDir + "More");
     // The folders the host writes files into; only names it makes go.
