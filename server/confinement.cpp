@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,6 +28,22 @@ constexpr int kRulePathBeneath = 1;
 constexpr uint64_t kWritesOfVersion1 = 0x1ff2;
 constexpr uint64_t kRefer = 1ull << 13, kTruncate = 1ull << 14;
 constexpr uint64_t kBindTcp = 1, kConnectTcp = 2; // version 4
+
+// AddressSanitizer reserves terabytes of address space at start, so a build
+// with it (the tests' sanitized one) cannot bound a worker's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceBounded = false;
+#elif defined(__has_feature)
+constexpr bool kAddressSpaceBounded = !__has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSpaceBounded = true;
+#endif
+
+bool limit(int resource, rlim_t soft, rlim_t hard)
+{
+    rlimit r{soft, hard};
+    return setrlimit(resource, &r) == 0;
+}
 
 } // namespace
 
@@ -52,4 +69,12 @@ bool confineTo(const char* folder, int version)
         close(beneath);
     close(ruleset);
     return confined;
+}
+
+bool boundTo(const char* folder, const WorkerLimits& limits, int landlock)
+{
+    auto memory = rlim_t(limits.memoryBytes), file = rlim_t(limits.fileBytes);
+    return limit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1) &&
+           (!kAddressSpaceBounded || limit(RLIMIT_AS, memory, memory)) && limit(RLIMIT_FSIZE, file, file) &&
+           limit(RLIMIT_NOFILE, 64, 64) && limit(RLIMIT_CORE, 0, 0) && (landlock == 0 || confineTo(folder, landlock));
 }

@@ -1,40 +1,26 @@
-// The worker: fork, bounds, exec of pondaria-verify; its one line of answer read back.
+// The workers: each a pondaria-verify --serve started by fork and exec, sent a run's folder, its report read back.
 #include "verifier.h"
 
-#include "confinement.h"
+#include "childprocess.h"
 #include "contentdigest.h"
+#include "replayworker.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <poll.h>
-#include <sys/resource.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr size_t kMaxAnswer = 64 * 1024;
-
-// AddressSanitizer reserves terabytes of address space at start, so a build
-// with it (the tests' sanitized one) cannot bound a worker's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceBounded = false;
-#elif defined(__has_feature)
-constexpr bool kAddressSpaceBounded = !__has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSpaceBounded = true;
-#endif
 
 // argv or envp for execve, from strings that outlive it.
 std::vector<char*> pointers(std::vector<std::string>& words)
@@ -47,72 +33,13 @@ std::vector<char*> pointers(std::vector<std::string>& words)
 }
 
 // Only async-signal-safe calls between fork and exec: the server has threads.
-[[noreturn]] void startWorker(const WorkerLimits& limits, int landlock, const char* folder, int answer, int log,
-                              char** argv, char** envp)
+// The worker dies with the server, and holds none of its descriptors.
+[[noreturn]] void startWorker(int channel, pid_t server, char** argv, char** envp)
 {
-    auto limit = [](int resource, rlim_t soft, rlim_t hard) {
-        rlimit r{soft, hard};
-        return setrlimit(resource, &r) == 0;
-    };
-    int input = open("/dev/null", O_RDONLY);
-    bool ready = input >= 0 && dup2(input, 0) == 0 && dup2(answer, 1) == 1 && dup2(log, 2) == 2 &&
-                 syscall(SYS_close_range, 3, ~0u, 0) == 0 && chdir(folder) == 0 &&
-                 limit(RLIMIT_CPU, rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1) &&
-                 (!kAddressSpaceBounded || limit(RLIMIT_AS, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes))) &&
-                 limit(RLIMIT_FSIZE, rlim_t(limits.fileBytes), rlim_t(limits.fileBytes)) &&
-                 limit(RLIMIT_NOFILE, 64, 64) && limit(RLIMIT_CORE, 0, 0) &&
-                 (landlock == 0 || confineTo(folder, landlock));
-    if (ready)
+    if (dup2(channel, 0) == 0 && dup2(channel, 1) == 1 && syscall(SYS_close_range, 3, ~0u, 0) == 0 &&
+        prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == server)
         execve(argv[0], argv, envp);
     _exit(127);
-}
-
-// Waits for `fd` to be readable or `deadline`; false at the deadline.
-bool waitReadable(int fd, Clock::time_point deadline)
-{
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd p{fd, POLLIN, 0};
-        int ready = poll(&p, 1, int(left));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
-// The worker's standard output until it closes it, at most kMaxAnswer bytes; false at the deadline.
-bool readAnswer(int fd, Clock::time_point deadline, std::string& answer)
-{
-    char buffer[4096];
-    while (waitReadable(fd, deadline)) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return true;
-        answer.append(buffer, size_t(got));
-        if (answer.size() > kMaxAnswer)
-            return true;
-    }
-    return false;
-}
-
-// The worker's exit status; it is killed when it has not ended by `deadline`.
-int reap(pid_t pid, Clock::time_point deadline, bool& killed)
-{
-    int process = int(syscall(SYS_pidfd_open, pid, 0));
-    killed = process < 0 || !waitReadable(process, deadline);
-    if (killed)
-        kill(pid, SIGKILL);
-    if (process >= 0)
-        close(process);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
 }
 
 // The last line the worker logged, with the scratch folder's path taken out.
@@ -153,6 +80,45 @@ Verdict readVerdict(const std::string& answer, const std::string& logLine)
     return verdict;
 }
 
+// A run's own scratch folder holding its recording, removed when it goes.
+class RunFolder {
+public:
+    RunFolder(const std::string& root, const std::string& recording)
+        : path_((fs::path(root) / "verify-XXXXXX").string())
+    {
+        made_ = mkdtemp(path_.data()) != nullptr;
+        ready_ = made_ && bool(std::ofstream(fs::path(path_) / "run.rec", std::ios::binary) << recording);
+    }
+    ~RunFolder()
+    {
+        std::error_code ec;
+        if (made_)
+            fs::remove_all(path_, ec);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool made_ = false, ready_ = false;
+};
+
+// What the child's end says of the run.
+Verdict verdictOf(const ReplayReport& report, const std::string& answer, const std::string& logLine)
+{
+    int status = report.status;
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || (WTERMSIG(status) == SIGKILL && !report.killed)))
+        return {{}, "the replay ran past its CPU time"};
+    if (report.killed && !report.answered)
+        return {{}, "the replay ran past its time"};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{}, "the replay failed" + (logLine.empty() ? "" : ": " + logLine)};
+    return readVerdict(answer, logLine);
+}
+
 } // namespace
 
 WorkerVerifier::WorkerVerifier(std::string program, std::string resourcesDir, std::string scratchRoot,
@@ -163,68 +129,104 @@ WorkerVerifier::WorkerVerifier(std::string program, std::string resourcesDir, st
       content_(contentDigest(resourcesDir_)),
       landlock_(landlockVersion()),
       limits_(limits),
-      free_(concurrency)
-{}
+      workers_(size_t(concurrency))
+{
+    for (Worker& worker : workers_)
+        idle_.push_back(&worker);
+}
+
+WorkerVerifier::~WorkerVerifier()
+{
+    for (Worker& worker : workers_)
+        stop(worker);
+}
 
 Verdict WorkerVerifier::verify(const std::string& recording)
 {
+    // A worker that failed is replaced, and the run replayed again, once.
+    std::optional<Verdict> verdict = replay(recording);
+    if (!verdict)
+        verdict = replay(recording);
+    return verdict.value_or(cannotVerify());
+}
+
+std::optional<Verdict> WorkerVerifier::replay(const std::string& recording)
+{
+    // The folder is made before a worker is taken and removed after it is given back, so the
+    // workers spend their time replaying.
+    RunFolder folder(scratchRoot_, recording);
+    if (!folder.ready())
+        return cannotVerify();
+    Worker* worker;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        freed_.wait(lock, [&] { return free_ > 0; });
-        --free_;
+        freed_.wait(lock, [&] { return !idle_.empty(); });
+        worker = idle_.back();
+        idle_.pop_back();
     }
-    std::string folder = (fs::path(scratchRoot_) / "verify-XXXXXX").string();
-    Verdict verdict;
-    if (!mkdtemp(folder.data())) {
-        verdict = cannotVerify();
-    } else {
-        std::ofstream(fs::path(folder) / "run.rec", std::ios::binary) << recording;
-        verdict = run(folder);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    std::optional<Verdict> verdict =
+        worker->pid > 0 || start(*worker) ? replayIn(*worker, folder.path()) : std::nullopt;
     std::lock_guard<std::mutex> lock(mutex_);
-    ++free_;
+    idle_.push_back(worker);
     freed_.notify_one();
     return verdict;
 }
 
-Verdict WorkerVerifier::run(const std::string& folder)
+std::optional<Verdict> WorkerVerifier::replayIn(Worker& worker, const std::string& folder)
 {
-    std::vector<std::string> args = {program_,           "--resources",       resourcesDir_,
-                                     "--scratch",        folder + "/storage", "--content",
-                                     content_,           "--max-frames",      std::to_string(limits_.maxFrames),
-                                     folder + "/run.rec"};
-    std::vector<std::string> env = {"HOME=" + folder, "TMPDIR=" + folder, "XDG_CONFIG_HOME=" + folder,
-                                    "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    std::vector<char*> argv = pointers(args), envp = pointers(env);
-    fs::path logPath = fs::path(folder) / "worker.log";
-    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    int answerPipe[2];
-    if (log < 0 || pipe2(answerPipe, O_CLOEXEC) != 0) {
-        if (log >= 0)
-            close(log);
-        return cannotVerify();
+    std::string request = folder + "\n";
+    // The worker keeps its child to the wall time; a worker that overruns it by far is stuck.
+    Deadline deadline = deadlineAfter(limits_.wallSeconds + 10);
+    ReplayReport report{};
+    std::string header, answer;
+    bool reported = sendAll(worker.channel, request.data(), request.size()) &&
+                    readExactly(worker.channel, deadline, sizeof report, header);
+    if (reported)
+        std::memcpy(&report, header.data(), sizeof report);
+    if (!reported || report.size > kMaxReplayAnswer || !readExactly(worker.channel, deadline, report.size, answer)) {
+        stop(worker);
+        return std::nullopt;
     }
-    auto deadline = Clock::now() + std::chrono::seconds(limits_.wallSeconds);
+    return verdictOf(report, answer, lastLogLine(fs::path(folder) / "worker.log", folder));
+}
+
+bool WorkerVerifier::start(Worker& worker)
+{
+    auto number = [](int64_t n) { return std::to_string(n); };
+    std::vector<std::string> args = {program_,         "--serve",
+                                     "--resources",    resourcesDir_,
+                                     "--scratch",      scratchRoot_,
+                                     "--content",      content_,
+                                     "--max-frames",   number(limits_.maxFrames),
+                                     "--cpu-seconds",  number(limits_.cpuSeconds),
+                                     "--memory-mb",    number(limits_.memoryBytes >> 20),
+                                     "--file-mb",      number(limits_.fileBytes >> 20),
+                                     "--wall-seconds", number(limits_.wallSeconds)};
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    pid_t server = getpid();
     pid_t pid = fork();
     if (pid == 0)
-        startWorker(limits_, landlock_, folder.c_str(), answerPipe[1], log, argv.data(), envp.data());
-    close(answerPipe[1]);
-    close(log);
-    std::string answer;
-    bool answered = pid > 0 && readAnswer(answerPipe[0], deadline, answer);
-    close(answerPipe[0]);
-    if (pid < 0)
-        return cannotVerify();
-    bool killed = false;
-    int status = reap(pid, answered ? deadline : Clock::now(), killed);
-    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || (WTERMSIG(status) == SIGKILL && !killed)))
-        return {{}, "the replay ran past its CPU time"};
-    if (killed && !answered)
-        return {{}, "the replay ran past its time"};
-    std::string logLine = lastLogLine(logPath, folder);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {{}, "the replay failed" + (logLine.empty() ? "" : ": " + logLine)};
-    return readVerdict(answer, logLine);
+        startWorker(ends[1], server, argv.data(), envp.data());
+    close(ends[1]);
+    if (pid < 0) {
+        close(ends[0]);
+        return false;
+    }
+    worker = {pid, ends[0]};
+    return true;
+}
+
+void WorkerVerifier::stop(Worker& worker)
+{
+    if (worker.pid <= 0)
+        return;
+    kill(worker.pid, SIGKILL);
+    while (waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    close(worker.channel);
+    worker = {};
 }

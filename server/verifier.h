@@ -1,12 +1,17 @@
 // Verification: a run's recording replayed by the game's own code, in a
-// worker process bounded in CPU time, memory, frames and files.
+// process bounded in CPU time, memory, frames and files.
 #pragma once
+
+#include "confinement.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 /// What a replay gave: the last score submitted for each board, or why it could not.
 struct Verdict {
@@ -21,21 +26,18 @@ public:
     virtual Verdict verify(const std::string& recording) = 0;
 };
 
-struct WorkerLimits {
-    int cpuSeconds = 10;                    // a 30 s race takes a small part of one
-    int64_t memoryBytes = int64_t(512) << 20; // address space, the game's libraries included
-    int64_t maxFrames = 60 * 60 * 60;       // an hour of play
-    int64_t fileBytes = int64_t(16) << 20;  // the largest file the worker may write
-    int wallSeconds = 30;                   // also when it waits on something rather than compute
-};
-
-/// Runs `program` (pondaria-verify) once for each recording, at most
-/// `concurrency` at a time, each in a fresh folder under `scratchRoot`,
-/// removed afterwards.
+/// Replays each recording in a fresh folder under `scratchRoot`, removed
+/// afterwards, at most `concurrency` at a time: each on one of as many
+/// workers (`program`, pondaria-verify --serve, started when first needed),
+/// in a child the worker forks and bounds by `limits`. A worker that dies or
+/// stops answering is replaced, and the run replayed again by the new one.
 class WorkerVerifier : public Verifier {
 public:
     WorkerVerifier(std::string program, std::string resourcesDir, std::string scratchRoot, WorkerLimits limits,
                    int concurrency);
+    ~WorkerVerifier() override;
+    WorkerVerifier(const WorkerVerifier&) = delete;
+    WorkerVerifier& operator=(const WorkerVerifier&) = delete;
     Verdict verify(const std::string& recording) override;
 
     /// The content digest runs must name: that of the server's resources.
@@ -44,12 +46,22 @@ public:
     int confinement() const { return landlock_; }
 
 private:
-    Verdict run(const std::string& folder);
+    struct Worker {
+        pid_t pid = -1;
+        int channel = -1; // its standard input and output
+    };
+
+    bool start(Worker& worker);
+    void stop(Worker& worker);
+    /// The recording replayed in a folder of its own by the next free worker; nothing when the worker failed.
+    std::optional<Verdict> replay(const std::string& recording);
+    std::optional<Verdict> replayIn(Worker& worker, const std::string& folder);
 
     std::string program_, resourcesDir_, scratchRoot_, content_;
     int landlock_;
     WorkerLimits limits_;
     std::mutex mutex_;
     std::condition_variable freed_;
-    int free_;
+    std::vector<Worker> workers_;
+    std::vector<Worker*> idle_;
 };

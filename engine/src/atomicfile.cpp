@@ -15,6 +15,7 @@ namespace {
 
 const char kTempMark[] = ".tmp";
 AtomicFile::CommitObserver commitObserver = nullptr;
+bool filesDurable = true;
 
 // A new file with a name no other writer uses; the usual mode of a new file
 // (umask applies). Returns the descriptor, or -1.
@@ -60,8 +61,13 @@ bool syncFile(int fd)
     (void)fd;
     return true;
 #else
-    return ::fsync(fd) == 0;
+    return !filesDurable || ::fsync(fd) == 0;
 #endif
+}
+
+void setFilesDurable(bool durable)
+{
+    filesDurable = durable;
 }
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path))

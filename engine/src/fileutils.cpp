@@ -128,6 +128,10 @@ bool FileUtils::readBytes(const std::string& name, std::vector<unsigned char>& o
 {
     out.clear();
     const std::string path = fullPathForFilename(name);
+    if (auto kept = kept_.find(path); kept != kept_.end() && kept->second.size <= maxBytes) {
+        out = *kept->second.bytes;
+        return true;
+    }
     std::string why = "no name";
     if (path.empty() || !readRegularFile(path, out, maxBytes, links, &why)) {
         out.clear();
@@ -151,6 +155,28 @@ std::string FileUtils::readString(const std::string& name) const
     if (!readBytes(name, bytes))
         return std::string();
     return std::string(bytes.begin(), bytes.end());
+}
+
+FileUtils::SharedBytes FileUtils::readShared(const std::string& name) const
+{
+    if (auto kept = kept_.find(fullPathForFilename(name)); kept != kept_.end())
+        return kept->second.bytes;
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    return readBytes(name, *bytes) ? bytes : nullptr;
+}
+
+bool FileUtils::keep(const std::string& path)
+{
+    // A link could point elsewhere later; only a file in its own place is kept.
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!readRegularFile(path, *bytes, kNoSizeLimit, Links::Refuse))
+        return false;
+    const std::size_t size = bytes->size();
+    const ReadHook* h = readHook_.load(std::memory_order_acquire);
+    if (h && *h && !(*h)(path, *bytes))
+        return false;
+    kept_[path] = {size, std::move(bytes)};
+    return true;
 }
 
 void FileUtils::setReadHook(ReadHook hook)

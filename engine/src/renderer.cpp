@@ -56,6 +56,8 @@ bool Renderer::needsDrawing() const
 void Renderer::addQuad(const Texture* texture, const Quad& quad, float globalZ)
 {
     assert(texture && "Renderer: a quad needs a texture");
+    if (!rasterising_)
+        return;
     if (commands_.empty() || commands_.back().count == 0 || commands_.back().texture != texture ||
         commands_.back().globalZ != globalZ)
         commands_.push_back({globalZ, texture, quads_.size(), 0});
@@ -66,6 +68,8 @@ void Renderer::addQuad(const Texture* texture, const Quad& quad, float globalZ)
 void Renderer::addCustomCommand(const CustomCommand& command)
 {
     assert(command.func && "Renderer: a custom command needs a function");
+    if (!rasterising_)
+        return;
     commands_.push_back({command.globalZ, nullptr, custom_.size(), 0});
     custom_.push_back(command);
 }

@@ -83,20 +83,21 @@ bool Texture::initWithImage(Image* image)
 bool Texture::initWithFileHeader(const std::string& path)
 {
     assert(!image_ && !width_ && "Texture: initialised twice");
-    std::vector<unsigned char> bytes;
-    if (!FileUtils::instance().readBytes(path, bytes)) {
+    // Only the header is needed: a kept file is not copied for it.
+    const FileUtils::SharedBytes bytes = FileUtils::instance().readShared(path);
+    if (!bytes) {
         std::fprintf(stderr, "Texture: cannot read %s\n", path.c_str());
         return false;
     }
     int width = 0, height = 0;
-    if (!acceptedPictureSize(bytes.data(), bytes.size(), width, height) || width == 0 || height == 0) {
+    if (!acceptedPictureSize(bytes->data(), bytes->size(), width, height) || width == 0 || height == 0) {
         std::fprintf(stderr, "Texture: refused %s: not a PNG or JPEG of at most %d x %d\n", path.c_str(),
                      Image::kMaxSide, Image::kMaxSide);
         return false;
     }
     width_ = width;
     height_ = height;
-    format_ = pictureHasAlpha(bytes.data(), bytes.size()) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
+    format_ = pictureHasAlpha(bytes->data(), bytes->size()) ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     contentSize_ = Size(static_cast<float>(width), static_cast<float>(height));
     setSourceFile(path);
     pending_ = remake_;

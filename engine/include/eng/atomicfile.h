@@ -13,6 +13,11 @@ namespace eng {
 /// test, and a sync in every run would starve them of runs.
 bool syncFile(int fd);
 
+/// Whether syncFile makes writes reach the disk (it does unless told): a
+/// process whose files are thrown away when it ends, such as a replay checked
+/// on a server, need not wait for the disk. Set before any write.
+void setFilesDurable(bool durable);
+
 /// One write in progress. Thread rules: one thread uses an object; separate
 /// objects may be used from any threads at once.
 class AtomicFile {

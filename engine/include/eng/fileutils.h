@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,8 +66,21 @@ public:
     /// The whole file as a string (empty on failure).
     std::string readString(const std::string& name) const;
 
+    using SharedBytes = std::shared_ptr<const std::vector<unsigned char>>;
+    /// The whole file as readBytes reads it, but a kept file's bytes as they
+    /// are kept, without a copy; null on failure.
+    SharedBytes readShared(const std::string& name) const;
+
     /// Replaces the read hook; an empty hook leaves the bytes as read.
     void setReadHook(ReadHook hook);
+
+    /// Main thread, before any worker reads. Reads the regular file at the
+    /// full path `path` through the hook now and answers every later read of
+    /// it with those bytes: for content that does not change while the
+    /// process lives, such as the resources of a process that forks one child
+    /// for each run (the hook must then stay the same). False when it cannot
+    /// be read.
+    bool keep(const std::string& path);
 
     /// Main thread only. Unset (as on a desktop), every file is there.
     void setArrivalCheck(ArrivalCheck check) { arrivalCheck_ = std::move(check); }
@@ -96,6 +110,11 @@ private:
     std::vector<std::unique_ptr<const ReadHook>> hooks_;
     bool popupNotify_ = true;
     ArrivalCheck arrivalCheck_; // main thread
+    struct Kept {
+        std::size_t size; // on the disk, before the hook
+        SharedBytes bytes;
+    };
+    std::map<std::string, Kept> kept_; // by full path; only read once made
 };
 
 } // namespace eng

@@ -58,7 +58,7 @@ public:
     virtual void beginFrame();
     /// Records the queue's picture; when rasterising and the frame needs
     /// drawing, clears the target, draws it and presents. Without rasterising
-    /// it only drops the queue (the frame was built, but nobody looks at it).
+    /// nothing was queued: nobody looks at the frame.
     virtual void endFrame();
     /// On by default; a headless host turns it off and draws on demand.
     void setRasterising(bool on) { rasterising_ = on; }

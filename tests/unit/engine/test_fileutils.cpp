@@ -112,6 +112,50 @@ TEST_F(FileUtilsTest, ReadsFailForFilesLongerThanTheirLimit)
     }
 }
 
+// A kept file answers from memory, as the hook made it: a changed disk is not
+// seen, and the limit is still that of the file on the disk.
+TEST_F(FileUtilsTest, AKeptFileIsReadOnceThroughTheHook)
+{
+    FileUtils& f = FileUtils::instance();
+    int hooked = 0;
+    f.setReadHook([&](const std::string&, Bytes& bytes) {
+        ++hooked;
+        bytes.pop_back();
+        return true;
+    });
+    const std::string kept = Temp_.put("kept.bin", "kept!");
+    const std::string other = Temp_.put("other.bin", "other!");
+    ASSERT_TRUE(f.keep(kept));
+    Temp_.put("kept.bin", "changed");
+    Temp_.put("other.bin", "changed");
+    EXPECT_EQ(f.readString(kept), "kept");
+    EXPECT_EQ(f.readString(other), "change") << "a file not kept is read as it is now";
+    EXPECT_EQ(hooked, 2);
+    Bytes out;
+    EXPECT_FALSE(f.readBytes(kept, out, 4)) << "the limit holds for the bytes on the disk";
+    EXPECT_TRUE(f.readBytes(kept, out, 5));
+    ASSERT_EQ(::symlink(other.c_str(), (Dir_ + "/link").c_str()), 0);
+    EXPECT_FALSE(f.keep(Dir_ + "/link")) << "a link may point elsewhere later";
+    EXPECT_FALSE(f.keep(Dir_ + "/missing"));
+}
+
+TEST_F(FileUtilsTest, ASharedReadGivesAKeptFileWithoutACopy)
+{
+    FileUtils& f = FileUtils::instance();
+    const std::string kept = Temp_.put("shared.bin", "kept");
+    const std::string other = Temp_.put("unshared.bin", "other");
+    ASSERT_TRUE(f.keep(kept));
+    const FileUtils::SharedBytes first = f.readShared(kept);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, Bytes({'k', 'e', 'p', 't'}));
+    EXPECT_EQ(f.readShared(kept), first);
+    const FileUtils::SharedBytes read = f.readShared(other);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, Bytes({'o', 't', 'h', 'e', 'r'}));
+    EXPECT_NE(f.readShared(other), read) << "a file not kept is read again";
+    EXPECT_FALSE(f.readShared(Dir_ + "/missing"));
+}
+
 // A FIFO would block the read for ever, a device never end: only regular files
 // are read, and a link only where asked for.
 TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNeverBlock)
