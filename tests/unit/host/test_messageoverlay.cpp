@@ -16,6 +16,12 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// The boxes' nodes the tests leave to the engine's pool go with it at the end.
+struct DrainThePoolAtTheEnd : ::testing::Environment {
+    void TearDown() override { eng::SceneRunner::instance().reset(); }
+};
+const auto* const kDrain = ::testing::AddGlobalTestEnvironment(new DrainThePoolAtTheEnd);
+
 // The window's input as the game receives it, with the boxes in front.
 struct Boxes {
     MessageOverlay overlay;
