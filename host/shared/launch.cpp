@@ -6,6 +6,7 @@
 
 #include "eng/audio.h"
 #include "eng/fileutils.h"
+#include "eng/ref.h"
 #include "eng/renderer.h"
 #include "eng/scenerunner.h"
 #include "eng/texturecache.h"
@@ -20,6 +21,9 @@ Launch::Launch(Settings settings, const HostParts& parts) : parts_(parts), setti
 
 Launch::~Launch()
 {
+    host_.reset();
+    // A game that ends before its first frame leaves its first nodes to the pool.
+    eng::AutoreleasePool::instance().drain();
     eng::SceneRunner::instance().setRenderer(nullptr);
 }
 
