@@ -1,6 +1,8 @@
 // The server's board answer read with nlohmann-json, which checks what it is given.
 #include "boardtext.h"
 
+#include "rankbox.h"
+
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -37,7 +39,7 @@ std::optional<std::string> boardText(const std::string& answer, const std::strin
         !readRows(board.value("around", nlohmann::json::array()), around))
         return std::nullopt;
     if (top.empty())
-        return "Nobody is on this board yet.";
+        return RankBox::kEmptyBoard;
     std::string text;
     auto line = [&](const Row& row) {
         text += (text.empty() ? "" : "\n") + std::to_string(row.rank) + ". " + row.name + ": " +
@@ -55,6 +57,6 @@ std::optional<std::string> boardText(const std::string& answer, const std::strin
         last = row.rank;
     }
     if (around.empty())
-        text += "\nYou are not on this board yet.";
+        text += std::string("\n") + RankBox::kNotOnBoard;
     return text;
 }

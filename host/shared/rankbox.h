@@ -30,6 +30,9 @@ public:
     /// What the box says while the boards are on their way, and when they cannot be read.
     static constexpr const char* kTitle = "World boards";
     static constexpr const char* kFetching = "Fetching the world boards\u2026";
+    /// What a board says with no one on it, and below its rows when the player is not among them.
+    static constexpr const char* kEmptyBoard = "Nobody is on this board yet.";
+    static constexpr const char* kNotOnBoard = "You are not on this board yet.";
     static std::string unreachable(const std::string& why, const std::string& localText);
 
 private:

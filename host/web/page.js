@@ -241,11 +241,11 @@
     return made;
   }
 
-  function boardSection(name, board, player) {
+  function boardSection(name, board, { player, empty, notOn }) {
     const section = document.createElement('section');
     section.append(element('h3', name));
     if (!board.top.length) {
-      section.append(element('p', 'Nobody is on this board yet.'));
+      section.append(element('p', empty));
       return section;
     }
     const table = document.createElement('table');
@@ -264,16 +264,17 @@
       line.insertCell().append(watch);
     }
     section.append(table);
-    if (!board.around.length) section.append(element('p', 'You are not on this board yet.'));
+    if (!board.around.length) section.append(element('p', notOn));
     return section;
   }
 
-  async function showWorldBoards({ player, boards, title, fetching, unreachable }) {
+  async function showWorldBoards(ask) {
+    const { boards, title, fetching, unreachable } = ask;
     const shown = showCard(title, fetching, 'OK', closeCard);
     const stillShown = () => !card.hidden && cardsShown === shown;
     try {
       const read = await Promise.all(boards.map((board) => fetchBoard(board.url)));
-      if (stillShown()) showCard(title, '', 'OK', closeCard, read.map((board, i) => boardSection(boards[i].name, board, player)));
+      if (stillShown()) showCard(title, '', 'OK', closeCard, read.map((board, i) => boardSection(boards[i].name, board, ask)));
     } catch (error) {
       const why = error.name === 'TimeoutError' ? 'no answer in time'
         : error instanceof TypeError ? 'no answer from the server' : error.message;

@@ -15,8 +15,8 @@ RankBox::RankBox(std::string serverUrl, std::string playerId, GameHostServices&)
 
 RankBox::~RankBox() = default;
 
-// {"player":ID,"boards":[{"name":NAME,"url":URL},...],"title":TEXT,"fetching":TEXT,"unreachable":TEXT},
-// the last with "{why}" where the reason goes.
+// {"player":ID,"boards":[{"name":NAME,"url":URL},...],"title":TEXT,"fetching":TEXT,"empty":TEXT,
+// "notOn":TEXT,"unreachable":TEXT}, the last with "{why}" where the reason goes.
 void RankBox::show(const BoardNames& boards, const std::string& localText)
 {
     std::string list;
@@ -25,6 +25,7 @@ void RankBox::show(const BoardNames& boards, const std::string& localText)
                 ",\"url\":" + jsonString(boardUrl(state_->serverUrl, board, state_->playerId)) + "}";
     std::string ask = "{\"player\":" + jsonString(state_->playerId) + ",\"boards\":[" + list +
                       "],\"title\":" + jsonString(kTitle) + ",\"fetching\":" + jsonString(kFetching) +
+                      ",\"empty\":" + jsonString(kEmptyBoard) + ",\"notOn\":" + jsonString(kNotOnBoard) +
                       ",\"unreachable\":" + jsonString(unreachable("{why}", localText)) + "}";
     EM_ASM({ pondariaPage.showWorldBoards(JSON.parse(UTF8ToString($0))); }, ask.c_str());
 }
