@@ -289,6 +289,7 @@
     persistThenResume() { persist().then(() => Module._pondaria_resume()); },
     started() {
       loading.hidden = true;
+      Object.assign(document.querySelector('link[rel=icon]'), { type: 'image/png', href: 'icon-192.png' });
       keepBackInThePage();
       resolveReady();
       if (!replaying) resolveReplayed();

@@ -1,10 +1,10 @@
 // The page's start on a slow network, served as a host serves it
 // (host/web/serve.py): the start scene's picture shows before the program has
 // arrived, the WebAssembly and the data are asked for before the program
-// ends arriving, and the game starts; the start scene plays while the rest of
-// the game's files stream in, the splash waiting for them; and a file of the
-// game that does not arrive stops the page with a card saying so, never a
-// page that stays still.
+// ends arriving, and the game starts, the tab's icon asked for only then; the
+// start scene plays while the rest of the game's files stream in, the splash
+// waiting for them; and a file of the game that does not arrive stops the
+// page with a card saying so, never a page that stays still.
 //   node test_load.mjs PAGE-DIR
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -67,6 +67,9 @@ test('on a slow network the start scene shows at once and the game starts', { ti
     await page.evaluate(() => window.pondaria.ready);
     const [program, wasm, data] = ['js', 'wasm', 'data'].map((kind) => request(new RegExp(`/pondaria\\.[0-9a-f]{16}\\.${kind}$`)));
     assert.ok(wasm.sent < program.done && data.sent < program.done, 'the WebAssembly and data were asked for while the program arrived');
+    const icon = request(/\/icon-192\.png$/);
+    assert.ok(!icon || icon.sent >= Math.max(wasm.done, data.done), 'the tab\'s icon waited for the start\'s files');
+    assert.match(await page.evaluate(() => document.querySelector('link[rel=icon]').href), /\/icon-192\.png$/, 'the tab has its icon');
     assert.equal(await page.locator('#loading').isVisible(), false);
     assert.equal(await page.locator('#card').isVisible(), false);
   } finally {
