@@ -282,7 +282,7 @@
     }
   }
 
-  // What the game calls (see host/web/*.cpp).
+  // What the game calls (see host/web/*.cpp), each name kept for it in externs.js.
   const page = window.pondariaPage = {
     persist,
     // The game's frames wait for this copy (see host/web/main.cpp).
