@@ -12,9 +12,13 @@ enum class LineRead { Line, TooLong, End };
 
 /// Input read line by line from a source that gives its bytes in pieces. Its
 /// end is final: a read error ends it too, and nothing is asked of the source after.
+/// Not copied: what it holds may point into its own buffer.
 class LineInput {
 public:
+    LineInput() = default;
     virtual ~LineInput() = default;
+    LineInput(const LineInput&) = delete;
+    LineInput& operator=(const LineInput&) = delete;
 
     /// Reads the next line (without its line feed) into `line`. A line longer
     /// than `maxBytes` gives TooLong with its first `maxBytes` bytes read, and
@@ -39,8 +43,6 @@ class DescriptorInput : public LineInput {
 public:
     explicit DescriptorInput(int fd) : fd_(fd) {}
     ~DescriptorInput() override;
-    DescriptorInput(const DescriptorInput&) = delete;
-    DescriptorInput& operator=(const DescriptorInput&) = delete;
 
 protected:
     std::string_view more() override;
