@@ -1,12 +1,11 @@
 // The desktop's sender: a thread that posts with libcurl.
 #include "curlapi.h"
+#include "outsidetext.h"
 #include "runsender.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -83,8 +82,7 @@ void RunSender::State::loop()
 
 RunSender::State::Outcome RunSender::State::send(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string body(std::istreambuf_iterator<char>(in), {});
+    std::string body = readWholeFile(file);
     CurlAnswer answer = curlRequest(url, &body, kTimeoutSeconds, kMaxAnswer);
     if (tryAgain(answer.status)) {
         log("leaderboard: the run waits for " + url + " (" +

@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-InterruptibleInput::int_type InterruptibleInput::underflow()
+std::string_view InterruptibleInput::more()
 {
     while (!stopSignalled()) {
         pollfd waits[] = {{fd_, POLLIN, 0}, {stopSignalDescriptor(), POLLIN, 0}};
@@ -21,12 +21,10 @@ InterruptibleInput::int_type InterruptibleInput::underflow()
         if (waits[1].revents)
             break;
         ssize_t got = read(fd_, buffer_, sizeof buffer_);
-        if (got > 0) {
-            setg(buffer_, buffer_, buffer_ + got);
-            return traits_type::to_int_type(buffer_[0]);
-        }
+        if (got > 0)
+            return {buffer_, size_t(got)};
         if (got == 0 || (errno != EINTR && errno != EAGAIN))
             break;
     }
-    return traits_type::eof();
+    return {};
 }

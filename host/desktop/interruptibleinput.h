@@ -1,12 +1,13 @@
-// A descriptor (the drive protocol's standard input) as a stream whose wait
+// A descriptor (the drive protocol's standard input) read in lines, whose wait
 // for more input gives way to a stop signal: once one comes, the input ends.
 #pragma once
 
+#include "outsidetext.h"
+
 #include <functional>
-#include <streambuf>
 #include <utility>
 
-class InterruptibleInput : public std::streambuf {
+class InterruptibleInput : public LineInput {
 public:
     /// While no input comes, `keepWaiting` (when given) is asked every
     /// `checkEveryMs`; false ends the input as a stop signal does.
@@ -15,7 +16,7 @@ public:
     {}
 
 protected:
-    int_type underflow() override;
+    std::string_view more() override;
 
 private:
     int fd_;

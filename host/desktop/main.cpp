@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <istream>
 #include <unistd.h>
 
 namespace {
@@ -92,9 +91,8 @@ int runDrive(GameHost& host, eng::Output& output, FILE* answers)
     if (output.isWindow())
         windowOpen = [&output] { return !output.closeRequested(); };
     InterruptibleInput input(STDIN_FILENO, windowOpen);
-    std::istream commands(&input);
     while (!session.finished()) {
-        std::optional<std::string> answer = session.answerNext(commands);
+        std::optional<std::string> answer = session.answerNext(input);
         if (!answer)
             break;
         std::fprintf(answers, "%s\n", answer->c_str());

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -18,6 +17,19 @@ struct Fnv {
             hash = (hash ^ uint8_t(bytes[i])) * 0x100000001b3ull;
     }
 };
+
+// The file's bytes, read through `buffer`; one that cannot be opened adds none. False on a read error.
+bool addFile(Fnv& fnv, const std::string& path, std::vector<char>& buffer)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return true;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        fnv.add(buffer.data(), n);
+    bool read = !std::ferror(file);
+    std::fclose(file);
+    return read;
+}
 
 } // namespace
 
@@ -39,10 +51,7 @@ std::string contentDigest(const std::string& resourcesDir)
         uint64_t size = fs::file_size(fs::path(resourcesDir) / name, ec);
         fnv.add(name.c_str(), name.size() + 1);
         fnv.add(reinterpret_cast<const char*>(&size), sizeof size);
-        std::ifstream in(fs::path(resourcesDir) / name, std::ios::binary);
-        while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
-            fnv.add(buffer.data(), size_t(in.gcount()));
-        if (in.bad())
+        if (!addFile(fnv, (fs::path(resourcesDir) / name).string(), buffer))
             return "";
     }
     char hex[17];

@@ -63,15 +63,15 @@ DriveSession::DriveSession(GameHost& host, eng::Output& output)
     input_.quit = [this] { quit_ = true; };
 }
 
-std::optional<std::string> DriveSession::answerNext(std::istream& in)
+std::optional<std::string> DriveSession::answerNext(LineInput& in)
 {
     std::string line;
-    switch (readBoundedLine(in, kMaxDriveLine, line)) {
+    switch (in.readLine(kMaxDriveLine, line)) {
     case LineRead::End: return std::nullopt;
     case LineRead::Line: return execute(line);
     case LineRead::TooLong: break;
     }
-    skipLine(in);
+    in.skipLine();
     return error("line longer than " + std::to_string(kMaxDriveLine) + " bytes: " + quoteShort(line));
 }
 

@@ -6,10 +6,11 @@
 
 #include "eng/output.h"
 
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
+
+class LineInput;
 
 class DriveSession {
 public:
@@ -21,7 +22,7 @@ public:
     std::string execute(const std::string& line);
     /// Reads the next command line from `in` and runs it; nothing at the end
     /// of input. A line too long to be a command is dropped with an error.
-    std::optional<std::string> answerNext(std::istream& in);
+    std::optional<std::string> answerNext(LineInput& in);
     /// True once `quit` ran, the game asked to leave or a stop signal came.
     bool finished() const { return quit_ || host_.exitRequested(); }
 

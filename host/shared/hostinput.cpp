@@ -4,10 +4,10 @@
 
 #include "hex.h"
 #include "numbers.h"
+#include "outsidetext.h"
 
 #include <climits>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -143,10 +143,7 @@ std::string formatInput(const HostInput& input)
 
 std::optional<HostInput> parseInput(const std::string& line)
 {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
+    std::vector<std::string> words = splitWords(line);
     if (words.empty())
         return std::nullopt;
     return parseWords(words);

@@ -2,12 +2,12 @@
 #include "leaderboard.h"
 
 #include "numbers.h"
+#include "outsidetext.h"
 
 #include "eng/fileutils.h"
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 
 Leaderboard::Leaderboard(std::string path) : path_(std::move(path)) {}
 
@@ -17,9 +17,9 @@ std::map<std::string, std::vector<long long>> Leaderboard::load() const
     std::vector<unsigned char> bytes;
     // Past the cap it is not a board the game wrote: read as damaged, replaced by the next score.
     eng::FileUtils::readRegularFile(path_, bytes, kMaxFileBytes, eng::FileUtils::Links::Refuse);
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    TextInput in({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     std::string line;
-    while (std::getline(in, line)) {
+    while (in.readLine(kMaxFileBytes, line) != LineRead::End) {
         auto tab = line.rfind('\t');
         if (tab == std::string::npos || tab == 0)
             continue;

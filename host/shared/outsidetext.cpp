@@ -1,45 +1,80 @@
-// Bounded line reading and short quoting.
+// Bounded line reading, words and whole files, and short quoting.
 #include "outsidetext.h"
 
+#include "eng/fileutils.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <unistd.h>
+
+LineRead LineInput::readLine(size_t maxBytes, std::string& line)
+{
+    line.clear();
+    while (fill()) {
+        size_t take = std::min({pending_.find('\n'), pending_.size(), maxBytes - line.size()});
+        line.append(pending_.data(), take);
+        pending_.remove_prefix(take);
+        if (pending_.empty())
+            continue;
+        if (pending_[0] != '\n')
+            return LineRead::TooLong; // the line is full and goes on
+        pending_.remove_prefix(1);
+        return LineRead::Line;
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+void LineInput::skipLine()
+{
+    while (fill()) {
+        size_t end = pending_.find('\n');
+        pending_.remove_prefix(end == std::string_view::npos ? pending_.size() : end + 1);
+        if (end != std::string_view::npos)
+            return;
+    }
+}
+
+// Whether bytes are waiting, asking the source for more once the last are used.
+bool LineInput::fill()
+{
+    if (pending_.empty() && !ended_) {
+        pending_ = more();
+        ended_ = pending_.empty();
+    }
+    return !pending_.empty();
+}
 
 DescriptorInput::~DescriptorInput()
 {
     ::close(fd_);
 }
 
-DescriptorInput::int_type DescriptorInput::underflow()
+std::string_view DescriptorInput::more()
 {
     ssize_t n;
     do
         n = ::read(fd_, buffer_, sizeof buffer_);
     while (n < 0 && errno == EINTR);
-    if (n <= 0)
-        return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + n);
-    return traits_type::to_int_type(buffer_[0]);
+    return {buffer_, n > 0 ? size_t(n) : 0};
 }
 
-LineRead readBoundedLine(std::istream& in, size_t maxBytes, std::string& line)
+std::vector<std::string> splitWords(std::string_view text)
 {
-    line.clear();
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-        if (c == '\n')
-            return LineRead::Line;
-        if (line.size() == maxBytes) {
-            in.unget();
-            return LineRead::TooLong;
-        }
-        line += char(c);
+    static constexpr std::string_view blanks = " \t\n\r\v\f";
+    std::vector<std::string> words;
+    for (size_t start = text.find_first_not_of(blanks); start != std::string_view::npos;) {
+        size_t end = std::min(text.find_first_of(blanks, start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+        start = text.find_first_not_of(blanks, end);
     }
-    return line.empty() ? LineRead::End : LineRead::Line;
+    return words;
 }
 
-void skipLine(std::istream& in)
+std::string readWholeFile(const std::string& path)
 {
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    std::vector<unsigned char> bytes;
+    eng::FileUtils::readRegularFile(path, bytes, eng::FileUtils::kNoSizeLimit, eng::FileUtils::Links::Follow);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string quoteShort(const std::string& text, size_t maxBytes)

@@ -20,7 +20,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -156,8 +155,7 @@ bool RecordingLines::open(const std::string& path, std::string& error)
         error = "cannot read " + path + ": " + why;
         return false;
     }
-    buffer_ = std::make_unique<DescriptorInput>(fd);
-    in_ = std::make_unique<std::istream>(buffer_.get());
+    in_ = std::make_unique<DescriptorInput>(fd);
     std::string line;
     if (!next(line, error) || line != kMagic) {
         error = path + " is not a recording";
@@ -170,7 +168,7 @@ bool RecordingLines::open(const std::string& path, std::string& error)
 // refused before it costs more than its capped size.
 bool RecordingLines::next(std::string& line, std::string& error)
 {
-    LineRead read = readBoundedLine(*in_, kMaxRecordingLine, line);
+    LineRead read = in_->readLine(kMaxRecordingLine, line);
     if (read == LineRead::End)
         return false;
     ++number_;
@@ -215,9 +213,9 @@ bool Recording::load(const std::string& file, std::string& error)
 // `error` when there is more to say than that.
 bool Recording::readLine(const std::string& line, int64_t& lastFrame, std::string& error)
 {
-    std::istringstream words(line);
-    std::string head, a, b;
-    words >> head >> a >> b;
+    std::vector<std::string> words = splitWords(line);
+    words.resize(std::max<size_t>(words.size(), 3));
+    const std::string &head = words[0], &a = words[1], &b = words[2];
     if (head.empty())
         return true;
     int64_t n = 0;

@@ -3,11 +3,11 @@
 // a headless replay ends in exactly the same state.
 #pragma once
 
+#include "outsidetext.h"
 #include "settings.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <istream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,8 +61,7 @@ public:
 
 private:
     std::string path_;
-    std::unique_ptr<std::istream> in_;
-    std::unique_ptr<std::streambuf> buffer_;
+    std::unique_ptr<DescriptorInput> in_;
     size_t total_ = 0;
     int number_ = 0;
 };

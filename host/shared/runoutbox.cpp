@@ -4,6 +4,7 @@
 
 #include "hex.h"
 #include "json.h"
+#include "outsidetext.h"
 #include "playername.h"
 
 #include "eng/fileutils.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 namespace {
@@ -60,10 +60,9 @@ RunOutbox::RunOutbox(std::string folder, const std::string& playerName) : folder
 void RunOutbox::loadOrMakePlayer()
 {
     std::string path = folder_ + "player.txt";
-    std::ifstream in(path);
-    std::string id, key;
-    if (in >> id >> key && id.rfind("player-", 0) == 0 && id.size() == 23 && key.size() == 32) {
-        playerId_ = id, key_ = key;
+    std::vector<std::string> words = splitWords(readWholeFile(path));
+    if (words.size() >= 2 && words[0].rfind("player-", 0) == 0 && words[0].size() == 23 && words[1].size() == 32) {
+        playerId_ = words[0], key_ = words[1];
         return;
     }
     playerId_ = "player-" + randomHex(8);

@@ -209,13 +209,12 @@ std::string applyConfigFile(const std::string& path, bool mustExist, Settings& s
         return "cannot read config file " + path + ": " + why;
     if (fd < 0)
         return {};
-    DescriptorInput file(fd);
-    std::istream in(&file);
+    DescriptorInput in(fd);
     std::string line;
     size_t total = 0;
     for (int number = 1;; ++number) {
         std::string where = path + ":" + std::to_string(number) + ": ";
-        LineRead read = readBoundedLine(in, kMaxConfigLine, line);
+        LineRead read = in.readLine(kMaxConfigLine, line);
         if (read == LineRead::End)
             break;
         total += line.size() + 1;

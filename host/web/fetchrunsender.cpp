@@ -1,5 +1,6 @@
 // The page's sender: one fetch at a time on the page's one thread; a run that
 // could not be sent is tried again on a timer.
+#include "outsidetext.h"
 #include "runsender.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <cstring>
 #include <emscripten/eventloop.h>
 #include <emscripten/fetch.h>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -60,8 +59,7 @@ void RunSender::State::next()
     if (fetch || waiting.empty())
         return;
     file = waiting.front();
-    std::ifstream in(file, std::ios::binary);
-    body.assign(std::istreambuf_iterator<char>(in), {});
+    body = readWholeFile(file);
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "POST");

@@ -2,12 +2,11 @@
 #include "pagedrive.h"
 
 #include "json.h"
+#include "outsidetext.h"
 
 #include "eng/renderer.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -54,8 +53,7 @@ std::string PageDrive::execute(const std::string& line)
 std::string PageDrive::shot()
 {
     std::string answer = session_.execute(std::string("shot ") + kShotFile);
-    std::ifstream in(kShotFile, std::ios::binary);
-    std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string png = readWholeFile(kShotFile);
     std::remove(kShotFile);
     if (answer.rfind("{\"ok\":true", 0) != 0 || png.empty())
         return answer;

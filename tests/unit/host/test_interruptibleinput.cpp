@@ -6,7 +6,7 @@
 #include "stopsignals.h"
 
 #include <csignal>
-#include <istream>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +15,11 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+bool readLine(InterruptibleInput& input, std::string& line)
+{
+    return input.readLine(SIZE_MAX, line) != LineRead::End;
+}
 
 Lines readAll(const std::string& text)
 {
@@ -25,9 +30,8 @@ Lines readAll(const std::string& text)
         close(ends[1]);
     });
     InterruptibleInput input(ends[0]);
-    std::istream in(&input);
     Lines lines;
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; readLine(input, line);)
         lines.push_back(line);
     writer.join();
     close(ends[0]);
@@ -54,9 +58,8 @@ TEST(InterruptibleInput, TheWaitEndsWhenItIsNoLongerWanted)
     int asked = 0;
     InterruptibleInput input(
         ends[0], [&asked] { return ++asked < 3; }, 1);
-    std::istream in(&input);
     std::string line;
-    EXPECT_FALSE(std::getline(in, line)) << "nothing came and the wait was called off";
+    EXPECT_FALSE(readLine(input, line)) << "nothing came and the wait was called off";
     EXPECT_EQ(asked, 3);
     close(ends[0]);
     close(ends[1]);
@@ -72,11 +75,10 @@ TEST(InterruptibleInput, AStopSignalEndsTheWaitForMore)
             if (pipe(ends) != 0 || write(ends[1], "first\n", 6) != 6)
                 std::exit(2);
             InterruptibleInput input(ends[0]);
-            std::istream in(&input);
             std::string line;
-            bool first = std::getline(in, line) && line == "first";
+            bool first = readLine(input, line) && line == "first";
             std::thread signaller([] { kill(getpid(), SIGTERM); });
-            bool ended = !std::getline(in, line);
+            bool ended = !readLine(input, line);
             signaller.join();
             std::exit(first && ended && stopSignalled() ? 0 : 1);
         },
