@@ -70,10 +70,10 @@ std::vector<std::string> splitWords(std::string_view text)
     return words;
 }
 
-std::string readWholeFile(const std::string& path)
+std::string readWholeFile(const std::string& path, size_t maxBytes)
 {
     std::vector<unsigned char> bytes;
-    eng::FileUtils::readRegularFile(path, bytes, eng::FileUtils::kNoSizeLimit, eng::FileUtils::Links::Follow);
+    eng::FileUtils::readRegularFile(path, bytes, maxBytes, eng::FileUtils::Links::Follow);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,8 +69,9 @@ private:
 /// return, vertical tab, form feed).
 std::vector<std::string> splitWords(std::string_view text);
 
-/// The bytes of the regular file `path` as they are; empty when it cannot be read.
-std::string readWholeFile(const std::string& path);
+/// The bytes of the regular file `path` as they are; empty when it cannot be
+/// read or holds more than `maxBytes` (no more than that is ever read).
+std::string readWholeFile(const std::string& path, size_t maxBytes = SIZE_MAX);
 
 /// `text` in single quotes for a message line: at most `maxBytes` of it (then
 /// "..."), every byte outside printable ASCII as \xNN.

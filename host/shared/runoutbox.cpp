@@ -60,7 +60,9 @@ RunOutbox::RunOutbox(std::string folder, const std::string& playerName) : folder
 void RunOutbox::loadOrMakePlayer()
 {
     std::string path = folder_ + "player.txt";
-    std::vector<std::string> words = splitWords(readWholeFile(path));
+    // The file is the private folder's, anyone's input: what is longer than an id and a key is no player.
+    constexpr size_t kMaxPlayerFileBytes = 256;
+    std::vector<std::string> words = splitWords(readWholeFile(path, kMaxPlayerFileBytes));
     if (words.size() >= 2 && words[0].rfind("player-", 0) == 0 && words[0].size() == 23 && words[1].size() == 32) {
         playerId_ = words[0], key_ = words[1];
         return;

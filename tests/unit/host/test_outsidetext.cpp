@@ -119,6 +119,8 @@ TEST(ReadWholeFile, TheBytesAsTheyAreOrNothing)
     TempDir dir;
     const std::string bytes("a\0b\r\n", 5);
     EXPECT_EQ(readWholeFile(dir.put("file", bytes)), bytes);
+    EXPECT_EQ(readWholeFile(dir.file("file"), bytes.size()), bytes) << "exactly the bound";
+    EXPECT_EQ(readWholeFile(dir.file("file"), bytes.size() - 1), "") << "over the bound";
     EXPECT_EQ(readWholeFile(dir.file("missing")), "");
     EXPECT_EQ(readWholeFile(dir.path()), "") << "a folder";
 }
